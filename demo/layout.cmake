@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Run at build time: copies the demo files into the app folder. The user's own
+# config.xml and edits to the sample file are kept across rebuilds.
+file(MAKE_DIRECTORY "${APP}/demo" "${APP}/pics" "${SIM}/effects" "${SIM}/modules" "${SIM}/texture")
+file(COPY "${SRC}/generic.xml" DESTINATION "${APP}")
+file(GLOB pics "${SRC}/pics/*")
+if(pics)
+  file(COPY ${pics} DESTINATION "${APP}/pics")
+endif()
+file(COPY "${SRC}/sim/effects/" DESTINATION "${SIM}/effects")
+file(COPY "${SRC}/sim/modules/" DESTINATION "${SIM}/modules")
+file(COPY "${SRC}/demo_hangar.mdl" DESTINATION "${APP}/demo")
+if(NOT EXISTS "${APP}/config.xml")
+  file(COPY_FILE "${APP}/config.xml.demo" "${APP}/config.xml")
+endif()
+if(NOT EXISTS "${APP}/demo/demo-scenery.xml")
+  file(READ "${SRC}/demo-scenery.xml.in" sample)
+  file(TO_NATIVE_PATH "${APP}/demo/demo_hangar.mdl" model)
+  string(REPLACE "@DEMO_MODEL@" "${model}" sample "${sample}")
+  file(WRITE "${APP}/demo/demo-scenery.xml" "${sample}")
+endif()

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/xmlservices.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace hx {
+
+// config.xml in memory, for the whole run. Single elements are the first child
+// element of the root with their name; list elements are all of that name, at
+// any depth, in document order.
+class ConfigDocument
+{
+public:
+    bool isLoaded() const { return bool(m_doc.document_element()); }
+    pugi::xml_document& xml() { return m_doc; }
+    pugi::xml_node root() const { return m_doc.document_element(); }
+
+    pugi::xml_node element(const char* name) const;
+    std::vector<pugi::xml_node> elements(const char* name) const;
+    QString text(const char* name) const;
+    void setText(const char* name, const QString& value);
+
+    QString fsPath() const { return text("FsPath"); }
+    QString xmlPath() const { return text("XMLPath"); }
+    void setXmlPath(const QString& path) { setText("XMLPath", path); }
+
+    // Appends a new element at the end of the root.
+    pugi::xml_node append(const char* name, const QString& text = {});
+
+    // A fresh document with the six single elements and their defaults.
+    void createDefaults(const QString& fsPath);
+    XmlLoadResult load(const QString& path);
+    void save(const QString& path) const;
+
+private:
+    pugi::xml_document m_doc;
+    XmlFileForm m_form;
+};
+
+QString nodeText(const pugi::xml_node& node);
+void setNodeText(pugi::xml_node node, const QString& text);
+
+} // namespace hx

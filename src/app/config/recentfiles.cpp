@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/config/recentfiles.h"
+
+#include "app/config/configdocument.h"
+
+namespace hx {
+
+namespace {
+// The last occurrence counts when a path stands more than once.
+qsizetype findEntry(const std::vector<pugi::xml_node>& nodes, const QString& lower)
+{
+    for (qsizetype i = qsizetype(nodes.size()) - 1; i >= 0; --i) {
+        if (nodeText(nodes[size_t(i)]) == lower)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+RecentFiles::RecentFiles(ConfigDocument& config, QObject* parent) : QObject(parent), m_config(config) {}
+
+QStringList RecentFiles::entries() const
+{
+    QStringList list;
+    for (const pugi::xml_node& n : m_config.elements("LastFile"))
+        list << nodeText(n);
+    return list;
+}
+
+void RecentFiles::addLastFile(const QString& path)
+{
+    const QString lower = path.toLower();
+    std::vector<pugi::xml_node> nodes = m_config.elements("LastFile");
+    qsizetype from = findEntry(nodes, lower);
+    if (from < 0) {
+        if (nodes.size() < size_t(kMaxEntries))
+            nodes.push_back(m_config.append("LastFile"));
+        from = qsizetype(nodes.size()) - 1;
+    }
+    for (qsizetype k = from; k >= 1; --k)
+        setNodeText(nodes[size_t(k)], nodeText(nodes[size_t(k - 1)]));
+    setNodeText(nodes[0], lower);
+    Q_EMIT changed();
+}
+
+void RecentFiles::removeLastFile(const QString& path)
+{
+    const QString lower = path.toLower();
+    std::vector<pugi::xml_node> nodes = m_config.elements("LastFile");
+    const qsizetype at = findEntry(nodes, lower);
+    if (at < 0) {
+        Q_EMIT changed();
+        return;
+    }
+    for (qsizetype k = at; k + 1 < qsizetype(nodes.size()); ++k)
+        setNodeText(nodes[size_t(k)], nodeText(nodes[size_t(k + 1)]));
+    pugi::xml_node last = nodes.back();
+    last.parent().remove_child(last);
+    Q_EMIT changed();
+}
+
+} // namespace hx

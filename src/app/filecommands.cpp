@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/filecommands.h"
+
+#include "app/config/systemfiles.h"
+#include "app/session.h"
+#include "common/errors.h"
+#include "common/filedialogs.h"
+#include "common/paths.h"
+#include "common/prompts.h"
+
+#include <QFileInfo>
+
+namespace hx {
+
+const QString kXmlFilter = QStringLiteral("XML file (*.xml)|*.xml|");
+
+FileCommands::FileCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+
+FileCommands::SaveAnswer FileCommands::savePrompt()
+{
+    if (!m_session.document.isOpen())
+        return SaveAnswer::Proceed;
+    const Answer a =
+        prompts().message(Message::yesNoCancel(QStringLiteral("Do you want to save your current XML file first?")));
+    if (a == Answer::Cancel)
+        return SaveAnswer::Cancelled;
+    if (a == Answer::Yes) {
+        m_session.store.saveXML();
+        m_session.store.closeXML();
+    }
+    return SaveAnswer::Proceed;
+}
+
+bool FileCommands::confirmOverwrite(const QString& path)
+{
+    if (!QFileInfo::exists(nativePath(path)))
+        return true;
+    return prompts().message(Message::yesNo(QStringLiteral(
+               "File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
+}
+
+void FileCommands::mNew_Click()
+{
+    runReported([this] { newCommand(); });
+}
+
+void FileCommands::newCommand()
+{
+    // "Start again" is a loop, not recursion: a user who keeps answering No
+    // must not grow the stack.
+    for (;;) {
+        if (savePrompt() == SaveAnswer::Cancelled)
+            return;
+        const QString start = getFolderPath(m_session.config.xmlPath()) + QStringLiteral("\\new.xml");
+        const QString path = showOpenDialog(QStringLiteral("New XML file"), kXmlFilter, start);
+        if (path.isEmpty()) {
+            Q_EMIT listWindowCloseRequested();
+            return;
+        }
+        if (confirmOverwrite(path)) {
+            m_session.store.newXML(path);
+            return;
+        }
+    }
+}
+
+void FileCommands::mOpen_Click()
+{
+    SaveAnswer answer = SaveAnswer::Cancelled;
+    if (!runReported([&] { answer = savePrompt(); }) || answer == SaveAnswer::Cancelled)
+        return;
+    runTrapped(QStringLiteral("mOpen_Click"), QStringLiteral("MDIForm1"), [this] {
+        const QString path =
+            showOpenDialog(QStringLiteral("Select XML file"), kXmlFilter, m_session.config.xmlPath());
+        if (!path.isEmpty() && QFileInfo(nativePath(path)).isFile())
+            m_session.store.loadXML(path);
+    });
+}
+
+void FileCommands::mSave_Click()
+{
+    runReported([this] { m_session.store.saveXML(); });
+}
+
+void FileCommands::mSaveAs_Click()
+{
+    runReported([this] {
+        for (;;) {
+            if (!m_session.document.isOpen())
+                return;
+            const QString path =
+                showSaveDialog(QStringLiteral("Save XML file as"), kXmlFilter, m_session.config.xmlPath());
+            if (path.isEmpty())
+                return;
+            if (confirmOverwrite(path)) {
+                m_session.store.saveXMLAs(path);
+                return;
+            }
+        }
+    });
+}
+
+void FileCommands::mLastFile_Click(const QString& caption)
+{
+    runReported([&] {
+        if (savePrompt() == SaveAnswer::Cancelled)
+            return;
+        if (QFileInfo(nativePath(caption)).isFile())
+            m_session.store.loadXML(caption);
+        else
+            m_session.recent.removeLastFile(caption);
+    });
+}
+
+FileCommands::FileMenuState FileCommands::fileMenuState() const
+{
+    const bool open = m_session.document.isOpen();
+    return {open, open, open, open && shapefileSupportPresent()};
+}
+
+} // namespace hx

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/lastresort.h"
+
+#include "common/errors.h"
+#include "common/prompts.h"
+#include "document/documentstore.h"
+#include "document/placementdocument.h"
+
+namespace hx {
+
+void runLastResort(DocumentStore& store)
+{
+    Message m = Message::yesNo(QStringLiteral("An unexpected runtime error occured. Do you want to save your XML file "
+                                              "now?\nHalvoret XML will quit now."));
+    m.icon = Icon::Error;
+    if (prompts().message(m) == Answer::Yes && store.document().isOpen()) {
+        // A save that fails here must not hide the end: the old file stays whole.
+        runReported([&] { store.saveXML(); });
+    }
+    endProgram(1);
+}
+
+void installLastResort(DocumentStore& store)
+{
+    setUnexpectedErrorHandler([&store] { runLastResort(store); });
+}
+
+} // namespace hx

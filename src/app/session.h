@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/config/configdocument.h"
+#include "app/config/recentfiles.h"
+#include "common/simposition.h"
+#include "document/documentstore.h"
+#include "document/placementdocument.h"
+
+#include <memory>
+
+namespace hx {
+
+// The state every part of the editor shares for the whole run: the two
+// documents and the stores over them. Windows are views over this.
+class Session
+{
+public:
+    Session();
+    ~Session();
+
+    ConfigDocument config;
+    RecentFiles recent{config};
+    PlacementDocument document;
+    DocumentStore store{document, config, recent};
+
+    SimPosition& sim() { return *m_sim; }
+    void setSim(std::unique_ptr<SimPosition> sim) { m_sim = std::move(sim); }
+
+private:
+    std::unique_ptr<SimPosition> m_sim;
+};
+
+} // namespace hx

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/widgets/mainwindow.h"
+
+#include "app/filecommands.h"
+#include "app/session.h"
+#include "app/widgets/dockinglayer.h"
+#include "app/widgets/mainstatusbar.h"
+#include "app/widgets/menutree.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "document/widgets/placementlistwindow.h"
+#include "geo/widgets/coordinatewindow.h"
+#include "geo/widgets/scalerandomizerwindow.h"
+#include "preview/widgets/previewwindow.h"
+#include "properties/widgets/propertywindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+namespace hx {
+
+MainWindow::MainWindow(Session& session)
+    : m_session(session), m_docking(new DockingLayer(*this)), m_status(new MainStatusBar(*m_docking, this)),
+      m_fileCommands(new FileCommands(session, this)), m_timer(new QTimer(this)), m_mdi(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Halvoret XML"));
+    setStatusBar(m_status);
+    setCentralWidget(m_mdi);
+    buildMenuTree(*this);
+    createWindows();
+    wireFileMenu();
+    wireViewMenu();
+    wireDocument();
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(10000);
+    m_timer->start();
+    resize(1100, 760);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createWindows()
+{
+    m_windows.main = this;
+    m_windows.list = new PlacementListWindow(m_session);
+    m_mdi->addSubWindow(m_windows.list);
+    m_windows.list->hide();
+    m_windows.tree = new CatalogueWindow(m_session, this);
+    m_windows.properties = new PropertyWindow(m_session, this);
+    m_windows.preview = new PreviewWindow(m_session, this);
+    m_windows.coordinates = new CoordinateWindow(m_session, this);
+    m_windows.scaleRandomizer = new ScaleRandomizerWindow(m_session, this);
+    m_windows.list->wire(m_windows);
+    m_windows.tree->wire(m_windows);
+    m_windows.properties->wire(m_windows);
+    m_windows.preview->wire(m_windows);
+    m_windows.coordinates->wire(m_windows);
+    m_windows.scaleRandomizer->wire(m_windows);
+}
+
+QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+
+QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
+
+void MainWindow::wireFileMenu()
+{
+    FileCommands* f = m_fileCommands;
+    connect(action(QStringLiteral("mNew")), &QAction::triggered, f, &FileCommands::mNew_Click);
+    connect(action(QStringLiteral("mOpen")), &QAction::triggered, f, &FileCommands::mOpen_Click);
+    connect(action(QStringLiteral("mSave")), &QAction::triggered, f, &FileCommands::mSave_Click);
+    connect(action(QStringLiteral("mSaveAs")), &QAction::triggered, f, &FileCommands::mSaveAs_Click);
+    for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
+        QAction* entry = action(QStringLiteral("mLastFile%1").arg(i));
+        connect(entry, &QAction::triggered, f, [f, entry] { f->mLastFile_Click(entry->text()); });
+    }
+    connect(menu(QStringLiteral("mFile")), &QMenu::aboutToShow, this, [this] {
+        const FileCommands::FileMenuState s = m_fileCommands->fileMenuState();
+        action(QStringLiteral("mSave"))->setEnabled(s.save);
+        action(QStringLiteral("mSaveAs"))->setEnabled(s.saveAs);
+        action(QStringLiteral("mCompile"))->setEnabled(s.compile);
+        action(QStringLiteral("mExportSHP"))->setEnabled(s.exportShp);
+    });
+    connect(&m_session.recent, &RecentFiles::changed, this, &MainWindow::fillLastFileMenu);
+    connect(f, &FileCommands::listWindowCloseRequested, m_windows.list, &PlacementListWindow::closeForCommand);
+}
+
+void MainWindow::fillLastFileMenu()
+{
+    const QStringList entries = m_session.recent.entries();
+    action(QStringLiteral("mNothingLastFile"))->setVisible(!entries.isEmpty());
+    for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
+        QAction* entry = action(QStringLiteral("mLastFile%1").arg(i));
+        entry->setVisible(i < entries.size());
+        // No access keys in paths: "&" in a folder name must show as it is.
+        entry->setText(i < entries.size() ? entries[i] : QString());
+        entry->setIconText(entry->text());
+    }
+}
+
+void MainWindow::wireViewMenu()
+{
+    connect(menu(QStringLiteral("mView")), &QMenu::aboutToShow, this, &MainWindow::mView_Click);
+    const std::pair<const char*, const char*> entries[] = {
+        {"mObjectTree", "frmobjtree"}, {"mObjectProperties", "frmobjprop"}, {"mPreviewWindow", "frmpreview"}};
+    for (const auto& [name, key] : entries) {
+        QAction* entry = action(QString::fromLatin1(name));
+        const QString k = QString::fromLatin1(key);
+        connect(entry, &QAction::triggered, this, [this, entry, k] { toggleDockWindow(k, entry); });
+    }
+}
+
+void MainWindow::mView_Click()
+{
+    const std::pair<const char*, const char*> entries[] = {
+        {"mPreviewWindow", "frmpreview"}, {"mObjectProperties", "frmobjprop"}, {"mObjectTree", "frmobjtree"}};
+    for (const auto& [name, key] : entries) {
+        const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(key));
+        action(QString::fromLatin1(name))->setChecked(e && e->visible);
+    }
+}
+
+void MainWindow::toggleDockWindow(const QString& key, QAction* entry)
+{
+    // A checkable action has already flipped its check when triggered: the
+    // state before the click decides.
+    const bool wasChecked = !entry->isChecked();
+    entry->setChecked(!wasChecked);
+    if (wasChecked)
+        m_docking->hideDockWindow(key);
+    else
+        m_docking->showDockWindow(key);
+}
+
+int MainWindow::getFormDockStatus(const QString& windowName)
+{
+    const DockEntry* e = m_docking->findDockWindow(windowName);
+    if (!e || e->state == 2)
+        return 0;
+    return e->area;
+}
+
+void MainWindow::wireDocument()
+{
+    DocumentStore& store = m_session.store;
+    PlacementListWindow* list = m_windows.list;
+    connect(&store, &DocumentStore::created, list, &PlacementListWindow::showDocument);
+    connect(&store, &DocumentStore::loaded, list, &PlacementListWindow::showDocument);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    MDIForm_Unload();
+    event->accept();
+}
+
+} // namespace hx

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's start-up and shut-down sequences.
+#include "app/config/configstore.h"
+#include "app/config/systemfiles.h"
+#include "app/session.h"
+#include "app/widgets/dockinglayer.h"
+#include "app/widgets/mainwindow.h"
+#include "app/widgets/splashwindow.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "common/errors.h"
+#include "common/numbertext.h"
+#include "common/paths.h"
+#include "common/prompts.h"
+#include "document/widgets/placementlistwindow.h"
+#include "geo/widgets/coordinatewindow.h"
+#include "geo/widgets/scalerandomizerwindow.h"
+#include "properties/widgets/propertywindow.h"
+#include "preview/widgets/previewwindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace hx {
+
+namespace {
+const QString kForm = QStringLiteral("MDIForm1");
+
+// Leading digits of an attribute; text that does not start with a number is 0.
+int attributeNumber(const pugi::xml_node& node, const char* name)
+{
+    return roundToInt(leadingNumber(QString::fromUtf8(node.attribute(name).value())));
+}
+
+void registerToolWindows(Session& s, DockingLayer& d, const Windows& w)
+{
+    const std::pair<const char*, QWidget*> tools[] = {
+        {"frmObjTree", w.tree}, {"frmPreview", w.preview}, {"frmObjProp", w.properties}};
+    for (const auto& [name, window] : tools) {
+        const pugi::xml_node node = s.config.element(name);
+        if (!node)
+            throw HxError(ErrObjectRequired, QStringLiteral("config.xml has no %1 element").arg(QLatin1String(name)));
+        d.registerDockWindow(window, attributeNumber(node, "docked"), attributeNumber(node, "align"),
+                             QString::fromLatin1(name), places::Anywhere);
+    }
+    d.registerDockWindow(w.coordinates, 2, 3, QStringLiteral("frmCoorConv"), places::Float);
+    d.registerDockWindow(w.scaleRandomizer, 2, 3, QStringLiteral("frmScaleRand"), places::Float);
+    for (int area : {3, 4, 1, 2})
+        d.setAreaExtent(area, 3800);
+    d.arrangeDocking();
+    for (const char* key : {"frmCoorConv", "frmScaleRand"}) {
+        d.floatDockWindow(QString::fromLatin1(key));
+        d.hideDockWindow(QString::fromLatin1(key));
+    }
+    for (const char* name : {"frmPreview", "frmObjProp", "frmObjTree"}) {
+        const bool hidden = qstrcmp(s.config.element(name).attribute("visible").value(), "0") == 0;
+        if (hidden)
+            d.hideDockWindow(QString::fromLatin1(name));
+        else
+            d.showDockWindow(QString::fromLatin1(name));
+    }
+}
+
+pugi::xml_attribute attributeOf(pugi::xml_node node, const char* name)
+{
+    pugi::xml_attribute a = node.attribute(name);
+    return a ? a : node.append_attribute(name);
+}
+
+bool checkRuntimeFiles()
+{
+    const QStringList missing = missingRuntimeFiles(runtimeFiles());
+    if (missing.isEmpty())
+        return true;
+    prompts().message(Message::error(missingRuntimeFilesMessage(missing)));
+    endProgram(1);
+    return false;
+}
+
+void checkSimulatorModule(const Session& s)
+{
+    const QString modules = joinPath(s.config.fsPath(), QStringLiteral("modules"));
+    if (QFileInfo::exists(joinPath(modules, QStringLiteral("fsuipc.dll"))) ||
+        QFileInfo::exists(joinPath(modules, QStringLiteral("fsuipc4.dll"))))
+        return;
+    prompts().message(
+        Message::info(QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible")));
+}
+} // namespace
+
+// The built-in texture decoder stands in for the image-conversion libraries.
+static bool graphicsDllsPresent() { return true; }
+
+bool MainWindow::MDIForm_Load()
+{
+    auto* splash = new SplashWindow();
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QCoreApplication::processEvents();
+    bool keepGoing = true;
+    const bool finished = runTrapped(QStringLiteral("MDIForm_Load"), kForm, [&] {
+        splash->setSplashText(QStringLiteral("Creating internal objects and variables"));
+        splash->setSplashText(QStringLiteral("Reading configuration"));
+        if (!(keepGoing = loadConfig(m_session.config)))
+            return;
+        fillLastFileMenu();
+        splash->setSplashText(QStringLiteral("Docking windows"));
+        registerToolWindows(m_session, *m_docking, m_windows);
+        splash->setSplashText(QStringLiteral("Reading available objects"));
+        m_windows.tree->rescanObjTree();
+        if (!(keepGoing = !programEnded()))
+            return;
+        splash->setSplashText(QStringLiteral("Checking for runtime files"));
+        if (!(keepGoing = checkRuntimeFiles()))
+            return;
+        checkSimulatorModule(m_session);
+        splash->setSplashText(QStringLiteral("Initializing generic building preview"));
+        if (graphicsDllsPresent())
+            m_windows.preview->initPreviewRenderer();
+    }, AfterReport::Continue);
+    // After a trapped failure the splash stays until clicked.
+    if (finished)
+        splash->close();
+    return keepGoing && !programEnded();
+}
+
+void MainWindow::MDIForm_Unload()
+{
+    if (!m_windows.list->isHidden())
+        m_windows.list->closeForCommand();
+    runTrapped(QStringLiteral("MDIForm_Unload"), kForm, [this] {
+        for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp"}) {
+            const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(name));
+            pugi::xml_node node = m_session.config.element(name);
+            if (!e || !node)
+                throw HxError(ErrObjectRequired, QStringLiteral("%1 is not docked").arg(QLatin1String(name)));
+            attributeOf(node, "align").set_value(e->area);
+            attributeOf(node, "docked").set_value(e->state);
+            attributeOf(node, "visible").set_value(e->visible ? "1" : "0");
+        }
+        saveConfig(m_session.config);
+        m_session.sim().closeSimLink();
+        Q_EMIT shuttingDown();
+    }, AfterReport::Continue);
+}
+
+} // namespace hx

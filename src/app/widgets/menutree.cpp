@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/widgets/menutree.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace hx {
+
+namespace {
+using F = MenuEntry::Flags;
+
+const MenuHeading kMenus[] = {
+    {"mFile", "&File", true},
+    {"mEdit", "&Edit", true},
+    {"mObjects", "&Objects", true},
+    {"mView", "&View", true},
+    {"mXMLList", "XMLList menu", false},
+};
+
+const MenuEntry kEntries[] = {
+    {"mFile", "mNew", "&New XML...", "Ctrl+N", F::None},
+    {"mFile", "mOpen", "&Open XML...", "Ctrl+O", F::None},
+    {"mFile", "mSave", "&Save XML", "Ctrl+S", F::None},
+    {"mFile", "mSaveAs", "Save XML &As...", "F12", F::None},
+    {"mFile", "mCompile", "Compile &BGL...", "Ctrl+B", F::None},
+    {"mFile", "mNothingExport", "-", "", F::Separator},
+    {"mFile", "mExportSHP", "Export as SHP file", "", F::None},
+    {"mFile", "mNothingLastFile", "-", "", F::Separator | F::Hidden},
+    {"mFile", "mLastFile0", "", "", F::Hidden},
+    {"mFile", "mLastFile1", "", "", F::Hidden},
+    {"mFile", "mLastFile2", "", "", F::Hidden},
+    {"mFile", "mLastFile3", "", "", F::Hidden},
+    {"mFile", "mLastFile4", "", "", F::Hidden},
+    {"mFile", "mLastFile5", "", "", F::Hidden},
+    {"mFile", "mLastFile6", "", "", F::Hidden},
+    {"mFile", "mLastFile7", "", "", F::Hidden},
+    {"mEdit", "mUndo", "&Undo", "Ctrl+Z", F::None},
+    {"mEdit", "mNothingEdit", "-", "", F::Separator},
+    {"mEdit", "mScaleRand", "Scale &randomizer...", "", F::Checkable},
+    {"mEdit", "mCoorConv", "&Coordinate conversion...", "", F::Checkable},
+    {"mEdit", "mImportSHP", "Import &SHP points (RD coordinates)...", "", F::None},
+    {"mObjects", "mAddNewBefore", "Add new &object before selected", "", F::Disabled},
+    {"mObjects", "mAddNewEnd", "Add new object at &end of list", "", F::Disabled},
+    {"mObjects", "mUpdateObject", "&Update selected object", "", F::Disabled},
+    {"mObjects", "mNothing2", "-", "", F::Separator},
+    {"mObjects", "mAddLib", "Add user &library...", "", F::None},
+    {"mObjects", "mTarvexLibrary", "Add T&arvex library...", "", F::None},
+    {"mObjects", "mAddMDL", "Add local &MDL...", "", F::Disabled},
+    {"mObjects", "mRemoveMDL", "&Remove local MDL", "", F::Disabled},
+    {"mObjects", "mAddMDLFolder", "Mass add MDL &folder...", "", F::Disabled},
+    {"mObjects", "mRescanTree", "Rescan object &tree", "", F::None},
+    {"mView", "mObjectTree", "Object tree", "", F::Checkable | F::Checked},
+    {"mView", "mObjectProperties", "Object properties", "", F::Checkable | F::Checked},
+    {"mView", "mPreviewWindow", "Preview window", "", F::Checkable | F::Checked},
+    {"mXMLList", "mRemoveObject", "Remove object", "", F::None},
+    {"mXMLList", "mMoveUp", "Move upwards", "", F::None},
+    {"mXMLList", "mMoveDown", "Move downwards", "", F::None},
+};
+
+QAction* makeEntry(QMenu& menu, const MenuEntry& e)
+{
+    QAction* a = (e.flags & F::Separator) ? menu.addSeparator()
+                                          : menu.addAction(QString::fromUtf8(e.caption));
+    a->setObjectName(QString::fromUtf8(e.name));
+    if (*e.shortcut) {
+        a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+        // Shortcuts work while a tool window has the focus, as menu accelerators do.
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    a->setEnabled(!(e.flags & F::Disabled));
+    a->setVisible(!(e.flags & F::Hidden));
+    a->setCheckable(e.flags & F::Checkable);
+    a->setChecked(e.flags & F::Checked);
+    return a;
+}
+} // namespace
+
+void buildMenuTree(QMainWindow& main)
+{
+    for (const MenuHeading& h : kMenus) {
+        auto* menu = new QMenu(QString::fromUtf8(h.caption), &main);
+        menu->setObjectName(QString::fromUtf8(h.name));
+        if (h.inMenuBar)
+            main.menuBar()->addMenu(menu);
+        for (const MenuEntry& e : kEntries) {
+            if (qstrcmp(e.menu, h.name) == 0) {
+                QAction* a = makeEntry(*menu, e);
+                // Shortcuts of menus not in the bar still need a widget to live on.
+                if (!h.inMenuBar)
+                    main.addAction(a);
+            }
+        }
+    }
+}
+
+} // namespace hx

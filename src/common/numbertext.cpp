@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/numbertext.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace hx {
+
+namespace {
+QString stripTrailingZeros(QString text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+// Length of the leading number in text, 0 when there is none.
+qsizetype leadingNumberLength(const QString& text, qsizetype start)
+{
+    qsizetype i = start;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        qsizetype j = i + 1;
+        qsizetype fraction = 0;
+        while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128) {
+            ++j;
+            ++fraction;
+        }
+        if (fraction > 0) {
+            i = j;
+            digits += fraction;
+        }
+    }
+    return digits > 0 ? i - start : 0;
+}
+
+qsizetype firstNonBlank(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    return i;
+}
+} // namespace
+
+QString formatNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    // Decimals needed so the whole text carries 15 significant digits.
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(14 - magnitude, 0, 40);
+    QString text = stripTrailingZeros(QString::number(value, 'f', decimals));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text == QLatin1String("-0"))
+        return QStringLiteral("0");
+    return text;
+}
+
+double leadingNumber(const QString& text)
+{
+    const qsizetype start = firstNonBlank(text);
+    const qsizetype length = leadingNumberLength(text, start);
+    if (length == 0)
+        return 0.0;
+    bool ok = false;
+    const double value = text.mid(start, length).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool startsWithNumber(const QString& text) { return leadingNumberLength(text, firstNonBlank(text)) > 0; }
+
+double roundHalfEven(double value)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even by default.
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(previous);
+    return rounded;
+}
+
+int roundToInt(double value)
+{
+    const double r = roundHalfEven(value);
+    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+} // namespace hx

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace hx {
+
+// A number written into a document: "." as decimal point whatever the locale,
+// up to 15 significant digits, no trailing zeros, no exponent, no grouping.
+QString formatNumber(double value);
+
+// The leading decimal number of a text (optional sign, digits, optional "."
+// and digits); 0 when the text does not start with one. "0M" reads as 0.
+double leadingNumber(const QString& text);
+// Whether the text starts with such a number at all.
+bool startsWithNumber(const QString& text);
+
+// Nearest whole number, a half going to the even neighbour.
+double roundHalfEven(double value);
+int roundToInt(double value);
+
+} // namespace hx

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace hx {
+
+// Both "\" and "/" count as separators, since stored paths come from either world.
+QString getFileName(const QString& path);   // text after the last separator, or all of it
+QString getFolderPath(const QString& path); // text before the last separator, or all of it
+
+// Joins a folder and a name with one native separator, whatever the folder ends in.
+QString joinPath(const QString& folder, const QString& name);
+// The path with native separators (backslashes on Windows, slashes elsewhere).
+QString nativePath(const QString& path);
+
+} // namespace hx

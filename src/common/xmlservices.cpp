@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/xmlservices.h"
+
+#include "common/errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <sstream>
+
+namespace hx {
+
+namespace {
+constexpr unsigned kLoadFlags =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype;
+
+void lineAndColumn(const QByteArray& bytes, qsizetype offset, int& line, int& column)
+{
+    line = 1;
+    column = 1;
+    const qsizetype end = std::min(offset, bytes.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if (bytes[i] != '\r') {
+            ++column;
+        }
+    }
+}
+
+bool startsWith(const QByteArray& text, qsizetype at, const char* prefix)
+{
+    const qsizetype n = static_cast<qsizetype>(qstrlen(prefix));
+    return at + n <= text.size() && std::equal(prefix, prefix + n, text.constData() + at);
+}
+
+// Where the markup construct that starts with "<" at `at` ends (index past its ">").
+qsizetype endOfMarkup(const QByteArray& x, qsizetype at)
+{
+    auto after = [&](const char* closing) {
+        const qsizetype found = x.indexOf(closing, at);
+        return found < 0 ? x.size() : found + qsizetype(qstrlen(closing));
+    };
+    if (startsWith(x, at, "<!--"))
+        return after("-->");
+    if (startsWith(x, at, "<![CDATA["))
+        return after("]]>");
+    if (startsWith(x, at, "<?"))
+        return after("?>");
+    // A tag or doctype: quoted values and an internal subset may hold ">".
+    char quote = 0;
+    int bracket = 0;
+    for (qsizetype i = at + 1; i < x.size(); ++i) {
+        const char c = x[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++bracket;
+        } else if (c == ']') {
+            --bracket;
+        } else if (c == '>' && bracket <= 0) {
+            return i + 1;
+        }
+    }
+    return x.size();
+}
+} // namespace
+
+QString toQString(const pugi::char_t* text) { return QString::fromUtf8(text); }
+
+QByteArray toUtf8(const QString& text) { return text.toUtf8(); }
+
+XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
+{
+    XmlLoadResult result;
+    pugi::xml_document fresh;
+    const pugi::xml_parse_result parsed = fresh.load_buffer(bytes.constData(), size_t(bytes.size()), kLoadFlags);
+    if (!parsed) {
+        result.error = QString::fromUtf8(parsed.description());
+        lineAndColumn(bytes, qsizetype(parsed.offset), result.line, result.column);
+        return result;
+    }
+    if (!fresh.document_element()) {
+        result.error = QStringLiteral("No document element found");
+        lineAndColumn(bytes, bytes.size(), result.line, result.column);
+        return result;
+    }
+    result.ok = true;
+    result.form.encoding = parsed.encoding;
+    result.form.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+                                bytes.startsWith("\xFE\xFF");
+    doc.reset(fresh);
+    return result;
+}
+
+XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        XmlLoadResult result;
+        result.error = file.errorString();
+        return result;
+    }
+    return loadXmlBuffer(doc, file.readAll());
+}
+
+QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form)
+{
+    std::ostringstream out;
+    unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+    if (form.byteOrderMark)
+        flags |= pugi::format_write_bom;
+    doc.save(out, "", flags, form.encoding);
+    const std::string s = out.str();
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+QByteArray breakLinesBetweenMarkup(const QByteArray& x)
+{
+    QByteArray out;
+    out.reserve(x.size() + x.size() / 16 + 2);
+    qsizetype i = 0;
+    bool previousWasMarkup = false;
+    while (i < x.size()) {
+        if (x[i] == '<') {
+            if (previousWasMarkup)
+                out.append("\r\n");
+            const qsizetype end = endOfMarkup(x, i);
+            out.append(x.constData() + i, end - i);
+            i = end;
+            previousWasMarkup = true;
+        } else {
+            const qsizetype next = x.indexOf('<', i);
+            const qsizetype end = next < 0 ? x.size() : next;
+            out.append(x.constData() + i, end - i);
+            i = end;
+            previousWasMarkup = false;
+        }
+    }
+    if (!out.endsWith("\r\n"))
+        out.append("\r\n");
+    return out;
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, why));
+    }
+    if (!file.commit())
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form)
+{
+    writeFileAtomically(path, breakLinesBetweenMarkup(serializeXml(doc, form)));
+}
+
+void formatXMLFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw HxError(ErrFileNotFound, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    writeFileAtomically(path, breakLinesBetweenMarkup(bytes));
+}
+
+} // namespace hx

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/documentstore.h"
+
+#include "app/config/configdocument.h"
+#include "app/config/recentfiles.h"
+#include "common/prompts.h"
+#include "common/statuslog.h"
+#include "document/placementdocument.h"
+
+namespace hx {
+
+DocumentStore::DocumentStore(PlacementDocument& document, ConfigDocument& config, RecentFiles& recent,
+                             QObject* parent)
+    : QObject(parent), m_document(document), m_config(config), m_recent(recent)
+{
+}
+
+void DocumentStore::saveXML()
+{
+    if (m_document.isOpen())
+        saveXMLAs(m_config.xmlPath());
+}
+
+void DocumentStore::saveXMLAs(const QString& path)
+{
+    m_document.saveTo(path);
+    m_recent.addLastFile(path.toLower());
+    logStatus(path + QStringLiteral(" saved"));
+}
+
+void DocumentStore::newXML(const QString& path)
+{
+    m_config.setXmlPath(path);
+    registerBglPath(path);
+    m_document.createEmpty();
+    Q_EMIT created(path);
+    logStatus(path + QStringLiteral(" created"));
+}
+
+bool DocumentStore::loadXML(const QString& path)
+{
+    ParsedXml parsed = PlacementDocument::parseFile(path);
+    const XmlLoadResult& result = parsed.result;
+    if (!result.ok) {
+        QString where;
+        if (result.line > 0)
+            where = QStringLiteral(" (line %1, column %2)").arg(result.line).arg(result.column);
+        prompts().message(Message::error(
+            QStringLiteral("Could not load %1: %2%3").arg(path, result.error, where)));
+        return false;
+    }
+    m_config.setXmlPath(path);
+    registerBglPath(path);
+    m_document.adopt(std::move(parsed));
+    Q_EMIT loaded(path);
+    m_recent.addLastFile(path);
+    logStatus(path.toLower() + QStringLiteral(" loaded"));
+    return true;
+}
+
+void DocumentStore::closeXML()
+{
+    m_document.close();
+    Q_EMIT closed();
+}
+
+QString DocumentStore::bglPathFor(const QString& xmlPath)
+{
+    QString bgl = xmlPath.toLower();
+    bgl.replace(QStringLiteral(".xml"), QStringLiteral(".bgl"));
+    return bgl;
+}
+
+void DocumentStore::registerBglPath(const QString& path)
+{
+    const QString lower = path.toLower();
+    for (const pugi::xml_node& n : m_config.elements("BGLPath")) {
+        if (QString::fromUtf8(n.first_attribute().value()).toLower() == lower)
+            return;
+    }
+    pugi::xml_node node = m_config.append("BGLPath", bglPathFor(path));
+    node.append_attribute("fileName") = path.toUtf8().constData();
+}
+
+} // namespace hx

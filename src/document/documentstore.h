@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace hx {
+
+class ConfigDocument;
+class PlacementDocument;
+class RecentFiles;
+
+// Creating, loading and saving the open placement file. Views and the other
+// stores follow through the signals, connected in the order the steps need
+// (catalogue, undo history, placement list).
+class DocumentStore : public QObject
+{
+    Q_OBJECT
+public:
+    DocumentStore(PlacementDocument& document, ConfigDocument& config, RecentFiles& recent,
+                  QObject* parent = nullptr);
+
+    PlacementDocument& document() { return m_document; }
+
+    void saveXML();
+    void saveXMLAs(const QString& path);
+    void newXML(const QString& path);
+    // False when the file is not well-formed: the message names the file and the
+    // parser's position, and the open document and XMLPath stay as they were.
+    bool loadXML(const QString& path);
+    void closeXML();
+
+    // Adds a BGLPath element for a placement file that has none yet.
+    void registerBglPath(const QString& path);
+    static QString bglPathFor(const QString& xmlPath);
+
+Q_SIGNALS:
+    void created(const QString& path);
+    void loaded(const QString& path); // the path in the form the caller passed it
+    void closed();
+
+private:
+    PlacementDocument& m_document;
+    ConfigDocument& m_config;
+    RecentFiles& m_recent;
+};
+
+} // namespace hx

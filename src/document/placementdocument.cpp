@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/placementdocument.h"
+
+#include <cstring>
+
+namespace hx {
+
+std::vector<pugi::xml_node> descendantsNamed(const pugi::xml_node& from, const char* name)
+{
+    std::vector<pugi::xml_node> found;
+    // Iterative walk: deep files must not cost stack, and order is document order.
+    pugi::xml_node n = from.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0)
+            found.push_back(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling() && n != from)
+            n = n.parent();
+        if (!n || n == from)
+            break;
+        n = n.next_sibling();
+    }
+    return found;
+}
+
+PlacementDocument::PlacementDocument(QObject* parent) : QObject(parent) {}
+
+PlacementDocument::~PlacementDocument() = default;
+
+void PlacementDocument::createEmpty()
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    pugi::xml_node root = doc->append_child("FSData");
+    root.append_attribute("version") = "9.0";
+    root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+    root.append_attribute("xsi:noNamespaceSchemaLocation") = "bglcomp.xsd";
+    m_doc = std::move(doc);
+    m_form = {};
+    m_indexValid = false;
+    Q_EMIT documentReplaced();
+}
+
+ParsedXml PlacementDocument::parseFile(const QString& path)
+{
+    ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}};
+    parsed.result = loadXmlFile(*parsed.doc, path);
+    return parsed;
+}
+
+void PlacementDocument::adopt(ParsedXml&& parsed)
+{
+    if (!parsed.result.ok)
+        return;
+    m_doc = std::move(parsed.doc);
+    m_form = parsed.result.form;
+    m_indexValid = false;
+    Q_EMIT documentReplaced();
+}
+
+XmlLoadResult PlacementDocument::loadFile(const QString& path)
+{
+    ParsedXml parsed = parseFile(path);
+    const XmlLoadResult result = parsed.result;
+    adopt(std::move(parsed));
+    return result;
+}
+
+XmlLoadResult PlacementDocument::loadBuffer(const QByteArray& bytes)
+{
+    ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}};
+    parsed.result = loadXmlBuffer(*parsed.doc, bytes);
+    const XmlLoadResult result = parsed.result;
+    adopt(std::move(parsed));
+    return result;
+}
+
+void PlacementDocument::saveTo(const QString& path) const { saveXmlDocument(*m_doc, path, m_form); }
+
+QByteArray PlacementDocument::serialized() const { return serializeXml(*m_doc, m_form); }
+
+void PlacementDocument::close()
+{
+    m_doc.reset();
+    m_indexValid = false;
+    m_objects.clear();
+    m_positions.clear();
+    Q_EMIT documentClosed();
+}
+
+void PlacementDocument::rebuildIndex() const
+{
+    m_objects.clear();
+    m_positions.clear();
+    if (m_doc)
+        m_objects = descendantsNamed(*m_doc, "SceneryObject");
+    m_positions.reserve(m_objects.size());
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        m_positions.emplace(m_objects[i].internal_object(), int(i));
+    m_indexValid = true;
+}
+
+const std::vector<pugi::xml_node>& PlacementDocument::objects() const
+{
+    if (!m_indexValid)
+        rebuildIndex();
+    return m_objects;
+}
+
+pugi::xml_node PlacementDocument::object(int index) const
+{
+    const auto& all = objects();
+    return index >= 0 && size_t(index) < all.size() ? all[size_t(index)] : pugi::xml_node();
+}
+
+int PlacementDocument::indexOf(const pugi::xml_node& sceneryObject) const
+{
+    objects();
+    const auto it = m_positions.find(sceneryObject.internal_object());
+    return it == m_positions.end() ? -1 : it->second;
+}
+
+std::vector<pugi::xml_node> PlacementDocument::models() const
+{
+    return m_doc ? descendantsNamed(*m_doc, "ModelData") : std::vector<pugi::xml_node>{};
+}
+
+void PlacementDocument::structureChanged()
+{
+    m_indexValid = false;
+    Q_EMIT structureModified();
+}
+
+void PlacementDocument::objectChanged(int index) { Q_EMIT objectModified(index); }
+
+} // namespace hx

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/xmlservices.h"
+
+#include <QObject>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace hx {
+
+// The open placement file as one XML document. An object's index is its
+// position among the SceneryObject elements in document order (any depth).
+// Verb methods that change the structure call structureChanged(), which drops
+// the object index and tells the views.
+struct ParsedXml
+{
+    std::unique_ptr<pugi::xml_document> doc;
+    XmlLoadResult result;
+};
+
+class PlacementDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PlacementDocument(QObject* parent = nullptr);
+    ~PlacementDocument() override;
+
+    bool isOpen() const { return m_doc != nullptr; }
+    pugi::xml_document& xml() { return *m_doc; }
+    const pugi::xml_document& xml() const { return *m_doc; }
+    pugi::xml_node root() const { return m_doc ? m_doc->document_element() : pugi::xml_node(); }
+    const XmlFileForm& form() const { return m_form; }
+
+    // A new empty document: FSData with version, xmlns:xsi and the schema location.
+    void createEmpty();
+    // Parses without touching the open document; adopt() then makes it the open one.
+    static ParsedXml parseFile(const QString& path);
+    void adopt(ParsedXml&& parsed);
+    // Replaces the document only when the file is well-formed and has a root.
+    XmlLoadResult loadFile(const QString& path);
+    // Replaces the document by one parsed from memory (undo snapshots); same rule.
+    XmlLoadResult loadBuffer(const QByteArray& bytes);
+    // Serialised, formatted and written atomically.
+    void saveTo(const QString& path) const;
+    QByteArray serialized() const;
+    void close();
+
+    // Placed objects, cached until the structure changes.
+    const std::vector<pugi::xml_node>& objects() const;
+    int objectCount() const { return int(objects().size()); }
+    pugi::xml_node object(int index) const;
+    int indexOf(const pugi::xml_node& sceneryObject) const; // -1 when not an object
+    std::vector<pugi::xml_node> models() const;             // ModelData, document order
+
+    // Call after inserting, removing or moving nodes.
+    void structureChanged();
+    // Call after changing an attribute or comment of object `index`.
+    void objectChanged(int index);
+
+Q_SIGNALS:
+    void documentReplaced(); // created, loaded or reloaded
+    void documentClosed();
+    void structureModified();
+    void objectModified(int index);
+
+private:
+    void rebuildIndex() const;
+
+    std::unique_ptr<pugi::xml_document> m_doc;
+    XmlFileForm m_form;
+    mutable bool m_indexValid = false;
+    mutable std::vector<pugi::xml_node> m_objects;
+    mutable std::unordered_map<const void*, int> m_positions;
+};
+
+std::vector<pugi::xml_node> descendantsNamed(const pugi::xml_node& from, const char* name);
+
+} // namespace hx

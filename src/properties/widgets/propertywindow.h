@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+namespace hx {
+
+class Session;
+struct Windows;
+
+class PropertyWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PropertyWindow(Session& session, QWidget* parent = nullptr);
+
+    // Called once every window exists.
+    void wire(const Windows& windows);
+
+private:
+    Session& m_session;
+};
+
+} // namespace hx

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "testsupport.h"
+
+#include "common/appfolder.h"
+#include "common/errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace hx::test {
+
+QString sourceDir() { return QStringLiteral(HX_SOURCE_DIR); }
+
+QString realworld(const QString& relative)
+{
+    // The shared folder lies beside the checkout, in the session and in CI.
+    const QString env = qEnvironmentVariable("HX_REALWORLD_DIR");
+    const QString base = env.isEmpty() ? QDir(sourceDir()).absoluteFilePath(QStringLiteral("../shared/realworld")) : env;
+    return QDir(base).absoluteFilePath(relative);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+TempAppFolder::TempAppFolder()
+{
+    AppFolder::set(m_dir.path());
+    resetProgramEnded();
+    setProgramEnd([this](int) { ++m_ends; });
+}
+
+TempAppFolder::~TempAppFolder()
+{
+    setProgramEnd([](int code) { std::exit(code); });
+    resetProgramEnded();
+}
+
+} // namespace hx::test

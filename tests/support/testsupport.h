@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable failures for Qt strings in gtest output.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace hx::test {
+
+QString sourceDir();
+QString realworld(const QString& relative); // a file of the shared real-world set
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// A temporary app folder, installed as AppFolder while it lives; the end of the
+// program is recorded instead of exiting.
+class TempAppFolder
+{
+public:
+    TempAppFolder();
+    ~TempAppFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    int endCount() const { return m_ends; }
+
+private:
+    QTemporaryDir m_dir;
+    int m_ends = 0;
+};
+
+} // namespace hx::test
