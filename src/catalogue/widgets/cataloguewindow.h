@@ -16,6 +16,18 @@ public:
 
     // Called once every window exists.
     void wire(const Windows& windows);
+
+    // What the rest of the editor asks of the catalogue.
+    QString selectedKey() const;  // "" when nothing is selected
+    QString selectedText() const;
+    QString getObjectName(const QString& key) const; // "!unknown!" when no entry has the key
+    void setObjTreeItem(const QString& key);
+    bool selectedIsLibraryObject() const;
+    bool selectedIsEffect() const;
+    bool selectedIsGenBuild() const;
+    bool selectedIsMisc() const;
+    bool selectedIsPlaceable() const;
+    void setTreeMenuOptions();
     // Clears the tree and rebuilds it from all sources.
     void rescanObjTree();
 

@@ -47,4 +47,19 @@ void PlacementListWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+int PlacementListWindow::selectedRow() const { return 0; }
+void PlacementListWindow::fillXMLList() {}
+void PlacementListWindow::updateXMLList() {}
+void PlacementListWindow::XMLListClick() {}
+void PlacementListWindow::setProperty(int, int, const QString&) {}
+void PlacementListWindow::addNewObject(const QString&, bool, double, double) {}
+void PlacementListWindow::UpdateObject(const QString&) {}
+void PlacementListWindow::switchRoofType() {}
+void PlacementListWindow::moveUp() {}
+void PlacementListWindow::moveDown() {}
+void PlacementListWindow::removeObject() {}
+bool PlacementListWindow::currentXMLIsLibraryObject() const { return false; }
+bool PlacementListWindow::currentXMLIsEffect() const { return false; }
+QString PlacementListWindow::currentXMLKind() const { return {}; }
+
 } // namespace hx

@@ -23,6 +23,22 @@ public:
     // command, the end of the program): the save question only.
     void closeForCommand();
 
+    // Rows as the list shows them: row 0 is the heading, row r shows object r - 1.
+    int selectedRow() const;
+    void fillXMLList();
+    void updateXMLList();
+    void XMLListClick();
+    void setProperty(int objectIndex, int propertyRow, const QString& value);
+    void addNewObject(const QString& key, bool before, double latitude, double longitude);
+    void UpdateObject(const QString& key);
+    void switchRoofType();
+    void moveUp();
+    void moveDown();
+    void removeObject();
+    bool currentXMLIsLibraryObject() const;
+    bool currentXMLIsEffect() const;
+    QString currentXMLKind() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

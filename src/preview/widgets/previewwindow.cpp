@@ -16,4 +16,7 @@ void PreviewWindow::wire(const Windows&) {}
 
 void PreviewWindow::initPreviewRenderer() {}
 
+
+void PreviewWindow::loadPreviewPicture(const QString&) {}
+
 } // namespace hx

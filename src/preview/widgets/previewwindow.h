@@ -16,6 +16,9 @@ public:
 
     // Called once every window exists.
     void wire(const Windows& windows);
+
+    // The picture of a catalogue entry, or none.
+    void loadPreviewPicture(const QString& key);
     void initPreviewRenderer();
 
 private:

@@ -14,4 +14,9 @@ PropertyWindow::PropertyWindow(Session& session, QWidget* parent) : QWidget(pare
 
 void PropertyWindow::wire(const Windows&) {}
 
+
+void PropertyWindow::clearPropList(int) {}
+void PropertyWindow::addPropList(const QString&, const QString&) {}
+int PropertyWindow::getXMLListCount() const { return 0; }
+
 } // namespace hx

@@ -17,6 +17,11 @@ public:
     // Called once every window exists.
     void wire(const Windows& windows);
 
+    // How the placement list fills the grid.
+    void clearPropList(int objectIndex);
+    void addPropList(const QString& name, const QString& value);
+    int getXMLListCount() const;
+
 private:
     Session& m_session;
 };
