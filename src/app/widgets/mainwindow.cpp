@@ -7,11 +7,14 @@
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/menutree.h"
 #include "catalogue/widgets/cataloguewindow.h"
+#include "compile/widgets/compilecommand.h"
 #include "document/widgets/placementlistwindow.h"
 #include "geo/widgets/coordinatewindow.h"
 #include "geo/widgets/scalerandomizerwindow.h"
+#include "geo/widgets/shapefilecommands.h"
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
+#include "properties/widgets/simlinkmonitor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,12 +56,18 @@ void MainWindow::createWindows()
     m_windows.preview = new PreviewWindow(m_session, this);
     m_windows.coordinates = new CoordinateWindow(m_session, this);
     m_windows.scaleRandomizer = new ScaleRandomizerWindow(m_session, this);
+    m_windows.simLink = new SimLinkMonitor(m_session, this);
+    m_windows.compile = new CompileCommand(m_session, this);
+    m_windows.shapefiles = new ShapefileCommands(m_session, this);
     m_windows.list->wire(m_windows);
     m_windows.tree->wire(m_windows);
     m_windows.properties->wire(m_windows);
     m_windows.preview->wire(m_windows);
     m_windows.coordinates->wire(m_windows);
     m_windows.scaleRandomizer->wire(m_windows);
+    m_windows.simLink->wire(m_windows);
+    m_windows.compile->wire(m_windows);
+    m_windows.shapefiles->wire(m_windows);
 }
 
 QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }

@@ -10,6 +10,9 @@ class PropertyWindow;
 class PreviewWindow;
 class CoordinateWindow;
 class ScaleRandomizerWindow;
+class SimLinkMonitor;
+class CompileCommand;
+class ShapefileCommands;
 
 // The windows of the program, created and owned (through Qt parents) by the
 // main window. Each window gets this after all of them exist, so it can talk
@@ -23,6 +26,10 @@ struct Windows
     PreviewWindow* preview = nullptr;
     CoordinateWindow* coordinates = nullptr;
     ScaleRandomizerWindow* scaleRandomizer = nullptr;
+    // Commands without a window of their own.
+    SimLinkMonitor* simLink = nullptr;
+    CompileCommand* compile = nullptr;
+    ShapefileCommands* shapefiles = nullptr;
 };
 
 } // namespace hx
