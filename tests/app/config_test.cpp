@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/config/configstore.h"
+#include "app/config/registry.h"
+#include "common/errors.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+// A minimal Wine prefix: a registry file and a C: drive link.
+class FakeWinePrefix
+{
+public:
+    explicit FakeWinePrefix(const QByteArray& systemReg)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("drive_c/FS9"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("dosdevices"));
+        QFile::link(QStringLiteral("../drive_c"), m_dir.filePath(QStringLiteral("dosdevices/c:")));
+        test::writeFile(m_dir.filePath(QStringLiteral("system.reg")), systemReg);
+        m_previous = qgetenv("WINEPREFIX");
+        qputenv("WINEPREFIX", m_dir.path().toUtf8());
+    }
+    ~FakeWinePrefix() { qputenv("WINEPREFIX", m_previous); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+const QByteArray kBothKeys = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+                             "[Software\\\\Wow6432Node\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\9.0] 1700000000\n"
+                             "#time=1da\n\"EXE Path\"=\"C:\\\\FS9\\\\\"\n\"Count\"=dword:00000010\n"
+                             "\"Cut\"=\"before\\0after\"\n\n"
+                             "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1700000000\n"
+                             "\"SetupPath\"=\"D:\\\\FSX\"\n";
+} // namespace
+
+TEST(Registry, ReadsWinePrefixValues)
+{
+    FakeWinePrefix prefix(kBothKeys);
+    const QString key9 = QStringLiteral("SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0");
+    EXPECT_EQ(readRegistryString(key9, QStringLiteral("EXE Path")), QDir(prefix.path()).canonicalPath() + "/drive_c/FS9/");
+    EXPECT_EQ(readRegistryString(key9, QStringLiteral("Count")), QStringLiteral("16"));
+    EXPECT_EQ(readRegistryString(key9, QStringLiteral("Cut")), QStringLiteral("before"));
+    EXPECT_EQ(readRegistryString(key9, QStringLiteral("Missing")), QString());
+    EXPECT_EQ(readRegistryString(QStringLiteral("SOFTWARE\\Nothing"), QStringLiteral("EXE Path")), QString());
+}
+
+TEST(Config, FirstStartTakesNineBeforeTen)
+{
+    FakeWinePrefix prefix(kBothKeys);
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    ConfigDocument config;
+    ASSERT_TRUE(loadConfig(config));
+    EXPECT_TRUE(config.fsPath().endsWith(QStringLiteral("/drive_c/FS9/")));
+    const QByteArray written = test::readFile(app.file(QStringLiteral("config.xml")));
+    const QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), 9); // eight lines and the empty rest after the last CR LF
+    EXPECT_EQ(lines[0], "<Configuration>\r");
+    EXPECT_EQ(lines[2], "<MDLPath/>\r");
+    EXPECT_EQ(lines[4], "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/>\r");
+    EXPECT_EQ(lines[6], "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>\r");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(Config, OnlyTenKeyUsesSetupPath)
+{
+    FakeWinePrefix prefix("WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1\n"
+                          "\"SetupPath\"=\"C:\\\\FS9\"\n");
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    ConfigDocument config;
+    ASSERT_TRUE(loadConfig(config));
+    EXPECT_TRUE(config.fsPath().endsWith(QStringLiteral("/drive_c/FS9")));
+}
+
+TEST(Config, NoSimulatorFolderWritesFileThenEnds)
+{
+    FakeWinePrefix prefix("WINE REGISTRY Version 2\n");
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    ConfigDocument config;
+    EXPECT_FALSE(loadConfig(config));
+    EXPECT_EQ(app.endCount(), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Halvoret XML error"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("The path to Fs2004 could not be read from the registry, please "
+                                                       "update the config.xml file manual"));
+    EXPECT_TRUE(test::readFile(app.file(QStringLiteral("config.xml"))).contains("<FsPath/>"));
+}
+
+TEST(Config, BrokenFileEndsAndStaysAsItIs)
+{
+    for (const QByteArray& bad : {QByteArray(""), QByteArray("<Configuration><FsPath>C:\\FS9</Fs")}) {
+        test::TempAppFolder app;
+        test::ScriptedPrompts prompts;
+        test::writeFile(app.file(QStringLiteral("config.xml")), bad);
+        ConfigDocument config;
+        EXPECT_FALSE(loadConfig(config));
+        EXPECT_EQ(app.endCount(), 1);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Failed to load config.xml file")));
+        EXPECT_EQ(test::readFile(app.file(QStringLiteral("config.xml"))), bad);
+    }
+}
+
+TEST(Config, HandEditedFilesLoadAndSaveOneElementPerLine)
+{
+    const QByteArray forms[] = {
+        "<Configuration><FsPath>C:\\FS9</FsPath><MDLPath/><XMLPath/></Configuration>",
+        "<Configuration>\n    <FsPath>C:\\FS9</FsPath>\n    <MDLPath/>\n    <XMLPath/>\n</Configuration>\n",
+    };
+    for (const QByteArray& form : forms) {
+        test::TempAppFolder app;
+        test::writeFile(app.file(QStringLiteral("config.xml")), form);
+        ConfigDocument config;
+        ASSERT_TRUE(loadConfig(config));
+        EXPECT_EQ(config.fsPath(), QStringLiteral("C:\\FS9"));
+        saveConfig(config);
+        EXPECT_EQ(test::readFile(app.file(QStringLiteral("config.xml"))),
+                  QByteArray("<Configuration>\r\n<FsPath>C:\\FS9</FsPath>\r\n<MDLPath/>\r\n<XMLPath/>\r\n</Configuration>\r\n"));
+    }
+}

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
+#include "common/errors.h"
+#include "common/statuslog.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+struct Store : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session s;
+    Store() { s.config.createDefaults(QStringLiteral("C:\\FS9")); }
+    QString file(const QString& name) { return app.file(name); }
+    QString saved(const QString& name) { return QString::fromUtf8(test::readFile(file(name))); }
+};
+
+// Every node of two trees, compared by kind, name, value and attributes in order.
+void expectSameTree(const pugi::xml_node& a, const pugi::xml_node& b)
+{
+    ASSERT_EQ(a.type(), b.type());
+    EXPECT_STREQ(a.name(), b.name());
+    EXPECT_STREQ(a.value(), b.value());
+    auto aa = a.attributes_begin();
+    auto ba = b.attributes_begin();
+    for (; aa != a.attributes_end() && ba != b.attributes_end(); ++aa, ++ba) {
+        EXPECT_STREQ(aa->name(), ba->name());
+        EXPECT_STREQ(aa->value(), ba->value());
+    }
+    EXPECT_TRUE(aa == a.attributes_end() && ba == b.attributes_end()) << a.name();
+    pugi::xml_node ac = a.first_child();
+    pugi::xml_node bc = b.first_child();
+    for (; ac && bc; ac = ac.next_sibling(), bc = bc.next_sibling())
+        expectSameTree(ac, bc);
+    EXPECT_TRUE(!ac && !bc) << "child count differs under " << a.name();
+}
+
+const char* kOneObject =
+    "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\"><LibraryObject "
+    "name=\"abc\" scale=\"1.0\"/></SceneryObject></FSData>";
+} // namespace
+
+TEST_F(Store, NewDocumentSavedAtOnceIsOneLine)
+{
+    s.store.newXML(file(QStringLiteral("new.xml")));
+    s.store.saveXML();
+    EXPECT_EQ(saved(QStringLiteral("new.xml")),
+              QStringLiteral("<FSData version=\"9.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                             "xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\"/>\r\n"));
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(file(QStringLiteral("new.xml")) + QStringLiteral(" saved")));
+}
+
+TEST_F(Store, OneObjectSavesOneTagPerLine)
+{
+    test::writeFile(file(QStringLiteral("one.xml")), kOneObject);
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("one.xml"))));
+    s.store.saveXML();
+    const QStringList lines = saved(QStringLiteral("one.xml")).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines, (QStringList{"<FSData version=\"9.0\">", "<!--Object 1-->",
+                                  "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\">",
+                                  "<LibraryObject name=\"abc\" scale=\"1.0\"/>", "</SceneryObject>", "</FSData>", ""}));
+}
+
+TEST_F(Store, IndentedFileLosesIndentationAndCommentStaysPreviousSibling)
+{
+    test::writeFile(file(QStringLiteral("ind.xml")),
+                    "<FSData>\n  <!--Object 1-->\n  <SceneryObject lat=\"1\">\n    <Effect effectName=\"a.fx\"/>\n  "
+                    "</SceneryObject>\n</FSData>\n");
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("ind.xml"))));
+    EXPECT_EQ(s.document.object(0).previous_sibling().type(), pugi::node_comment);
+    s.store.saveXML();
+    EXPECT_FALSE(saved(QStringLiteral("ind.xml")).contains(QStringLiteral("  ")));
+}
+
+TEST_F(Store, MarkupInsideCommentsAndValuesSurvivesSaves)
+{
+    test::writeFile(file(QStringLiteral("c.xml")),
+                    "<FSData><!--a><b--><SceneryObject><Effect effectName=\"x.fx\" effectParams=\"p&gt;&lt;q\"/>"
+                    "</SceneryObject></FSData>");
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("c.xml"))));
+    for (int round = 0; round < 2; ++round) {
+        s.store.saveXML();
+        ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("c.xml"))));
+    }
+    EXPECT_STREQ(s.document.root().first_child().value(), "a><b");
+    EXPECT_STREQ(s.document.object(0).child("Effect").attribute("effectParams").value(), "p><q");
+}
+
+TEST_F(Store, SaveAsIsACopyAndSaveGoesBackToTheFirstPath)
+{
+    test::writeFile(file(QStringLiteral("A.xml")), kOneObject);
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("A.xml"))));
+    s.store.saveXMLAs(file(QStringLiteral("B.xml")));
+    EXPECT_EQ(s.recent.entries().first(), file(QStringLiteral("B.xml")).toLower());
+    EXPECT_EQ(s.config.xmlPath(), file(QStringLiteral("A.xml")));
+    s.store.saveXML();
+    EXPECT_EQ(s.recent.entries(), (QStringList{file(QStringLiteral("A.xml")).toLower(), file(QStringLiteral("B.xml")).toLower()}));
+}
+
+TEST_F(Store, CapitalsKeptInPathAndCaptionLoweredInStatus)
+{
+    test::writeFile(file(QStringLiteral("Test.XML")), kOneObject);
+    QSignalSpy loaded(&s.store, &DocumentStore::loaded);
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("Test.XML"))));
+    EXPECT_EQ(loaded.at(0).at(0).toString(), file(QStringLiteral("Test.XML")));
+    EXPECT_EQ(s.config.xmlPath(), file(QStringLiteral("Test.XML")));
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(file(QStringLiteral("Test.XML")).toLower() + " loaded"));
+}
+
+TEST_F(Store, OneBglPathPerFileWhateverTheCase)
+{
+    const QString folder = QStringLiteral("C:\\Scenery.xml\\Town.XML");
+    s.store.registerBglPath(folder);
+    s.store.registerBglPath(folder.toLower());
+    const auto paths = s.config.elements("BGLPath");
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_STREQ(paths[0].attribute("fileName").value(), "C:\\Scenery.xml\\Town.XML");
+    EXPECT_EQ(nodeText(paths[0]), QStringLiteral("c:\\scenery.bgl\\town.bgl"));
+}
+
+TEST_F(Store, MalformedFileIsRefusedAndTheOpenDocumentStays)
+{
+    test::writeFile(file(QStringLiteral("good.xml")), kOneObject);
+    test::writeFile(file(QStringLiteral("bad.xml")), "<FSData>\n<SceneryObject>\n</FSData>");
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("good.xml"))));
+    EXPECT_FALSE(s.store.loadXML(file(QStringLiteral("bad.xml"))));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(file(QStringLiteral("bad.xml"))));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("line 3")));
+    EXPECT_EQ(s.config.xmlPath(), file(QStringLiteral("good.xml")));
+    EXPECT_EQ(s.document.objectCount(), 1);
+    EXPECT_EQ(s.config.elements("BGLPath").size(), 1u);
+}
+
+TEST_F(Store, FailedSaveLeavesTheFileAndTheRecentList)
+{
+    test::writeFile(file(QStringLiteral("a.xml")), kOneObject);
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("a.xml"))));
+    const QStringList before = s.recent.entries();
+    EXPECT_THROW(s.store.saveXMLAs(file(QStringLiteral("no/such/folder/a.xml"))), HxError);
+    EXPECT_EQ(s.recent.entries(), before);
+    EXPECT_EQ(test::readFile(file(QStringLiteral("a.xml"))), QByteArray(kOneObject));
+}
+
+TEST_F(Store, RealWorldFilesComeBackUnchanged)
+{
+    for (const char* name : {"placement/LEAB_ADEP5_ARV187.xml", "placement/newer-sim-objects.xml"}) {
+        const QString source = test::realworld(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::exists(source)) << name;
+        const QString copy = file(QStringLiteral("copy.xml"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(source, copy));
+        ASSERT_TRUE(s.store.loadXML(copy));
+        EXPECT_GT(s.document.objectCount(), 0);
+        s.store.saveXML();
+        pugi::xml_document original;
+        pugi::xml_document back;
+        ASSERT_TRUE(loadXmlFile(original, source).ok);
+        const XmlLoadResult reread = loadXmlFile(back, copy);
+        ASSERT_TRUE(reread.ok);
+        expectSameTree(original, back);
+        const QByteArray bytes = test::readFile(copy);
+        EXPECT_EQ(bytes.left(bytes.indexOf('\r')), test::readFile(source).left(bytes.indexOf('\r')))
+            << "declaration line of " << name;
+    }
+}
+
+TEST_F(Store, Latin1FileKeepsItsBytes)
+{
+    const QString source = test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml"));
+    const QByteArray original = test::readFile(source);
+    const QString copy = file(QStringLiteral("leab.xml"));
+    ASSERT_TRUE(QFile::copy(source, copy));
+    ASSERT_TRUE(s.store.loadXML(copy));
+    s.store.saveXML();
+    // Every non-ASCII byte of the original is still there, in order.
+    QByteArray highOriginal;
+    QByteArray highSaved;
+    for (char c : original)
+        if (uchar(c) > 127)
+            highOriginal += c;
+    for (char c : test::readFile(copy))
+        if (uchar(c) > 127)
+            highSaved += c;
+    EXPECT_EQ(highSaved, highOriginal);
+}
