@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
+#include "app/widgets/dockinglayer.h"
+#include "app/widgets/mainstatusbar.h"
+#include "app/widgets/mainwindow.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+// An app folder with a catalogue and a simulator folder, and a config.xml
+// built from the given window elements.
+struct Shell : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session session;
+    std::unique_ptr<MainWindow> window;
+
+    void layOut(const QByteArray& windowsXml, bool withModule = true)
+    {
+        const QString sim = app.file(QStringLiteral("sim"));
+        QDir().mkpath(sim + QStringLiteral("/effects"));
+        QDir().mkpath(sim + QStringLiteral("/modules"));
+        if (withModule)
+            test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
+        test::writeFile(app.file(QStringLiteral("generic.xml")),
+                        "<Library><LibraryObject><Name>house</Name><GUID>0123</GUID></LibraryObject></Library>");
+        test::writeFile(app.file(QStringLiteral("config.xml")),
+                        "<Configuration><FsPath>" + sim.toUtf8() + "</FsPath><MDLPath/><XMLPath/>" + windowsXml +
+                            "</Configuration>");
+    }
+    bool start()
+    {
+        window = std::make_unique<MainWindow>(session);
+        return window->MDIForm_Load();
+    }
+    DockEntry& entry(const char* key) { return *window->docking().findDockWindow(QString::fromLatin1(key)); }
+};
+
+const QByteArray kDefaults = "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+                             "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>";
+} // namespace
+
+TEST_F(Shell, StartUpDocksFromConfigAndFloatsTheDialogs)
+{
+    layOut(kDefaults);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(entry("frmObjTree").area, 3);
+    EXPECT_EQ(entry("frmObjProp").area, 4);
+    EXPECT_EQ(entry("frmPreview").area, 4);
+    EXPECT_EQ(window->getFormDockStatus(QStringLiteral("FRMOBJTREE")), 3);
+    EXPECT_EQ(entry("frmCoorConv").state, 2);
+    EXPECT_FALSE(entry("frmCoorConv").visible);
+    EXPECT_EQ(window->getFormDockStatus(QStringLiteral("frmScaleRand")), 0);
+    EXPECT_EQ(window->getFormDockStatus(QStringLiteral("nosuchwindow")), 0);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+TEST_F(Shell, OnlyTheExactTextZeroHidesAWindow)
+{
+    for (const char* visible : {"0", "", "false", "00"}) {
+        layOut("<frmPreview align=\"4\" docked=\"1\" visible=\"" + QByteArray(visible) +
+               "\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>");
+        Session s;
+        MainWindow w(s);
+        ASSERT_TRUE(w.MDIForm_Load());
+        w.mView_Click();
+        EXPECT_EQ(w.action(QStringLiteral("mPreviewWindow"))->isChecked(), qstrcmp(visible, "0") != 0) << visible;
+    }
+}
+
+TEST_F(Shell, ViewEntriesHideAndShow)
+{
+    layOut(kDefaults);
+    ASSERT_TRUE(start());
+    QAction* entryTree = window->action(QStringLiteral("mObjectTree"));
+    entryTree->trigger();
+    EXPECT_FALSE(entry("frmObjTree").visible);
+    window->mView_Click();
+    EXPECT_FALSE(entryTree->isChecked());
+    entryTree->trigger();
+    EXPECT_TRUE(entry("frmObjTree").visible);
+    // Closed with the dock's own close button: unchecked at the next opening.
+    entry("frmObjProp").dock->close();
+    window->mView_Click();
+    EXPECT_FALSE(window->action(QStringLiteral("mObjectProperties"))->isChecked());
+}
+
+TEST_F(Shell, DockingLockKeepsWindowsWhereTheyAre)
+{
+    layOut("<frmPreview align=\"4\" docked=\"2\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/>"
+           "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>");
+    ASSERT_TRUE(start());
+    MainStatusBar& bar = window->status();
+    bar.StatusBar_PanelClick(1);
+    bar.StatusBar_PanelClick(3);
+    EXPECT_EQ(entry("frmObjTree").allowedPlaces, places::Anywhere);
+    bar.StatusBar_PanelClick(2);
+    EXPECT_FALSE(bar.panel(2)->isEnabled());
+    EXPECT_EQ(entry("frmObjTree").allowedPlaces, places::Left);
+    EXPECT_EQ(entry("frmObjTree").dock->allowedAreas(), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(entry("frmPreview").allowedPlaces, places::Float);
+    EXPECT_EQ(entry("frmObjProp").allowedPlaces, places::Right);
+    bar.StatusBar_PanelClick(2);
+    EXPECT_TRUE(bar.panel(2)->isEnabled());
+    for (const char* k : {"frmObjTree", "frmPreview", "frmObjProp", "frmCoorConv"})
+        EXPECT_EQ(entry(k).allowedPlaces, places::Anywhere) << k;
+}
+
+TEST_F(Shell, ShutDownWritesDockStatesAndConfig)
+{
+    layOut(kDefaults);
+    ASSERT_TRUE(start());
+    session.recent.addLastFile(QStringLiteral("C:\\A.xml"));
+    window->docking().hideDockWindow(QStringLiteral("frmPreview"));
+    window->close();
+    const QByteArray written = test::readFile(app.file(QStringLiteral("config.xml")));
+    EXPECT_TRUE(written.contains("<frmPreview align=\"4\" docked=\"1\" visible=\"0\"/>\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>\r\n"));
+    EXPECT_TRUE(written.contains("<LastFile>c:\\a.xml</LastFile>"));
+}
+
+TEST_F(Shell, MissingWindowElementFailsTheDockingStep)
+{
+    layOut("<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/>");
+    EXPECT_TRUE(start()); // the main window still opens
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Error ")));
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("in procedure MDIForm_Load of Form MDIForm1")));
+    EXPECT_EQ(app.endCount(), 0);
+}
+
+TEST_F(Shell, MissingSimulatorModuleIsANoticeOnly)
+{
+    layOut(kDefaults, false);
+    ASSERT_TRUE(start());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible"));
+    EXPECT_EQ(prompts.messages[0].icon, Icon::Information);
+}
+
+TEST_F(Shell, MenusStartAsTheTreeSays)
+{
+    layOut(kDefaults);
+    ASSERT_TRUE(start());
+    struct Expect
+    {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool enabled, visible;
+    } entries[] = {
+        {"mNew", "&New XML...", "Ctrl+N", true, true},
+        {"mSaveAs", "Save XML &As...", "F12", true, true},
+        {"mCompile", "Compile &BGL...", "Ctrl+B", true, true},
+        {"mNothingLastFile", "", "", true, false},
+        {"mLastFile0", "", "", true, false},
+        {"mUndo", "&Undo", "Ctrl+Z", true, true},
+        {"mAddNewBefore", "Add new &object before selected", "", false, true},
+        {"mAddMDLFolder", "Mass add MDL &folder...", "", false, true},
+        {"mRemoveObject", "Remove object", "", true, true},
+    };
+    for (const Expect& e : entries) {
+        QAction* a = window->action(QString::fromLatin1(e.name));
+        ASSERT_NE(a, nullptr) << e.name;
+        if (!a->isSeparator()) {
+            EXPECT_EQ(a->text(), QString::fromUtf8(e.caption)) << e.name;
+        }
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(e.shortcut))) << e.name;
+        EXPECT_EQ(a->isVisible(), e.visible) << e.name;
+        if (e.visible) { // Qt reports every hidden entry as disabled
+            EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
+        }
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvoret XML"));
+    EXPECT_EQ(window->status().panel(2)->text(), QStringLiteral("Dockable"));
+    EXPECT_EQ(window->status().panel(3)->text(), QStringLiteral("FSUIPC failed"));
+    EXPECT_EQ(window->timer1().interval(), 10000);
+    EXPECT_TRUE(window->timer1().isActive());
+}
+
+TEST_F(Shell, RecentMenuMirrorsTheList)
+{
+    layOut(kDefaults);
+    ASSERT_TRUE(start());
+    session.recent.addLastFile(QStringLiteral("c:\\a & b.xml"));
+    session.recent.addLastFile(QStringLiteral("c:\\c.xml"));
+    EXPECT_TRUE(window->action(QStringLiteral("mNothingLastFile"))->isVisible());
+    EXPECT_EQ(window->action(QStringLiteral("mLastFile0"))->text(), QStringLiteral("c:\\c.xml"));
+    EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->text(), QStringLiteral("c:\\a & b.xml"));
+    EXPECT_FALSE(window->action(QStringLiteral("mLastFile2"))->isVisible());
+}
