@@ -105,8 +105,9 @@ void FileCommands::mLastFile_Click(const QString& caption)
     runReported([&] {
         if (savePrompt() == SaveAnswer::Cancelled)
             return;
-        if (QFileInfo(nativePath(caption)).isFile())
-            m_session.store.loadXML(caption);
+        const QString onDisk = resolvePathCase(caption);
+        if (QFileInfo(onDisk).isFile())
+            m_session.store.loadXML(onDisk);
         else
             m_session.recent.removeLastFile(caption);
     });

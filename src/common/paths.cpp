@@ -2,6 +2,7 @@
 #include "common/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace hx {
 
@@ -33,6 +34,36 @@ QString nativePath(const QString& path)
     QString p = path;
     return p.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #endif
+}
+
+QString resolvePathCase(const QString& path)
+{
+    const QString native = nativePath(path);
+    if (native.isEmpty() || QFileInfo::exists(native))
+        return native;
+    const QStringList parts = QDir::fromNativeSeparators(native).split(QLatin1Char('/'));
+    QString current = parts.first().isEmpty() ? QStringLiteral("/") : parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        const QDir dir(current);
+        QString match;
+        if (dir.exists(parts[i])) {
+            match = parts[i];
+        } else {
+            const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QString& n : names) {
+                if (n.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                    match = n;
+                    break;
+                }
+            }
+        }
+        if (match.isEmpty())
+            return native;
+        current = dir.filePath(match);
+    }
+    return QDir::toNativeSeparators(current);
 }
 
 QString joinPath(const QString& folder, const QString& name)

@@ -14,4 +14,10 @@ QString joinPath(const QString& folder, const QString& name);
 // The path with native separators (backslashes on Windows, slashes elsewhere).
 QString nativePath(const QString& path);
 
+// Stored paths are kept in lower case, as on a case-blind file system. On a
+// case-sensitive one this finds the existing file or folder whose path matches
+// without regard to case; the path itself when it exists as written or no
+// match is found.
+QString resolvePathCase(const QString& path);
+
 } // namespace hx

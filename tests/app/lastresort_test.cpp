@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/lastresort.h"
+#include "app/session.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+TEST(LastResort, YesSavesTheOpenFileThenEnds)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session s;
+    s.config.createDefaults(QStringLiteral("C:\\FS9"));
+    test::writeFile(app.file(QStringLiteral("a.xml")), "<FSData><x/></FSData>");
+    ASSERT_TRUE(s.store.loadXML(app.file(QStringLiteral("a.xml"))));
+    prompts.answer(Answer::Yes);
+    runLastResort(s.store);
+    EXPECT_EQ(app.endCount(), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("An unexpected runtime error occured. Do you want to save your XML "
+                                                       "file now?\nHalvoret XML will quit now."));
+    EXPECT_EQ(prompts.messages[0].icon, Icon::Error);
+    EXPECT_EQ(test::readFile(app.file(QStringLiteral("a.xml"))), QByteArray("<FSData>\r\n<x/>\r\n</FSData>\r\n"));
+    EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("config.xml")))); // no shut-down steps
+}
+
+TEST(LastResort, YesWithNothingOpenSavesNothing)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session s;
+    s.config.createDefaults(QStringLiteral("C:\\FS9"));
+    prompts.answer(Answer::Yes);
+    runLastResort(s.store);
+    EXPECT_EQ(app.endCount(), 1);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+}
