@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 int main(int argc, char* argv[])
@@ -41,7 +43,8 @@ int main(int argc, char* argv[])
 
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty()) {
-        const QString file = files.constFirst();
+        // A relative name from a shell is kept as the full path the store records.
+        const QString file = QDir::toNativeSeparators(QFileInfo(files.constFirst()).absoluteFilePath());
         QTimer::singleShot(0, &window, [&session, file] { hx::runReported([&] { session.store.loadXML(file); }); });
     }
     const int code = QApplication::exec();
