@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geo/rdtransform.h"
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+TEST(RdTransform, ReferenceValuesToNineDecimals)
+{
+    struct Case
+    {
+        double x, y, lat, lon;
+    } cases[] = {
+        {155000, 463000, 52.155173275, 5.387203588}, // Amersfoort, the grid's origin
+        {121687, 487484, 52.374218938, 4.898009299}, // Amsterdam
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(rdToLatitude(c.x, c.y), c.lat, 5e-10) << c.x << "," << c.y;
+        EXPECT_NEAR(rdToLongitude(c.x, c.y), c.lon, 5e-10) << c.x << "," << c.y;
+    }
+}
+
+TEST(RdTransform, OriginOfTheNumbersLiesSouthWestOfTheGrid)
+{
+    // No range check: (0, 0) converts by the same series.
+    EXPECT_NEAR(rdToLatitude(0, 0), 47.97, 0.01);
+    EXPECT_NEAR(rdToLongitude(0, 0), 3.31, 0.01);
+    // East moves east, north moves north.
+    EXPECT_GT(rdToLongitude(200000, 463000), rdToLongitude(155000, 463000));
+    EXPECT_GT(rdToLatitude(155000, 500000), rdToLatitude(155000, 463000));
+}
