@@ -6,6 +6,7 @@
 #include "common/simposition.h"
 #include "document/documentstore.h"
 #include "document/placementdocument.h"
+#include "document/undohistory.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ public:
     RecentFiles recent{config};
     PlacementDocument document;
     DocumentStore store{document, config, recent};
+    UndoHistory undo{document};
 
     SimPosition& sim() { return *m_sim; }
     void setSim(std::unique_ptr<SimPosition> sim) { m_sim = std::move(sim); }

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace hx {
+
+class PlacementDocument;
+
+// Kinds of change an undo step records; the numbers are shared with the
+// catalogue's local-model commands.
+enum UndoKind : int {
+    UndoAddObject = 0,
+    UndoRemoveObject = 1,
+    UndoChangeParameter = 2,
+    UndoAddModel = 3,
+    UndoRemoveModel = 4,
+};
+
+// What the Edit menu's Undo entry shows; no caption means keep the one it has.
+struct UndoMenuState
+{
+    bool enabled = false;
+    std::optional<QString> caption;
+};
+
+// Whole-file snapshots on disk, one per recorded change, undone newest first.
+// Only the step kinds stay in memory.
+class UndoHistory : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxSteps = 32001;
+
+    explicit UndoHistory(PlacementDocument& document, QObject* parent = nullptr);
+
+    // Snapshot before a change. False when the change must not be made: no
+    // document is open, or the history is full (the user is told). A snapshot
+    // that cannot be written throws HxError, which also stops the change.
+    [[nodiscard]] bool saveUndoStep(int kind);
+    // Restores the newest snapshot. False when there is none or it cannot be
+    // read back; the document and the step then stay as they were.
+    bool undoLastStep();
+    UndoMenuState updateUndoMenu() const;
+    // A new history for a document just created, loaded or closed.
+    void reset();
+    // Deletes every snapshot file this run wrote.
+    void clearUndoSteps();
+
+    int count() const { return m_count; }
+    int highest() const { return m_highest; }
+    int kindOf(int step) const;
+    static QString snapshotFile(int step);
+    static std::optional<QString> captionFor(int kind);
+
+Q_SIGNALS:
+    // Local models came back with the snapshot: the catalogue rebuilds first.
+    void catalogueChanged();
+    // The document holds the restored snapshot: views refill.
+    void restored();
+
+private:
+    PlacementDocument& m_document;
+    int m_count = 0;
+    int m_highest = 0;
+    std::vector<int> m_kinds;
+};
+
+} // namespace hx
