@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geo/shapefileexchange.h"
+
+#include "common/numbertext.h"
+#include "common/xmlservices.h"
+#include "document/objectkind.h"
+#include "document/placementdocument.h"
+#include "geo/rdtransform.h"
+
+#include <QFile>
+
+#include <shapefil.h>
+
+#include <cstring>
+#include <memory>
+
+namespace hx {
+
+namespace {
+
+// shapelib reports its own reason through a hook that carries no context;
+// everything here runs on the interface thread, so one slot is enough.
+QString g_libraryError;
+
+void captureLibraryError(const char* message)
+{
+    g_libraryError = QString::fromLocal8Bit(message);
+}
+
+SAHooks* hooks()
+{
+    static SAHooks h = [] {
+        SAHooks s;
+        SASetupDefaultHooks(&s);
+        s.Error = captureLibraryError;
+        return s;
+    }();
+    return &h;
+}
+
+struct ShpCloser
+{
+    void operator()(SHPInfo* h) const { SHPClose(h); }
+};
+struct DbfCloser
+{
+    void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+struct ShapeFreer
+{
+    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
+};
+using ShpFile = std::unique_ptr<SHPInfo, ShpCloser>;
+using DbfFile = std::unique_ptr<DBFInfo, DbfCloser>;
+using Shape = std::unique_ptr<SHPObject, ShapeFreer>;
+
+QString failureText(QString text)
+{
+    if (!g_libraryError.isEmpty())
+        text += QStringLiteral(" (%1)").arg(g_libraryError.trimmed());
+    return text;
+}
+
+ShapefileResult failed(const QString& text)
+{
+    return {false, failureText(text)};
+}
+
+// The table's strings are in the Windows ANSI code page its header declares.
+QByteArray tableText(const QString& text) { return text.toLatin1(); }
+
+QString nodeText(const pugi::xml_node& node)
+{
+    if (node.type() != pugi::node_element)
+        return toQString(node.value());
+    QString text;
+    for (const pugi::xpath_node& d : node.select_nodes(".//text()"))
+        text += toQString(d.node().value());
+    return text;
+}
+
+QString withoutAll(QString text, const QString& part)
+{
+    return text.remove(part);
+}
+
+struct FieldSpec
+{
+    const char* name;
+    DBFFieldType type;
+    int width;
+    int decimals;
+};
+
+constexpr FieldSpec kExportFields[] = {
+    {"code", FTString, 65, 0},
+    {"guid", FTString, 33, 0},
+    {"xmlComment", FTString, 65, 0},
+    {"aoo", FTDouble, 16, 12},
+};
+
+bool writeRecord(DBFHandle dbf, int row, const ExportRecord& r)
+{
+    // A string cut to its field's width reports false, which is not a failure.
+    DBFWriteStringAttribute(dbf, row, 0, tableText(r.code).constData());
+    DBFWriteStringAttribute(dbf, row, 1, tableText(r.guid).constData());
+    DBFWriteStringAttribute(dbf, row, 2, tableText(r.comment).constData());
+    DBFWriteDoubleAttribute(dbf, row, 3, r.heading);
+    return DBFGetRecordCount(dbf) == row + 1;
+}
+
+bool writePoint(SHPHandle shp, const ExportRecord& r)
+{
+    double x = r.lon;
+    double y = r.lat;
+    const Shape point(SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr));
+    return point && SHPWriteObject(shp, -1, point.get()) >= 0;
+}
+
+} // namespace
+
+ExportRecord exportRecord(const pugi::xml_node& sceneryObject, const ObjectNameLookup& nameOf)
+{
+    ExportRecord r;
+    r.lon = leadingNumber(toQString(sceneryObject.attribute("lon").value()));
+    r.lat = leadingNumber(toQString(sceneryObject.attribute("lat").value()));
+    r.heading = leadingNumber(toQString(sceneryObject.attribute("heading").value()));
+    const pugi::xml_node before = sceneryObject.previous_sibling();
+    if (before)
+        r.comment = nodeText(before);
+    const pugi::xml_node kind = kindElement(sceneryObject);
+    const char* element = kind.name();
+    if (std::strcmp(element, "LibraryObject") == 0) {
+        r.guid = toQString(kind.attribute("name").value());
+        r.code = withoutAll(nameOf(r.guid), QStringLiteral(".mdl"));
+    } else if (std::strcmp(element, "Effect") == 0) {
+        r.guid = toQString(kind.attribute("effectName").value());
+        r.code = withoutAll(r.guid, QStringLiteral(".fx"));
+    } else {
+        r.guid = r.code = QStringLiteral("unknown");
+    }
+    return r;
+}
+
+ShapefileResult exportSHP(const QString& path, const PlacementDocument& document, const ObjectNameLookup& nameOf)
+{
+    g_libraryError.clear();
+    const QByteArray name = QFile::encodeName(path);
+    const ShpFile shp(SHPCreateLL(name.constData(), SHPT_POINT, hooks()));
+    if (!shp)
+        return failed(QStringLiteral("The shapefile %1 could not be created.").arg(path));
+    const DbfFile dbf(DBFCreateLL(name.constData(), "LDID/87", hooks()));
+    if (!dbf)
+        return failed(QStringLiteral("The DBase table of %1 could not be created.").arg(path));
+    for (const FieldSpec& f : kExportFields) {
+        if (DBFAddField(dbf.get(), f.name, f.type, f.width, f.decimals) < 0)
+            return failed(QStringLiteral("The field %1 could not be added to the DBase table of %2.")
+                              .arg(QString::fromLatin1(f.name), path));
+    }
+    const std::vector<pugi::xml_node>& objects = document.objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const ExportRecord r = exportRecord(objects[i], nameOf);
+        if (!writePoint(shp.get(), r))
+            return failed(QStringLiteral("Point %1 could not be written to %2.").arg(i + 1).arg(path));
+        if (!writeRecord(dbf.get(), int(i), r))
+            return failed(
+                QStringLiteral("Record %1 could not be written to the DBase table of %2.").arg(i + 1).arg(path));
+    }
+    return {};
+}
+
+namespace {
+
+struct OpenedImport
+{
+    ShpFile shp;
+    DbfFile dbf;
+    ImportResult refusal; // status other than Completed: do not read on
+    int shapes = 0;
+    int textField = -1;
+};
+
+ImportResult importFailure(const QString& text, qsizetype added = 0)
+{
+    return {ImportStatus::Failed, added, failureText(text)};
+}
+
+OpenedImport openImport(const QString& path)
+{
+    OpenedImport o;
+    const QByteArray name = QFile::encodeName(path);
+    o.shp.reset(SHPOpenLL(name.constData(), "rb", hooks()));
+    if (!o.shp) {
+        o.refusal = importFailure(QStringLiteral("The shapefile %1 could not be opened.").arg(path));
+        return o;
+    }
+    o.dbf.reset(DBFOpenLL(name.constData(), "rb", hooks()));
+    if (!o.dbf) {
+        o.refusal = importFailure(QStringLiteral("The DBase table of %1 could not be opened.").arg(path));
+        return o;
+    }
+    int type = 0;
+    SHPGetInfo(o.shp.get(), &o.shapes, &type, nullptr, nullptr);
+    o.textField = DBFGetFieldIndex(o.dbf.get(), "Text");
+    if (type != SHPT_POINT)
+        o.refusal.status = ImportStatus::NotPoints;
+    else if (o.textField < 0)
+        o.refusal.status = ImportStatus::NoTextField;
+    return o;
+}
+
+// Ends the sink's import however the loop is left.
+struct SinkSession
+{
+    ShapefileImportSink& sink;
+    explicit SinkSession(ShapefileImportSink& s, qsizetype total) : sink(s) { sink.begin(total); }
+    ~SinkSession() { sink.end(); }
+};
+
+} // namespace
+
+ImportResult importSHP(const QString& path, ShapefileImportSink& sink)
+{
+    g_libraryError.clear();
+    OpenedImport o = openImport(path);
+    if (o.refusal.status != ImportStatus::Completed)
+        return o.refusal;
+    ImportResult result;
+    const SinkSession session(sink, o.shapes);
+    for (int i = 0; i < o.shapes; ++i) {
+        if (!sink.keepGoing(i, o.shapes)) {
+            result.status = ImportStatus::Cancelled;
+            return result;
+        }
+        const Shape shape(SHPReadObject(o.shp.get(), i));
+        if (!shape || shape->nVertices < 1)
+            return importFailure(
+                QStringLiteral("Point %1 of the shapefile %2 could not be read.").arg(i + 1).arg(path), result.added);
+        const char* text = DBFReadStringAttribute(o.dbf.get(), i, o.textField);
+        if (!text)
+            return importFailure(
+                QStringLiteral("Record %1 of the DBase table of %2 could not be read.").arg(i + 1).arg(path),
+                result.added);
+        const double x = shape->padfX[0];
+        const double y = shape->padfY[0];
+        sink.addPoint(QString::fromLatin1(text), rdToLatitude(x, y), rdToLongitude(x, y));
+        ++result.added;
+    }
+    return result;
+}
+
+} // namespace hx
