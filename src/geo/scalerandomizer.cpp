@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geo/scalerandomizer.h"
+
+#include "common/numbertext.h"
+#include "common/xmlservices.h"
+#include "document/objectkind.h"
+#include "document/placementdocument.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace hx {
+
+namespace {
+
+bool isLibraryObject(const pugi::xml_node& kind) { return std::strcmp(kind.name(), "LibraryObject") == 0; }
+
+QString libraryName(const pugi::xml_node& kind) { return toQString(kind.attribute("name").value()); }
+
+QString storedScale(float value)
+{
+    // Seven significant digits first, then the document's own number form
+    // (no exponent, "." whatever the locale).
+    return formatNumber(QString::number(double(value), 'g', 7).toDouble());
+}
+
+QString boundsFailure(const QString& minText, bool minOk, const QString& maxText, bool maxOk)
+{
+    if (!minOk && !maxOk)
+        return QStringLiteral("Min \"%1\" and Max \"%2\" are not numbers.").arg(minText, maxText);
+    if (!minOk)
+        return QStringLiteral("Min \"%1\" is not a number.").arg(minText);
+    return QStringLiteral("Max \"%1\" is not a number.").arg(maxText);
+}
+
+} // namespace
+
+QStringList RandomizerNames::update(const PlacementDocument& document, const ObjectNameLookup& nameOf)
+{
+    QStringList added;
+    if (!document.isOpen())
+        return added;
+    for (const pugi::xml_node& object : document.objects()) {
+        const pugi::xml_node kind = kindElement(object);
+        if (!isLibraryObject(kind))
+            continue;
+        const QString name = nameOf(libraryName(kind));
+        if (m_known.contains(name))
+            continue;
+        m_known.insert(name);
+        m_names.append(name);
+        added.append(name);
+    }
+    return added;
+}
+
+std::optional<float> readScaleBound(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const float value = QLocale::c().toFloat(t, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+UnitRandom clockSeededUnitRandom()
+{
+    auto engine = std::make_shared<std::mt19937>(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    // 24 random bits fill a float's mantissa exactly, so 1 is never drawn.
+    return [engine] { return float((*engine)() >> 8) * 0x1p-24f; };
+}
+
+QString drawScaleText(float min, float max, const UnitRandom& random)
+{
+    const QString maxText = storedScale(max);
+    if (min == max)
+        return maxText;
+    // Rounding to seven digits can land on Max itself; draw again then.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const float scale = min + (max - min) * random();
+        const QString text = storedScale(scale);
+        if (text != maxText)
+            return text;
+    }
+    return storedScale(min);
+}
+
+RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf, const QString& name,
+                                const QString& minText, const QString& maxText, const UnitRandom& random)
+{
+    RandomizeResult result;
+    if (!document.isOpen() || name.isEmpty())
+        return result;
+    const std::optional<float> min = readScaleBound(minText);
+    const std::optional<float> max = readScaleBound(maxText);
+    if (!min || !max) {
+        result.failure = boundsFailure(minText, bool(min), maxText, bool(max));
+        return result;
+    }
+    const std::vector<pugi::xml_node>& objects = document.objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        pugi::xml_node object = objects[i];
+        pugi::xml_node kind = kindElement(object);
+        if (!isLibraryObject(kind) || nameOf(libraryName(kind)) != name)
+            continue;
+        const QByteArray scale = toUtf8(drawScaleText(*min, *max, random));
+        pugi::xml_attribute a = kind.attribute("scale");
+        (a ? a : kind.append_attribute("scale")).set_value(scale.constData());
+        pugi::xml_attribute h = object.attribute("heading");
+        (h ? h : object.append_attribute("heading")).set_value("0");
+        ++result.changed;
+        document.objectChanged(int(i));
+    }
+    return result;
+}
+
+} // namespace hx
