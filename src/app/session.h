@@ -3,6 +3,7 @@
 
 #include "app/config/configdocument.h"
 #include "app/config/recentfiles.h"
+#include "catalogue/catalogue.h"
 #include "common/simposition.h"
 #include "document/documentstore.h"
 #include "document/placementdocument.h"
@@ -25,6 +26,7 @@ public:
     PlacementDocument document;
     DocumentStore store{document, config, recent};
     UndoHistory undo{document};
+    Catalogue catalogue{config, document};
 
     SimPosition& sim() { return *m_sim; }
     void setSim(std::unique_ptr<SimPosition> sim) { m_sim = std::move(sim); }

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/catalogue.h"
+
+#include "app/config/configdocument.h"
+#include "common/appfolder.h"
+#include "common/errors.h"
+#include "common/paths.h"
+#include "common/prompts.h"
+#include "common/statuslog.h"
+#include "document/placementdocument.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace hx {
+
+namespace {
+struct Category
+{
+    const char* key;
+    const char* text;
+};
+
+// The nodes every rebuild makes, with the parent each hangs under.
+struct FixedNode
+{
+    const char* parent;
+    const char* key;
+    const char* text;
+};
+
+constexpr Category kCategories[] = {
+    {"root", "Objects"},
+    {"generic", "Default library objects"},
+    {"effects", "Effects"},
+    {"user", "User library objects"},
+    {"local", "MDL objects"},
+    {"genbuild", "Generic building"},
+    {"misc", "Misc"},
+};
+
+constexpr FixedNode kFixedNodes[] = {
+    {"genbuild", "rectangular", "Rectangular building"},
+    {"genbuild", "pyramidal", "Pyramidal building"},
+    {"genbuild", "multisided", "MultiSided building"},
+    {"misc", "fueltrigger", "Fuel trigger"},
+};
+
+// The run-time's numbers for these failures, as the error report shows them.
+constexpr int kKeyNotUnique = 35602;
+constexpr int kInvalidUseOfNull = 94;
+
+const QString kErrorCaption = QStringLiteral("Halvoret XML error");
+
+bool oneOf(const QString& key, std::initializer_list<const char*> keys)
+{
+    return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == QLatin1String(k); });
+}
+
+// Keeps the views from seeing each node of a rebuild.
+struct RebuildScope
+{
+    explicit RebuildScope(CatalogueModel& m) : model(m) { model.beginRebuild(); }
+    ~RebuildScope() { model.endRebuild(); }
+    CatalogueModel& model;
+};
+} // namespace
+
+Catalogue::Catalogue(const ConfigDocument& config, const PlacementDocument& document)
+    : m_config(config), m_document(document)
+{
+}
+
+void Catalogue::addCategory(const char* key)
+{
+    for (const Category& c : kCategories)
+        if (qstrcmp(c.key, key) == 0)
+            m_model.add(c.key == QLatin1String("root") ? QString() : QStringLiteral("root"), QLatin1String(c.key),
+                        QLatin1String(c.text));
+}
+
+// A key listed twice (a GUID both in generic.xml and among the local models,
+// or a placement file that is also a user library) keeps its first entry.
+void Catalogue::addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries)
+{
+    for (const CatalogueEntry& e : entries)
+        if (!m_model.add(parentKey, e.key, e.text))
+            ++m_skipped;
+}
+
+bool Catalogue::rescanObjTree()
+{
+    RebuildScope scope(m_model);
+    m_model.clear();
+    m_skipped = 0;
+    addCategory("root");
+    if (!readFixedSources())
+        return false;
+    addCategory("user");
+    for (const pugi::xml_node& n : m_config.elements("UserLibrary"))
+        addNewUserLibrary(nodeText(n));
+    for (const pugi::xml_node& n : m_config.elements("TarvexLibrary"))
+        addNewTarvexLibrary(nodeText(n));
+    addCategory("local");
+    if (m_document.isOpen())
+        addEntries(QStringLiteral("local"), localModelEntries(m_document.root()));
+    addCategory("genbuild");
+    addCategory("misc");
+    for (const FixedNode& n : kFixedNodes)
+        m_model.add(QLatin1String(n.parent), QLatin1String(n.key), QLatin1String(n.text));
+    if (m_skipped > 0)
+        logStatus(QStringLiteral("%1 catalogue entries left out: their keys are listed already").arg(m_skipped));
+    return true;
+}
+
+bool Catalogue::readFixedSources()
+{
+    addCategory("generic");
+    const auto generic = readGenericLibrary(AppFolder::file(QStringLiteral("generic.xml")));
+    if (!generic) {
+        prompts().message(Message::error(QStringLiteral("Failed to load generic.xml file"), kErrorCaption));
+        endProgram(1);
+        return false;
+    }
+    addEntries(QStringLiteral("generic"), *generic);
+    const QString effects = effectsFolder(m_config);
+    if (!QDir(effects).exists()) {
+        prompts().message(Message::error(QStringLiteral("FS path not found, please check your config.xml file"), kErrorCaption));
+        endProgram(1);
+        return false;
+    }
+    addCategory("effects");
+    addEntries(QStringLiteral("effects"), readEffectsFolder(effects));
+    return true;
+}
+
+void Catalogue::addNewUserLibrary(const QString& path) { addLibrary(path, LibraryKind::User); }
+
+void Catalogue::addNewTarvexLibrary(const QString& path) { addLibrary(path, LibraryKind::Tarvex); }
+
+void Catalogue::addLibrary(const QString& path, LibraryKind kind)
+{
+    const auto file = readLibraryFile(path, kind);
+    if (!file) {
+        prompts().message(Message::error(QStringLiteral("Please select a valid user library file"), kErrorCaption));
+        return;
+    }
+    if (file->elementCount == 0)
+        return;
+    // Reported, and the rest of the catalogue still built: a library added
+    // twice must not end the program at every rebuild.
+    runTrapped(QStringLiteral("addNewUserLibrary"), QStringLiteral("frmObjTree"),
+               [&] { addLibraryNodes(path, *file); }, AfterReport::Continue);
+}
+
+void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)
+{
+    const QString fileKey = getFileName(path);
+    if (!m_model.add(QStringLiteral("user"), fileKey, fileKey))
+        throw HxError(kKeyNotUnique, QStringLiteral("Key is not unique in collection: %1").arg(fileKey));
+    QString duplicate;
+    for (const CatalogueEntry& e : file.entries)
+        if (!m_model.add(fileKey, e.key, e.text) && duplicate.isEmpty())
+            duplicate = e.key;
+    if (!duplicate.isEmpty())
+        throw HxError(kKeyNotUnique, QStringLiteral("Key is not unique in collection: %1").arg(duplicate));
+    if (!file.firstProblem.isEmpty())
+        throw HxError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null: %1").arg(file.firstProblem));
+}
+
+bool Catalogue::addLocalModel(const QString& guid, const QString& sourceFile)
+{
+    return m_model.add(QStringLiteral("local"), guid, getFileName(sourceFile));
+}
+
+QString Catalogue::getObjectName(const QString& key) const
+{
+    return m_model.contains(key) ? m_model.text(key) : QStringLiteral("!unknown!");
+}
+
+QString Catalogue::grandparentKey(const QString& key) const { return m_model.parentKey(m_model.parentKey(key)); }
+
+bool Catalogue::isLibraryObject(const QString& key) const
+{
+    return oneOf(m_model.parentKey(key), {"generic", "local"}) || grandparentKey(key) == QLatin1String("user");
+}
+
+bool Catalogue::isEffect(const QString& key) const { return m_model.parentKey(key) == QLatin1String("effects"); }
+
+bool Catalogue::isGenBuild(const QString& key) const { return m_model.parentKey(key) == QLatin1String("genbuild"); }
+
+bool Catalogue::isMisc(const QString& key) const { return m_model.parentKey(key) == QLatin1String("misc"); }
+
+bool Catalogue::isLocalModel(const QString& key) const { return m_model.parentKey(key) == QLatin1String("local"); }
+
+bool Catalogue::isPlaceable(const QString& key) const
+{
+    if (m_model.parentKey(key).isEmpty())
+        return false;
+    return oneOf(m_model.parentKey(key), {"generic", "effects", "local"}) ||
+           grandparentKey(key) == QLatin1String("user") || oneOf(key, {"rectangular", "pyramidal", "multisided"});
+}
+
+} // namespace hx

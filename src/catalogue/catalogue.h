@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "catalogue/cataloguemodel.h"
+#include "catalogue/cataloguesources.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace hx {
+
+class ConfigDocument;
+class PlacementDocument;
+
+// Everything that can be placed, grouped by where it comes from, rebuilt
+// whole from its six sources. Windows show the model; the rest of the editor
+// asks it for names and kinds by key.
+class Catalogue
+{
+public:
+    Catalogue(const ConfigDocument& config, const PlacementDocument& document);
+
+    CatalogueModel& model() { return m_model; }
+    const CatalogueModel& model() const { return m_model; }
+
+    // Ends the program after its message when generic.xml cannot be read or the
+    // effects folder is missing; false then (the tree stays as far as it got).
+    bool rescanObjTree();
+    void addNewUserLibrary(const QString& path);
+    void addNewTarvexLibrary(const QString& path);
+    // A model just declared in the open file; not added when its key is taken.
+    bool addLocalModel(const QString& guid, const QString& sourceFile);
+
+    QString getObjectName(const QString& key) const; // "!unknown!" when no node has the key
+
+    // What the node with the key offers, told by where it stands; false for
+    // the root and unknown keys.
+    bool isLibraryObject(const QString& key) const;
+    bool isEffect(const QString& key) const;
+    bool isGenBuild(const QString& key) const;
+    bool isMisc(const QString& key) const;
+    bool isPlaceable(const QString& key) const;
+    bool isLocalModel(const QString& key) const;
+
+    // Entries of the last rebuild left out because their key was already listed.
+    int skippedDuplicates() const { return m_skipped; }
+
+private:
+    void addCategory(const char* key);
+    void addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries);
+    void addLibrary(const QString& path, LibraryKind kind);
+    void addLibraryNodes(const QString& path, const LibraryFile& file);
+    bool readFixedSources();
+    QString grandparentKey(const QString& key) const;
+
+    const ConfigDocument& m_config;
+    const PlacementDocument& m_document;
+    CatalogueModel m_model;
+    int m_skipped = 0;
+};
+
+} // namespace hx

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace hx {
+
+class ConfigDocument;
+
+struct CatalogueEntry
+{
+    QString key;
+    QString text;
+};
+
+// generic.xml: per LibraryObject, the text of its first child node names the
+// object and that of its second is the key. Elements with fewer children are
+// left out. Nothing when the file cannot be loaded.
+std::optional<std::vector<CatalogueEntry>> readGenericLibrary(const QString& path);
+
+// Files directly in the folder whose names end in "fx" in any case, by name.
+std::vector<CatalogueEntry> readEffectsFolder(const QString& folder);
+// The simulator's effects folder named by the configuration.
+QString effectsFolder(const ConfigDocument& config);
+
+enum class LibraryKind { User, Tarvex };
+
+struct LibraryFile
+{
+    int elementCount = 0;                // entry elements found, usable or not
+    std::vector<CatalogueEntry> entries; // the usable ones, document order
+    QString firstProblem;                // why the first unusable one was left out
+};
+
+// A user library (ModelData: name, sourceFile) or a Tarvex library (obj: guid,
+// name). Nothing when the file cannot be loaded.
+std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind);
+
+// The ModelData declarations under a document's root, as catalogue entries;
+// declarations without a name are left out.
+std::vector<CatalogueEntry> localModelEntries(const pugi::xml_node& root);
+
+// The text content of a node: its value for text and comments, the joined
+// text below it for an element.
+QString textContent(const pugi::xml_node& node);
+
+} // namespace hx

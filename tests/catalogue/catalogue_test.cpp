@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/catalogue.h"
+
+#include "app/session.h"
+#include "common/errors.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+QStringList topCategories(const Catalogue& c) { return c.model().childKeys(QStringLiteral("root")); }
+
+QByteArray genericXml(const std::vector<std::pair<QByteArray, QByteArray>>& objects)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Library>\n";
+    for (const auto& [name, guid] : objects)
+        xml += "  <LibraryObject>\n    <Name>" + name + "</Name>\n    <GUID>" + guid + "</GUID>\n  </LibraryObject>\n";
+    return xml + "</Library>\n";
+}
+
+// An app folder with generic.xml, a simulator folder with its effects and a
+// configuration naming them; each test adds what it needs.
+struct Sources : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session session;
+    QString sim = app.file(QStringLiteral("sim"));
+
+    void SetUp() override
+    {
+        QDir().mkpath(sim + QStringLiteral("/effects"));
+        session.config.createDefaults(sim);
+        writeGeneric({{"house", "AAAA0001"}, {"tower", "AAAA0002"}});
+    }
+    void writeGeneric(const std::vector<std::pair<QByteArray, QByteArray>>& objects)
+    {
+        test::writeFile(app.file(QStringLiteral("generic.xml")), genericXml(objects));
+    }
+    QString library(const QString& relative, const QByteArray& xml)
+    {
+        const QString path = app.file(relative);
+        test::writeFile(path, xml);
+        return path;
+    }
+    Catalogue& catalogue() { return session.catalogue; }
+    QStringList children(const char* key) const { return session.catalogue.model().childKeys(QLatin1String(key)); }
+};
+} // namespace
+
+TEST_F(Sources, EverySourceInItsPlaceAndOrder)
+{
+    for (const char* name : {"b_smoke.fx", "A_FIRE.FX", "notes.txt", "c.gfx"})
+        test::writeFile(sim + QStringLiteral("/effects/") + QLatin1String(name), "");
+    QDir().mkpath(sim + QStringLiteral("/effects/nested.fx"));
+    session.config.append("UserLibrary",
+                          library(QStringLiteral("libs/mine.xml"),
+                                  "<FSData><ModelData name=\"U1\" sourceFile=\"C:\\models\\shed.mdl\"/>"
+                                  "<Group><ModelData name=\"U2\" sourceFile=\"barn.mdl\"/></Group></FSData>"));
+    session.config.append("TarvexLibrary",
+                          library(QStringLiteral("libs/tarvex.xml"),
+                                  "<lib><obj guid=\"T1\" name=\"D:\\tarvex\\crane.mdl\"/></lib>"));
+    ASSERT_TRUE(session.document.loadBuffer("<FSData><!--Object definition of C:\\m\\hangar.mdl-->"
+                                            "<ModelData name=\"L1\" sourceFile=\"C:\\m\\hangar.mdl\"/></FSData>").ok);
+
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    const CatalogueModel& m = catalogue().model();
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.keyAt(m.index(0, 0)), QStringLiteral("root"));
+    EXPECT_EQ(m.keyAt(m.index(2, 0, m.indexOf(QStringLiteral("root")))), QStringLiteral("user"));
+    EXPECT_EQ(m.parent(m.indexOf(QStringLiteral("U2"))), m.indexOf(QStringLiteral("mine.xml")));
+    EXPECT_EQ(m.text(QStringLiteral("root")), QStringLiteral("Objects"));
+    EXPECT_EQ(topCategories(catalogue()), (QStringList{"generic", "effects", "user", "local", "genbuild", "misc"}));
+    const QStringList texts{"Default library objects", "Effects", "User library objects", "MDL objects",
+                            "Generic building", "Misc"};
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(m.text(topCategories(catalogue()).at(i)), texts.at(i));
+    EXPECT_EQ(children("generic"), (QStringList{"AAAA0001", "AAAA0002"}));
+    EXPECT_EQ(m.text(QStringLiteral("AAAA0002")), QStringLiteral("tower"));
+    EXPECT_EQ(children("effects"), (QStringList{"A_FIRE.FX", "b_smoke.fx", "c.gfx"}));
+    EXPECT_EQ(children("user"), (QStringList{"mine.xml", "tarvex.xml"}));
+    EXPECT_EQ(children("mine.xml"), (QStringList{"U1", "U2"}));
+    EXPECT_EQ(m.text(QStringLiteral("U1")), QStringLiteral("shed.mdl"));
+    EXPECT_EQ(m.text(QStringLiteral("T1")), QStringLiteral("crane.mdl"));
+    EXPECT_EQ(children("local"), QStringList{QStringLiteral("L1")});
+    EXPECT_EQ(m.text(QStringLiteral("L1")), QStringLiteral("hangar.mdl"));
+    EXPECT_EQ(children("genbuild"), (QStringList{"rectangular", "pyramidal", "multisided"}));
+    EXPECT_EQ(m.text(QStringLiteral("multisided")), QStringLiteral("MultiSided building"));
+    EXPECT_EQ(children("misc"), QStringList{QStringLiteral("fueltrigger")});
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+TEST_F(Sources, EmptySourcesGiveEmptyCategoriesAndRebuildReadsDiskAgain)
+{
+    writeGeneric({});
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_TRUE(children("generic").isEmpty());
+    EXPECT_TRUE(children("effects").isEmpty());
+    EXPECT_TRUE(children("local").isEmpty()); // no placement file open
+    EXPECT_EQ(topCategories(catalogue()).size(), 6);
+
+    writeGeneric({{"silo", "BBBB0001"}});
+    test::writeFile(sim + QStringLiteral("/effects/new.fx"), "");
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("generic"), QStringList{QStringLiteral("BBBB0001")});
+    EXPECT_EQ(children("effects"), QStringList{QStringLiteral("new.fx")});
+    EXPECT_FALSE(catalogue().model().contains(QStringLiteral("AAAA0001")));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Sources, GenericEntriesTakeTheirFirstTwoChildNodesWhateverTheirNames)
+{
+    test::writeFile(app.file(QStringLiteral("generic.xml")),
+                    "<L><LibraryObject><a>first</a><b>K1</b><c>ignored</c></LibraryObject>"
+                    "<LibraryObject><!--label--><x>K2</x></LibraryObject>"
+                    "<Deep><LibraryObject><n>deep</n><g>K3</g></LibraryObject></Deep>"
+                    "<LibraryObject><only>alone</only></LibraryObject></L>");
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("generic"), (QStringList{"K1", "K2", "K3"}));
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("K1")), QStringLiteral("first"));
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("K2")), QStringLiteral("label"));
+}
+
+TEST_F(Sources, MissingDefaultListOrEffectsFolderEndsTheProgram)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Sources&)> breakIt;
+        const char* message;
+    } cases[] = {
+        {"no generic.xml", [](Sources& s) { QFile::remove(s.app.file(QStringLiteral("generic.xml"))); },
+         "Failed to load generic.xml file"},
+        {"generic.xml not well-formed",
+         [](Sources& s) { test::writeFile(s.app.file(QStringLiteral("generic.xml")), "<Library><LibraryObject>"); },
+         "Failed to load generic.xml file"},
+        {"no effects folder", [](Sources& s) { QDir(s.sim + QStringLiteral("/effects")).removeRecursively(); },
+         "FS path not found, please check your config.xml file"},
+    };
+    for (const Case& c : cases) {
+        Sources& s = *this;
+        SetUp();
+        c.breakIt(s);
+        resetProgramEnded();
+        const int endsBefore = app.endCount();
+        prompts.messages.clear();
+        EXPECT_FALSE(catalogue().rescanObjTree()) << c.what;
+        EXPECT_EQ(app.endCount(), endsBefore + 1) << c.what;
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.what;
+        EXPECT_EQ(prompts.messages[0].text, QLatin1String(c.message));
+        EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Halvoret XML error"));
+        EXPECT_EQ(prompts.messages[0].icon, Icon::Error);
+    }
+}
+
+TEST_F(Sources, UnreadableOrEmptyLibrariesAreSkippedAndTheRebuildGoesOn)
+{
+    session.config.append("UserLibrary", app.file(QStringLiteral("nowhere.xml")));
+    session.config.append("TarvexLibrary", library(QStringLiteral("broken.xml"), "<lib><obj guid=\"X\""));
+    session.config.append("UserLibrary", library(QStringLiteral("empty.xml"), "<FSData><SceneryObject/></FSData>"));
+    session.config.append("UserLibrary",
+                          library(QStringLiteral("good.xml"), "<FSData><ModelData name=\"G1\" sourceFile=\"g.mdl\"/></FSData>"));
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(prompts.texts(), (QStringList{"Please select a valid user library file",
+                                            "Please select a valid user library file"}));
+    EXPECT_EQ(prompts.messages[1].caption, QStringLiteral("Halvoret XML error"));
+    EXPECT_EQ(children("user"), QStringList{QStringLiteral("good.xml")});
+    EXPECT_EQ(children("misc"), QStringList{QStringLiteral("fueltrigger")});
+    EXPECT_EQ(app.endCount(), 0);
+}
+
+// A library added twice, two libraries of one file name, or one GUID in two
+// libraries: the taken key is reported, the rest stays listed, and the
+// program carries on instead of ending at every start.
+TEST_F(Sources, TakenKeysInLibrariesAreReportedWithoutEndingTheProgram)
+{
+    const QString first = library(QStringLiteral("a/objects.xml"),
+                                  "<FSData><ModelData name=\"M1\" sourceFile=\"one.mdl\"/></FSData>");
+    const QString sameName = library(QStringLiteral("b/objects.xml"),
+                                     "<FSData><ModelData name=\"M9\" sourceFile=\"nine.mdl\"/></FSData>");
+    const QString sharedGuid = library(QStringLiteral("c/other.xml"),
+                                       "<lib><obj guid=\"M1\" name=\"dup.mdl\"/><obj guid=\"M2\" name=\"two.mdl\"/></lib>");
+    session.config.append("UserLibrary", first);
+    session.config.append("UserLibrary", sameName);
+    session.config.append("UserLibrary", first);
+    session.config.append("TarvexLibrary", sharedGuid);
+    int handled = 0;
+    setUnexpectedErrorHandler([&] { ++handled; });
+
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("user"), (QStringList{"objects.xml", "other.xml"}));
+    EXPECT_EQ(children("objects.xml"), QStringList{QStringLiteral("M1")});
+    EXPECT_EQ(children("other.xml"), QStringList{QStringLiteral("M2")});
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("M1")), QStringLiteral("one.mdl"));
+    EXPECT_FALSE(catalogue().model().contains(QStringLiteral("M9")));
+    const QStringList texts = prompts.texts();
+    ASSERT_EQ(texts.size(), 3);
+    for (const QString& t : texts)
+        EXPECT_TRUE(t.startsWith(QStringLiteral("Error 35602 (")) &&
+                    t.endsWith(QStringLiteral(") in procedure addNewUserLibrary of Form frmObjTree")))
+            << t.toStdString();
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("M1")));
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(app.endCount(), 0);
+    EXPECT_EQ(children("genbuild").size(), 3);
+    setUnexpectedErrorHandler({});
+}
+
+TEST_F(Sources, EntriesWithoutTheirAttributesAreReportedAndLeftOut)
+{
+    session.config.append("TarvexLibrary", library(QStringLiteral("t.xml"),
+                                                   "<lib><obj name=\"noguid.mdl\"/><obj guid=\"T2\" name=\"ok.mdl\"/></lib>"));
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("t.xml"), QStringList{QStringLiteral("T2")});
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("obj element without guid attribute")));
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("in procedure addNewUserLibrary of Form frmObjTree")));
+}
+
+// A placement file that is also a user library, or a local model sharing a
+// default object's GUID: the first entry keeps the key, nothing fails.
+TEST_F(Sources, KeysListedTwiceAcrossSourcesKeepTheFirstEntry)
+{
+    const QByteArray placement = "<FSData><ModelData name=\"AAAA0001\" sourceFile=\"x.mdl\"/>"
+                                 "<ModelData name=\"L7\" sourceFile=\"C:\\m\\seven.mdl\"/>"
+                                 "<ModelData name=\"L7\" sourceFile=\"copy.mdl\"/></FSData>";
+    session.config.append("UserLibrary", library(QStringLiteral("scenery.xml"), placement));
+    ASSERT_TRUE(session.document.loadBuffer(placement).ok);
+    int handled = 0;
+    setUnexpectedErrorHandler([&] { ++handled; });
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    setUnexpectedErrorHandler({});
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("AAAA0001")), QStringLiteral("house"));
+    EXPECT_EQ(children("scenery.xml"), QStringList{QStringLiteral("L7")});
+    EXPECT_TRUE(children("local").isEmpty());
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("L7")), QStringLiteral("seven.mdl"));
+    EXPECT_GT(catalogue().skippedDuplicates(), 0);
+}
+
+TEST_F(Sources, KindsFollowWhereTheKeyStands)
+{
+    session.config.append("UserLibrary",
+                          library(QStringLiteral("lib.xml"), "<FSData><ModelData name=\"U1\" sourceFile=\"u.mdl\"/></FSData>"));
+    test::writeFile(sim + QStringLiteral("/effects/fx_beacon.fx"), "");
+    ASSERT_TRUE(session.document.loadBuffer("<FSData><ModelData name=\"L1\" sourceFile=\"l.mdl\"/></FSData>").ok);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    struct Case
+    {
+        const char* key;
+        bool library, effect, genbuild, misc, placeable, local;
+    } cases[] = {
+        {"root", false, false, false, false, false, false},
+        {"generic", false, false, false, false, false, false},
+        {"AAAA0001", true, false, false, false, true, false},
+        {"fx_beacon.fx", false, true, false, false, true, false},
+        {"lib.xml", false, false, false, false, false, false},
+        {"U1", true, false, false, false, true, false},
+        {"L1", true, false, false, false, true, true},
+        {"rectangular", false, false, true, false, true, false},
+        {"multisided", false, false, true, false, true, false},
+        {"fueltrigger", false, false, false, true, false, false},
+        {"nosuchkey", false, false, false, false, false, false},
+        {"", false, false, false, false, false, false},
+    };
+    const Catalogue& c = catalogue();
+    for (const Case& k : cases) {
+        const QString key = QLatin1String(k.key);
+        EXPECT_EQ(c.isLibraryObject(key), k.library) << k.key;
+        EXPECT_EQ(c.isEffect(key), k.effect) << k.key;
+        EXPECT_EQ(c.isGenBuild(key), k.genbuild) << k.key;
+        EXPECT_EQ(c.isMisc(key), k.misc) << k.key;
+        EXPECT_EQ(c.isPlaceable(key), k.placeable) << k.key;
+        EXPECT_EQ(c.isLocalModel(key), k.local) << k.key;
+    }
+    EXPECT_EQ(c.getObjectName(QStringLiteral("generic")), QStringLiteral("Default library objects"));
+    EXPECT_EQ(c.getObjectName(QString()), QStringLiteral("!unknown!"));
+    EXPECT_EQ(c.getObjectName(QStringLiteral("aaaa0001")), QStringLiteral("!unknown!")); // keys are exact
+}
+
+namespace {
+// The 32-digit form of a braced GUID: its 16 bytes as stored (the first three
+// fields little-endian) read as four little-endian words.
+QByteArray wordForm(const QString& braced)
+{
+    const QByteArray b = QByteArray::fromHex(braced.mid(1, 36).remove(u'-').toLatin1());
+    const int stored[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    QByteArray out;
+    for (int word = 0; word < 4; ++word)
+        for (int i = 3; i >= 0; --i)
+            out += QByteArray(1, b.at(stored[word * 4 + i])).toHex();
+    return out;
+}
+} // namespace
+
+TEST(GuidWordForm, MatchesTheKnownExample)
+{
+    EXPECT_EQ(wordForm(QStringLiteral("{c545a270-e2ec-11d2-9c84-00105a0ce62a}")),
+              QByteArray("c545a27011d2e2ec1000849c2ae60c5a"));
+}
+
+TEST_F(Sources, StockLibraryOfThousandsListsAndLooksUpEveryObject)
+{
+    QFile list(test::realworld(QStringLiteral("library/stock-library-objects.txt")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    std::vector<std::pair<QByteArray, QByteArray>> objects;
+    while (!list.atEnd()) {
+        const QStringList parts =
+            QString::fromLatin1(list.readLine()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
+        if (parts.size() >= 2)
+            objects.emplace_back(parts.first().toLatin1(), wordForm(parts.last()));
+    }
+    ASSERT_EQ(objects.size(), 6292u);
+    writeGeneric(objects);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    const QStringList keys = children("generic");
+    ASSERT_EQ(keys.size(), 6292);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const QString key = QString::fromLatin1(objects[i].second);
+        ASSERT_EQ(keys.at(int(i)), key);
+        ASSERT_EQ(catalogue().getObjectName(key), QString::fromLatin1(objects[i].first));
+    }
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("ZBAA_YellowBuilding")), QStringLiteral("!unknown!"));
+    EXPECT_TRUE(catalogue().isLibraryObject(keys.last()));
+    EXPECT_EQ(catalogue().skippedDuplicates(), 0);
+}
