@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "properties/simlinkprotocol.h"
+#include "properties/simoffsetlink.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWebSocket;
+
+namespace hx {
+
+inline constexpr char kDefaultSimLinkAddress[] = "ws://127.0.0.1:2048/fsuipc/";
+// The config.xml element that may name another server.
+inline constexpr char kSimLinkAddressElement[] = "SimLinkAddress";
+
+// The offset link through the WebSocket server that runs beside the simulator
+// (subprotocol "fsuipc"). The offsets the editor uses are declared once per
+// connection; each exchange sends the queued writes and one read, and waits
+// for the answers within the time-out. Whatever goes wrong (refused, silent,
+// closed, or an answer that is not what was asked) fails the exchange and
+// drops the connection, so a late answer can never pass for a fresh one; the
+// periodic link check opens a new one.
+class WebSocketSimLink final : public SimOffsetLink
+{
+public:
+    // address gives the server's URL when a connection is opened; empty means
+    // the default.
+    explicit WebSocketSimLink(std::function<QString()> address, int timeoutMs = 500);
+    ~WebSocketSimLink() override;
+
+    bool openSimLink(int simulator) override;
+    void closeSimLink() override;
+    bool queueLinkRead(int offset, int size, void* destination) override;
+    bool queueLinkWrite(int offset, int size, const void* source) override;
+    bool processSimRequests() override;
+    bool simLinkBusy() const override { return m_busy; }
+
+    bool isOpen() const;
+
+private:
+    struct Request
+    {
+        QByteArray text;
+        const char* command;
+    };
+    struct PendingRead
+    {
+        const DeclaredOffset* offset;
+        void* destination;
+    };
+
+    bool connectSocket();
+    std::optional<std::vector<QJsonObject>> exchange(const std::vector<Request>& requests);
+    bool fillReads(const QJsonObject& answer);
+    bool waitFor(const std::function<bool()>& ready);
+    void keep(const QByteArray& message);
+    void clearQueue();
+
+    std::function<QString()> m_address;
+    int m_timeoutMs;
+    std::unique_ptr<QWebSocket> m_socket;
+    std::vector<QByteArray> m_inbox;
+    std::vector<PendingRead> m_reads;
+    std::vector<OffsetValue> m_writes;
+    bool m_busy = false;
+};
+
+} // namespace hx

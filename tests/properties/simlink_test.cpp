@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "properties/simconversions.h"
+#include "properties/websocketsimlink.h"
+
+#include "scriptedprompts.h"
+#include "simstubprocess.h"
+#include "testsupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace hx;
+
+namespace {
+WebSocketSimLink linkTo(const QString& address) { return WebSocketSimLink([address] { return address; }); }
+
+qint64 readRaw(SimPosition& link, int offset, int size)
+{
+    unsigned char bytes[8] = {};
+    if (!link.queueLinkRead(offset, size, bytes) || !link.processSimRequests())
+        return -1;
+    return decodeRaw(bytes, size);
+}
+
+// A server in this process that declares properly and answers every read with
+// the text the test gives (or a binary message).
+class ScriptedServer : public QObject
+{
+public:
+    ScriptedServer() : m_server(QStringLiteral("scripted"), QWebSocketServer::NonSecureMode)
+    {
+        m_server.setSupportedSubprotocols({QStringLiteral("fsuipc")});
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
+            QWebSocket* c = m_server.nextPendingConnection();
+            c->setParent(this);
+            connect(c, &QWebSocket::textMessageReceived, this, [this, c](const QString& m) { answer(c, m); });
+        });
+    }
+    QString address() const { return QStringLiteral("ws://127.0.0.1:%1/fsuipc/").arg(m_server.serverPort()); }
+
+    QByteArray readAnswer;
+    bool binary = false;
+
+private:
+    void answer(QWebSocket* c, const QString& m)
+    {
+        const QJsonObject request = QJsonDocument::fromJson(m.toUtf8()).object();
+        const QString command = request.value(QStringLiteral("command")).toString();
+        if (command != QLatin1String("offsets.read")) {
+            c->sendTextMessage(QStringLiteral("{\"command\":\"%1\",\"name\":\"halvoret\",\"success\":true}").arg(command));
+        } else if (binary) {
+            c->sendBinaryMessage(readAnswer);
+        } else {
+            c->sendTextMessage(QString::fromUtf8(readAnswer));
+        }
+    }
+    QWebSocketServer m_server;
+};
+
+QByteArray readReply(const QByteArray& data)
+{
+    return "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":true,\"data\":" + data + "}";
+}
+} // namespace
+
+TEST(SimLink, ReadsTheParkedAircraftFromTheStub)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    WebSocketSimLink link = linkTo(stub.address());
+    ASSERT_TRUE(link.openSimLink(0));
+    EXPECT_NEAR(link.readSimLatitude(), 52.3086, 1e-9);
+    EXPECT_NEAR(link.readSimLongitude(), 4.7639, 1e-9);
+    EXPECT_NEAR(link.readSimHeading(), 240.0, 1e-6);
+    EXPECT_EQ(readRaw(link, kSimVersionOffset, kSimVersionSize), kSupportedSimVersion);
+    EXPECT_TRUE(link.isOpen());
+}
+
+TEST(SimLink, WrittenPositionIsWhatTheSimulatorHolds)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    WebSocketSimLink writer = linkTo(stub.address());
+    ASSERT_TRUE(writer.openSimLink(0));
+    writer.writeSimLatitude(45.0);
+    writer.writeSimLongitude(190.0); // wrapped to -170
+    writer.writeSimHeading(270.0);
+
+    // A second connection sees the stub's memory, not anything the writer kept.
+    WebSocketSimLink reader = linkTo(stub.address());
+    ASSERT_TRUE(reader.openSimLink(0));
+    EXPECT_EQ(readRaw(reader, kSimLatitude.offset, 8), 21478594576384000);
+    EXPECT_DOUBLE_EQ(reader.readSimLatitude(), 45.0);
+    EXPECT_NEAR(reader.readSimLongitude(), -170.0, 1e-12);
+    EXPECT_DOUBLE_EQ(reader.readSimHeading(), 270.0);
+
+    writer.writeSimHeading(360.0);
+    EXPECT_EQ(reader.readSimHeading(), 0.0);
+    EXPECT_EQ(readRaw(reader, kSimVersionOffset, kSimVersionSize), kSupportedSimVersion); // neighbours untouched
+}
+
+TEST(SimLink, OneExchangeSendsWritesBeforeTheRead)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    WebSocketSimLink link = linkTo(stub.address());
+    ASSERT_TRUE(link.openSimLink(0));
+    unsigned char heading[4] = {0x00, 0x00, 0x00, 0x40};
+    unsigned char latitude[8] = {};
+    unsigned char readBack[4] = {};
+    ASSERT_TRUE(link.queueLinkWrite(kSimHeading.offset, 4, heading));
+    ASSERT_TRUE(link.queueLinkRead(kSimLatitude.offset, 8, latitude));
+    ASSERT_TRUE(link.queueLinkRead(kSimHeading.offset, 4, readBack));
+    ASSERT_TRUE(link.processSimRequests());
+    EXPECT_EQ(std::memcmp(readBack, heading, 4), 0);
+    EXPECT_NEAR(degreesFromRaw(kSimLatitude, decodeRaw(latitude, 8)), 52.3086, 1e-9);
+    // The queue is empty again: a second exchange reads nothing into the old places.
+    std::memset(readBack, 0xee, 4);
+    EXPECT_TRUE(link.processSimRequests());
+    EXPECT_EQ(readBack[0], 0xee);
+}
+
+TEST(SimLink, WithoutAConnectionNothingQueuesAndReadsGiveZero)
+{
+    test::ScriptedPrompts prompts;
+    WebSocketSimLink link = linkTo(QStringLiteral("ws://127.0.0.1:1/fsuipc/"));
+    unsigned char bytes[8] = {};
+    EXPECT_FALSE(link.queueLinkRead(kSimLatitude.offset, 8, bytes));
+    EXPECT_FALSE(link.queueLinkWrite(kSimLatitude.offset, 8, bytes));
+    EXPECT_FALSE(link.processSimRequests());
+    EXPECT_EQ(link.readSimLatitude(), 0.0);
+    EXPECT_EQ(link.readSimHeading(), 0.0);
+    link.writeSimLongitude(10.0); // nothing to send it to; no failure either
+    EXPECT_FALSE(link.openSimLink(0)); // nothing listens on port 1
+    link.closeSimLink();
+    link.closeSimLink();
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(SimLink, AddressesThatAreNoWebSocketServerDoNotConnect)
+{
+    for (const char* address : {"http://127.0.0.1:2048/fsuipc/", "127.0.0.1:2048", "ws://", "not a url at all"}) {
+        WebSocketSimLink link = linkTo(QString::fromLatin1(address));
+        EXPECT_FALSE(link.openSimLink(0)) << address;
+        EXPECT_FALSE(link.isOpen()) << address;
+    }
+}
+
+TEST(SimLink, OffsetsTheEditorDoesNotUseAreRefused)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    WebSocketSimLink link = linkTo(stub.address());
+    ASSERT_TRUE(link.openSimLink(0));
+    unsigned char bytes[8] = {};
+    EXPECT_FALSE(link.queueLinkRead(0x0570, 8, bytes));
+    EXPECT_FALSE(link.queueLinkRead(kSimLatitude.offset, 4, bytes)); // right place, wrong size
+    EXPECT_FALSE(link.queueLinkWrite(kSimHeading.offset, 4, nullptr));
+    EXPECT_NEAR(link.readSimLatitude(), 52.3086, 1e-9);
+}
+
+TEST(SimLink, StubStoppedMidRunDropsTheLink)
+{
+    test::ScriptedPrompts prompts;
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    const QString address = stub.address();
+    WebSocketSimLink link = linkTo(address);
+    ASSERT_TRUE(link.openSimLink(0));
+    ASSERT_NE(link.readSimLatitude(), 0.0);
+    stub.stop();
+    EXPECT_EQ(link.readSimLatitude(), 0.0);
+    EXPECT_EQ(link.readSimLongitude(), 0.0);
+    EXPECT_EQ(link.readSimHeading(), 0.0);
+    link.writeSimHeading(90.0);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(link.openSimLink(0));
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // A simulator started again on its port is found by the next open.
+    test::SimStubProcess again;
+    ASSERT_TRUE(again.running());
+    WebSocketSimLink fresh = linkTo(again.address());
+    ASSERT_TRUE(fresh.openSimLink(0));
+    EXPECT_NEAR(fresh.readSimLatitude(), 52.3086, 1e-9);
+}
+
+TEST(SimLink, SilentOrGarbledServerIsALinkThatIsDown)
+{
+    for (const char* mode : {"--silent", "--garbage"}) {
+        test::SimStubProcess stub({QString::fromLatin1(mode)});
+        ASSERT_TRUE(stub.running()) << mode;
+        WebSocketSimLink link = linkTo(stub.address());
+        EXPECT_FALSE(link.openSimLink(0)) << mode;
+        EXPECT_FALSE(link.isOpen()) << mode;
+        EXPECT_EQ(link.readSimLatitude(), 0.0) << mode;
+    }
+}
+
+TEST(SimLink, MalformedReadAnswersFailWithoutTouchingTheDestinations)
+{
+    const QByteArray good = readReply(
+        "{\"latitude\":21478594576384000,\"longitude\":0,\"heading\":-1073741824,\"simulatorVersion\":7}");
+    struct Case
+    {
+        const char* what;
+        QByteArray answer;
+        bool binary = false;
+    } cases[] = {
+        {"not JSON", "{\"command\":"},
+        {"an array", "[1,2,3]"},
+        {"no success", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"data\":{\"latitude\":1}}"},
+        {"success as text", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":\"true\",\"data\":{\"latitude\":1,\"heading\":1}}"},
+        {"success false", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":false,\"errorCode\":\"x\"}"},
+        {"another group", "{\"command\":\"offsets.read\",\"name\":\"other\",\"success\":true,\"data\":{\"latitude\":1,\"heading\":1}}"},
+        {"another command", "{\"command\":\"offsets.write\",\"name\":\"halvoret\",\"success\":true,\"data\":{\"latitude\":1,\"heading\":1}}"},
+        {"no data", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":true}"},
+        {"data as array", readReply("[1,2]")},
+        {"value as text", readReply("{\"latitude\":\"45\",\"heading\":1}")},
+        {"fractional value", readReply("{\"latitude\":1.5,\"heading\":1}")},
+        {"value too big for 4 bytes", readReply("{\"latitude\":1,\"heading\":4294967296}")},
+        {"value beyond 64 bits", readReply("{\"latitude\":1e30,\"heading\":1}")},
+        {"queued value missing", readReply("{\"latitude\":1}")},
+        {"oversized", readReply("{\"latitude\":1,\"heading\":1,\"pad\":\"" + QByteArray(200 * 1024, 'x') + "\"}")},
+        {"binary", good, true},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server;
+        server.readAnswer = c.answer;
+        server.binary = c.binary;
+        WebSocketSimLink link = linkTo(server.address());
+        ASSERT_TRUE(link.openSimLink(0)) << c.what;
+        unsigned char latitude[8], heading[4];
+        std::memset(latitude, 0xaa, 8);
+        std::memset(heading, 0xaa, 4);
+        ASSERT_TRUE(link.queueLinkRead(kSimLatitude.offset, 8, latitude));
+        ASSERT_TRUE(link.queueLinkRead(kSimHeading.offset, 4, heading));
+        EXPECT_FALSE(link.processSimRequests()) << c.what;
+        EXPECT_EQ(latitude[0], 0xaa) << c.what;
+        EXPECT_EQ(heading[3], 0xaa) << c.what;
+        EXPECT_FALSE(link.isOpen()) << c.what;
+        EXPECT_EQ(link.readSimLatitude(), 0.0) << c.what;
+    }
+    // The same server with a proper answer: the cases above fail for what they hold.
+    ScriptedServer server;
+    server.readAnswer = good;
+    WebSocketSimLink link = linkTo(server.address());
+    ASSERT_TRUE(link.openSimLink(0));
+    EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
+    EXPECT_DOUBLE_EQ(link.readSimHeading(), 270.0);
+}
