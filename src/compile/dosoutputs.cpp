@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "compile/dosoutputs.h"
+
+#include "common/prompts.h"
+
+#include <QEventLoop>
+#include <QProcess>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace hx {
+
+namespace {
+void complain(const QString& text) { prompts().message(Message::error(text)); }
+
+// Clears the running flag however the run ends.
+struct RunningFlag
+{
+    explicit RunningFlag(bool& flag) : flag(flag) { flag = true; }
+    ~RunningFlag() { flag = false; }
+    bool& flag;
+};
+} // namespace
+
+DOSOutputs::DOSOutputs(QObject* parent) : QObject(parent), m_decoder(QStringDecoder::System) {}
+
+QString DOSOutputs::ExecuteCommand(const QString& commandLine)
+{
+    if (!commandLine.isEmpty())
+        m_commandLine = commandLine;
+    if (m_commandLine.isEmpty()) {
+        complain(QStringLiteral("Command Line empty"));
+        return {};
+    }
+    RunningFlag running(m_running);
+    m_decoder.resetState();
+    return run() ? m_outputs : QString();
+}
+
+void DOSOutputs::deliver(const char* bytes, qsizetype count)
+{
+    const QString text = m_decoder.decode(QByteArrayView(bytes, count));
+    // A chunk that ends inside a multi-byte character yields its text with the
+    // next one; an empty event in the middle would read as the end.
+    if (text.isEmpty())
+        return;
+    m_outputs += text;
+    Q_EMIT ReceiveOutputs(text);
+}
+
+void DOSOutputs::deliverEnd() { Q_EMIT ReceiveOutputs(QString()); }
+
+#ifdef Q_OS_WIN
+
+bool DOSOutputs::run()
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProgram(QStringLiteral("cmd.exe")); // replaced: the system parses the whole line
+    const QString line = m_commandLine;
+    process.setCreateProcessArgumentsModifier([line](QProcess::CreateProcessArguments* args) {
+        args->applicationName = nullptr;
+        args->arguments = line;
+        args->flags |= CREATE_NO_WINDOW;
+    });
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        complain(QStringLiteral("File or command not found"));
+        return false;
+    }
+    m_outputs.clear();
+    QEventLoop loop;
+    auto drain = [this, &process] {
+        while (process.bytesAvailable() > 0) {
+            const QByteArray chunk = process.read(kChunkBytes);
+            deliver(chunk.constData(), chunk.size());
+        }
+    };
+    connect(&process, &QProcess::readyRead, &loop, drain);
+    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    drain();
+    deliverEnd();
+    return true;
+}
+
+#else
+
+bool DOSOutputs::run()
+{
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        complain(QStringLiteral("CreatePipe failed. Error: ") + QString::number(errno));
+        return false;
+    }
+    const int readEnd = pipeEnds[0];
+    const int writeEnd = pipeEnds[1];
+    const QStringList words = splitCommandLine(m_commandLine);
+    QProcess process;
+    process.setProgram(words.value(0));
+    process.setArguments(words.mid(1));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    // Runs in the child after Qt's own redirections: both outputs into our pipe.
+    process.setChildProcessModifier([writeEnd] {
+        ::dup2(writeEnd, STDOUT_FILENO);
+        ::dup2(writeEnd, STDERR_FILENO);
+    });
+    process.start();
+    const bool started = !words.isEmpty() && process.waitForStarted(-1);
+    // Reading ends only when every holder of the write end has closed it, so
+    // this side lets go of its copy at once.
+    ::close(writeEnd);
+    if (!started) {
+        ::close(readEnd);
+        complain(QStringLiteral("File or command not found"));
+        return false;
+    }
+    m_outputs.clear();
+    QEventLoop loop;
+    bool pipeClosed = false;
+    QSocketNotifier notifier(readEnd, QSocketNotifier::Read);
+    connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+        char buffer[kChunkBytes];
+        const ssize_t got = ::read(readEnd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            return;
+        if (got > 0) {
+            deliver(buffer, got);
+            return;
+        }
+        notifier.setEnabled(false);
+        pipeClosed = true;
+        if (process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    connect(&process, &QProcess::finished, &loop, [&] {
+        if (pipeClosed)
+            loop.quit();
+    });
+    loop.exec();
+    ::close(readEnd);
+    deliverEnd();
+    return true;
+}
+
+#endif
+
+QStringList DOSOutputs::splitCommandLine(const QString& commandLine)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    QChar quote;
+    for (qsizetype i = 0; i < commandLine.size(); ++i) {
+        const QChar c = commandLine[i];
+        if (quote == u'\'') {
+            if (c == u'\'')
+                quote = QChar();
+            else
+                word += c;
+        } else if (c == u'\\' && i + 1 < commandLine.size() &&
+                   (quote.isNull() || QStringLiteral("\"\\$`").contains(commandLine[i + 1]))) {
+            word += commandLine[++i];
+        } else if (quote == u'"') {
+            if (c == u'"')
+                quote = QChar();
+            else
+                word += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words << word;
+    return words;
+}
+
+} // namespace hx
