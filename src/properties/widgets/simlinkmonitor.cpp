@@ -2,12 +2,47 @@
 #include "properties/widgets/simlinkmonitor.h"
 
 #include "app/session.h"
+#include "app/widgets/mainstatusbar.h"
+#include "app/widgets/mainwindow.h"
 #include "app/widgets/windows.h"
+#include "properties/simconversions.h"
+#include "properties/websocketsimlink.h"
+
+#include <QTimer>
 
 namespace hx {
 
-SimLinkMonitor::SimLinkMonitor(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+SimLinkMonitor::SimLinkMonitor(Session& session, QObject* parent) : QObject(parent), m_session(session)
+{
+    // A stand-in link installed before the window (as tests do) stays in place.
+    if (!dynamic_cast<NoSimPosition*>(&session.sim()))
+        return;
+    ConfigDocument& config = session.config;
+    session.setSim(std::make_unique<WebSocketSimLink>(
+        [&config] { return config.text(kSimLinkAddressElement); }));
+}
 
-void SimLinkMonitor::wire(const Windows&) {}
+void SimLinkMonitor::wire(const Windows& windows)
+{
+    m_status = &windows.main->status();
+    connect(&windows.main->timer1(), &QTimer::timeout, this, &SimLinkMonitor::Timer1_Timer);
+}
+
+void SimLinkMonitor::Timer1_Timer()
+{
+    SimPosition& sim = m_session.sim();
+    // A tick that arrives while an exchange waits leaves the check to the next one.
+    if (sim.simLinkBusy())
+        return;
+    unsigned char code[kSimVersionSize] = {};
+    const bool ok = sim.queueLinkRead(kSimVersionOffset, kSimVersionSize, code) && sim.processSimRequests()
+                    && decodeRaw(code, kSimVersionSize) == kSupportedSimVersion;
+    if (m_status)
+        m_status->setLinkState(ok);
+    if (!ok) {
+        sim.closeSimLink();
+        sim.openSimLink(0);
+    }
+}
 
 } // namespace hx

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
+#include "app/widgets/mainstatusbar.h"
+#include "app/widgets/mainwindow.h"
+#include "properties/simconversions.h"
+#include "properties/websocketsimlink.h"
+#include "properties/widgets/simlinkmonitor.h"
+
+#include "../simstubprocess.h"
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+// A main window whose config.xml names the stand-in simulator.
+struct Monitor : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session session;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override
+    {
+        session.config.createDefaults(app.path());
+        session.config.append(kSimLinkAddressElement);
+        window = std::make_unique<MainWindow>(session);
+    }
+    void pointAt(const QString& address) { session.config.setText(kSimLinkAddressElement, address); }
+    void tick() { window->windows().simLink->Timer1_Timer(); }
+    QLabel& panel() { return *window->status().panel(3); }
+    bool shownOk() { return panel().text() == QLatin1String("FSUIPC OK"); }
+    bool raised() { return panel().frameShadow() == QFrame::Raised; }
+};
+
+// A stand-in a test puts in place before the window exists.
+class FixedSim final : public SimPosition
+{
+public:
+    double readSimLatitude() override { return 1.0; }
+    double readSimLongitude() override { return 2.0; }
+    double readSimHeading() override { return 3.0; }
+    void writeSimLatitude(double) override {}
+    void writeSimLongitude(double) override {}
+    void writeSimHeading(double) override {}
+};
+} // namespace
+
+TEST_F(Monitor, FirstTickConnectsSecondShowsOkAndAStoppedSimulatorFails)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    pointAt(stub.address());
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
+
+    tick(); // no link open yet: reported failed, then opened
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
+    EXPECT_TRUE(raised());
+    EXPECT_NEAR(session.sim().readSimLatitude(), 52.3086, 1e-9);
+
+    tick();
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC OK"));
+    EXPECT_FALSE(raised());
+
+    stub.stop();
+    tick();
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
+    EXPECT_TRUE(raised());
+    EXPECT_EQ(session.sim().readSimLatitude(), 0.0);
+
+    // The simulator comes back (here on another port): one tick reconnects, the next shows it.
+    test::SimStubProcess again;
+    ASSERT_TRUE(again.running());
+    pointAt(again.address());
+    tick();
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
+    tick();
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC OK"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Monitor, AnotherSimulatorVersionFailsOnEveryTick)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    pointAt(stub.address());
+    tick();
+    tick();
+    ASSERT_TRUE(shownOk());
+    const unsigned char other[kSimVersionSize] = {9, 0};
+    ASSERT_TRUE(session.sim().queueLinkWrite(kSimVersionOffset, kSimVersionSize, other));
+    ASSERT_TRUE(session.sim().processSimRequests());
+    for (int i = 0; i < 2; ++i) {
+        tick();
+        EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed")) << i;
+        EXPECT_TRUE(raised()) << i;
+    }
+    // Reconnected each time, so the position still reads.
+    EXPECT_NEAR(session.sim().readSimLongitude(), 4.7639, 1e-9);
+}
+
+TEST_F(Monitor, MainWindowTimerDrivesTheCheck)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    pointAt(stub.address());
+    window->timer1().setInterval(20);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shownOk(); }, 10000));
+}
+
+TEST(SimLinkInstall, TheWindowInstallsTheLinkUnlessAStandInIsThere)
+{
+    test::TempAppFolder app;
+    Session plain;
+    MainWindow first(plain);
+    EXPECT_NE(dynamic_cast<WebSocketSimLink*>(&plain.sim()), nullptr);
+
+    Session faked;
+    faked.setSim(std::make_unique<FixedSim>());
+    MainWindow second(faked);
+    EXPECT_NE(dynamic_cast<FixedSim*>(&faked.sim()), nullptr);
+}
