@@ -18,6 +18,14 @@ struct KindCaption
     const char* caption;
 };
 
+std::size_t rootChildCount(const PlacementDocument& document)
+{
+    std::size_t n = 0;
+    for (pugi::xml_node c = document.root().first_child(); c; c = c.next_sibling())
+        ++n;
+    return n;
+}
+
 constexpr KindCaption kCaptions[] = {
     {UndoAddObject, "Undo add object"},
     {UndoRemoveObject, "Undo remove object"},
@@ -54,6 +62,8 @@ bool UndoHistory::saveUndoStep(int kind)
 {
     if (!m_document.isOpen())
         return false;
+    if (saveRunStep(kind))
+        return true;
     if (m_count >= kMaxSteps) {
         prompts().message(Message::info(
             QStringLiteral("The undo history is full (%1 steps). Save the file and open it again to go on editing; "
@@ -63,10 +73,13 @@ bool UndoHistory::saveUndoStep(int kind)
     }
     // The raw serialisation, without the line-break pass: it only has to load back.
     writeFileAtomically(snapshotFile(m_count), m_document.serialized());
+    dropRunsFrom(m_count);
     m_kinds.resize(size_t(m_count));
     m_kinds.push_back(kind);
     ++m_count;
     m_highest = std::max(m_highest, m_count);
+    if (m_inRun && kind == UndoAddObject)
+        m_runs.push_back({m_count - 1, 1, rootChildCount(m_document), {}});
     return true;
 }
 
@@ -75,12 +88,9 @@ bool UndoHistory::undoLastStep()
     if (m_count <= 0 || !m_document.isOpen())
         return false;
     const int step = m_count - 1;
-    QFile file(snapshotFile(step));
     XmlLoadResult loaded;
-    if (file.open(QIODevice::ReadOnly))
-        loaded = m_document.loadBuffer(file.readAll());
-    else
-        loaded.error = file.errorString();
+    if (const std::optional<QByteArray> bytes = snapshotBytes(step, loaded.error))
+        loaded = m_document.loadBuffer(*bytes);
     if (!loaded.ok) {
         prompts().message(Message::error(QStringLiteral("The last change cannot be undone: %1 could not be read (%2).")
                                              .arg(snapshotFile(step), loaded.error)));
@@ -102,13 +112,101 @@ UndoMenuState UndoHistory::updateUndoMenu() const
     return {true, captionFor(m_kinds[size_t(m_count - 1)])};
 }
 
-void UndoHistory::reset() { m_count = 0; }
+void UndoHistory::reset()
+{
+    m_count = 0;
+    m_runs.clear();
+}
 
 void UndoHistory::clearUndoSteps()
 {
     // A file already gone is no reason to keep the others.
     for (int n = 0; n < m_highest; ++n)
         QFile::remove(snapshotFile(n));
+}
+
+} // namespace hx
+
+namespace hx {
+
+void UndoHistory::beginAddRun() { m_inRun = true; }
+
+void UndoHistory::endAddRun()
+{
+    m_inRun = false;
+    if (m_runs.empty() || m_runs.back().first + m_runs.back().length != m_count || !m_runs.back().after.isEmpty())
+        return;
+    AddRun& run = m_runs.back();
+    const std::size_t children = rootChildCount(m_document);
+    // Each step appended a comment and its object (the last one may have
+    // failed after its step). Anything else: the run undoes as one step.
+    const std::size_t full = run.rootChildren + 2 * std::size_t(run.length);
+    if (children > full || children + 2 < full) {
+        m_count = run.first + 1;
+        m_runs.pop_back();
+        return;
+    }
+    run.after = m_document.serialized();
+}
+
+bool UndoHistory::saveRunStep(int kind)
+{
+    if (!m_inRun || kind != UndoAddObject || m_runs.empty())
+        return false;
+    AddRun& run = m_runs.back();
+    if (!run.after.isEmpty() || run.first + run.length != m_count)
+        return false;
+    m_kinds.resize(size_t(m_count));
+    m_kinds.push_back(kind);
+    ++run.length;
+    ++m_count;
+    m_highest = std::max(m_highest, m_count);
+    return true;
+}
+
+void UndoHistory::dropRunsFrom(int step)
+{
+    // The step just written replaces whatever a run said about that number.
+    while (!m_runs.empty() && m_runs.back().first + m_runs.back().length > step) {
+        AddRun& run = m_runs.back();
+        if (step <= run.first + 1) {
+            m_runs.pop_back();
+        } else {
+            run.length = step - run.first;
+            break;
+        }
+    }
+}
+
+std::optional<QByteArray> UndoHistory::snapshotBytes(int step, QString& error) const
+{
+    for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
+        if (step <= it->first || step >= it->first + it->length || it->after.isEmpty())
+            continue;
+        pugi::xml_document state;
+        const XmlLoadResult parsed = loadXmlBuffer(state, it->after);
+        if (!parsed.ok) {
+            error = parsed.error;
+            return std::nullopt;
+        }
+        pugi::xml_node root = state.document_element();
+        std::size_t keep = it->rootChildren + 2 * std::size_t(step - it->first);
+        pugi::xml_node c = root.first_child();
+        for (; c && keep > 0; c = c.next_sibling())
+            --keep;
+        while (c) {
+            const pugi::xml_node next = c.next_sibling();
+            root.remove_child(c);
+            c = next;
+        }
+        return serializeXml(state, parsed.form);
+    }
+    QFile file(snapshotFile(step));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 } // namespace hx

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -51,6 +52,14 @@ public:
     // Deletes every snapshot file this run wrote.
     void clearUndoSteps();
 
+    // An import appends many objects at the end of the root, each its own
+    // add-object step. Between these calls only the first such step writes a
+    // snapshot; the state before each later one is the state after the run
+    // with the objects added since cut off the end of the root, worked out
+    // when it is undone. A run can pass kMaxSteps; later changes are then refused.
+    void beginAddRun();
+    void endAddRun();
+
     int count() const { return m_count; }
     int highest() const { return m_highest; }
     int kindOf(int step) const;
@@ -64,7 +73,20 @@ Q_SIGNALS:
     void restored();
 
 private:
+    struct AddRun
+    {
+        int first = 0;  // the step with a snapshot file; later steps have none
+        int length = 0; // steps in the run, the first included
+        std::size_t rootChildren = 0; // children of the root before the first step
+        QByteArray after;             // the document when the run ended
+    };
+    bool saveRunStep(int kind);
+    void dropRunsFrom(int step);
+    std::optional<QByteArray> snapshotBytes(int step, QString& error) const;
+
     PlacementDocument& m_document;
+    bool m_inRun = false;
+    std::vector<AddRun> m_runs;
     int m_count = 0;
     int m_highest = 0;
     std::vector<int> m_kinds;
