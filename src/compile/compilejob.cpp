@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "compile/compilejob.h"
+
+#include "app/config/configdocument.h"
+#include "common/appfolder.h"
+#include "common/errors.h"
+#include "common/filedialogs.h"
+#include "common/paths.h"
+#include "common/statuslog.h"
+#include "compile/dosoutputs.h"
+#include "document/placementdocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace hx {
+
+namespace {
+const QString kJobXml = QStringLiteral("compile.xml");
+const QString kResult = QStringLiteral("compile.bgl");
+
+enum class Match { ExecutableExactName, AnyFileAnyCase };
+
+// The first folder holding the file; "" when none does. Windows programs are
+// often copied with capitals in their names, so those match without case.
+QString findIn(const QStringList& folders, const QString& name, Match match)
+{
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        QString candidate = joinPath(folder, name);
+        if (match == Match::AnyFileAnyCase)
+            candidate = resolvePathCase(candidate);
+        const QFileInfo info(candidate);
+        if (info.isFile() && (match == Match::AnyFileAnyCase || info.isExecutable()))
+            return candidate;
+    }
+    return {};
+}
+
+QString missingCompilerLine(const QString& appFolder, const CompilerLookup& compiler)
+{
+    if (!compiler.program.isEmpty())
+        return QStringLiteral("%1 was found, but wine is not on the search path (PATH) to run it").arg(compiler.program);
+    return QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)").arg(appFolder);
+}
+} // namespace
+
+QByteArray compileBatch(const QString& appFolder)
+{
+    const QString lines[] = {QStringLiteral("@echo off"), appFolder.left(1) + u':',
+                             QStringLiteral("cd \"%1\"").arg(appFolder), QStringLiteral("@echo on"),
+                             QStringLiteral("bglcomp compile.xml")};
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text.toLocal8Bit();
+}
+
+QByteArray compileShellScript(const QString& appFolder, const CompilerLookup& compiler)
+{
+    QString text = QStringLiteral("#!/bin/sh\ncd %1 || exit 1\n").arg(shellQuote(appFolder));
+    switch (compiler.kind) {
+    case CompilerLookup::Kind::Native:
+        text += shellQuote(compiler.program) + QStringLiteral(" compile.xml\n");
+        break;
+    case CompilerLookup::Kind::ThroughWine:
+        text += shellQuote(compiler.wine) + u' ' + shellQuote(compiler.program) + QStringLiteral(" compile.xml\n");
+        break;
+    case CompilerLookup::Kind::Missing:
+        text += QStringLiteral("printf '%s\\n' ") + shellQuote(missingCompilerLine(appFolder, compiler)) +
+                QStringLiteral("\nexit 127\n");
+        break;
+    }
+    return text.toLocal8Bit();
+}
+
+namespace {
+// Stored BGL paths are lower case; on a case-sensitive file system the target
+// is the existing file, or a new file in the existing folder, matched without case.
+QString targetOnDisk(const QString& target)
+{
+    const QString existing = resolvePathCase(target);
+    if (QFileInfo::exists(existing))
+        return existing;
+    const QString folder = getFolderPath(target);
+    if (folder == target)
+        return nativePath(target);
+    return joinPath(folder.isEmpty() ? QStringLiteral("/") : resolvePathCase(folder), getFileName(target));
+}
+} // namespace
+
+CompilerLookup findCompiler(const QString& appFolder, const QString& searchPath)
+{
+    QStringList folders{appFolder};
+    folders += searchPath.split(QDir::listSeparator());
+    CompilerLookup found;
+    found.program = findIn(folders, QStringLiteral("bglcomp"), Match::ExecutableExactName);
+    if (!found.program.isEmpty()) {
+        found.kind = CompilerLookup::Kind::Native;
+        return found;
+    }
+    found.program = findIn(folders, QStringLiteral("bglcomp.exe"), Match::AnyFileAnyCase);
+    found.wine = findIn(searchPath.split(QDir::listSeparator()), QStringLiteral("wine"), Match::ExecutableExactName);
+    if (!found.program.isEmpty() && !found.wine.isEmpty())
+        found.kind = CompilerLookup::Kind::ThroughWine;
+    return found;
+}
+
+QString shellQuote(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString jobScriptName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("compile.bat");
+#else
+    return QStringLiteral("compile.sh");
+#endif
+}
+
+QByteArray jobScript(const QString& appFolder, const CompilerLookup& compiler)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(compiler);
+    return compileBatch(appFolder);
+#else
+    return compileShellScript(appFolder, compiler);
+#endif
+}
+
+QString jobCommandLine(const QString& scriptPath)
+{
+#ifdef Q_OS_WIN
+    // Quoted, so that a folder with blanks cannot be taken for a shorter program name.
+    return u'"' + scriptPath + u'"';
+#else
+    return QStringLiteral("/bin/sh ") + shellQuote(scriptPath);
+#endif
+}
+
+BglCompile::BglCompile(PlacementDocument& document, ConfigDocument& config, DOSOutputs& dos)
+    : m_document(document), m_config(config), m_dos(dos)
+{
+}
+
+BglCompile::BglTarget BglCompile::findBglPath() const
+{
+    const QString xmlPath = m_config.xmlPath().toLower();
+    BglTarget target;
+    for (const pugi::xml_node& node : m_config.elements("BGLPath")) {
+        if (toQString(node.first_attribute().value()).toLower() == xmlPath) {
+            target.element = node;
+            target.proposal = nodeText(node).toLower();
+        }
+    }
+    return target;
+}
+
+bool BglCompile::mCompile(CompileLog& log)
+{
+    if (!m_document.isOpen())
+        return false;
+    BglTarget target = findBglPath();
+    const QString chosen = showSaveDialog(QStringLiteral("Generate BGL file"), QStringLiteral("BGL file (*.bgl)|*.bgl|"),
+                                          target.proposal);
+    if (chosen.isEmpty())
+        return false;
+    if (!target.element) {
+        // A configuration edited by hand may have lost the element: keep the choice all the same.
+        target.element = m_config.append("BGLPath");
+        target.element.append_attribute("fileName") = toUtf8(m_config.xmlPath()).constData();
+    }
+    setNodeText(target.element, chosen);
+    writeJobFiles();
+    m_dos.setCommandLine(jobCommandLine(AppFolder::file(jobScriptName())));
+    const QMetaObject::Connection shown =
+        QObject::connect(&m_dos, &DOSOutputs::ReceiveOutputs, [&log](const QString& text) { log.append(text); });
+    log.showRunning();
+    m_dos.ExecuteCommand(QString());
+    QObject::disconnect(shown);
+    log.waitUntilClosed();
+    placeResult(chosen);
+    removeJobFiles();
+    logStatus(chosen + QStringLiteral(" created"));
+    return true;
+}
+
+void BglCompile::writeJobFiles() const
+{
+    // The compiler reads the document as the XML library writes it, without the line-break pass.
+    writeFileAtomically(AppFolder::file(kJobXml), m_document.serialized());
+    const QString app = AppFolder::path();
+    writeFileAtomically(AppFolder::file(jobScriptName()),
+                        jobScript(app, findCompiler(app, qEnvironmentVariable("PATH"))));
+}
+
+void BglCompile::placeResult(const QString& target) const
+{
+    const QString result = AppFolder::file(kResult);
+    if (!QFileInfo::exists(result))
+        return;
+    const QString path = targetOnDisk(target);
+    QFile old(path);
+    if (old.exists() && !old.remove())
+        throw HxError(ErrPermissionDenied, QStringLiteral("Cannot delete %1: %2").arg(path, old.errorString()));
+    QFile made(result);
+    if (!made.rename(path))
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot move %1 to %2: %3").arg(result, path, made.errorString()));
+}
+
+void BglCompile::removeJobFiles() const
+{
+    QFile::remove(AppFolder::file(kJobXml));
+    QFile::remove(AppFolder::file(jobScriptName()));
+}
+
+} // namespace hx

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+namespace hx {
+
+class ConfigDocument;
+class DOSOutputs;
+class PlacementDocument;
+
+// Where a compile shows the compiler's output. The compile command's window
+// presents it; tests put a recorder in its place.
+class CompileLog
+{
+public:
+    virtual ~CompileLog() = default;
+    // Before the compiler starts; no other command may start until it is closed.
+    virtual void showRunning() = 0;
+    virtual void append(const QString& text) = 0;
+    // After the compiler has finished: returns once the user has read the log.
+    virtual void waitUntilClosed() = 0;
+};
+
+// How the job script reaches the compiler on this machine.
+struct CompilerLookup
+{
+    enum class Kind { Native, ThroughWine, Missing };
+    Kind kind = Kind::Missing;
+    QString program; // the compiler; for ThroughWine the .exe
+    QString wine;    // the wine launcher, ThroughWine only
+};
+
+// bglcomp in the app folder, then on the search path; failing that
+// bglcomp.exe in the same places, run through wine when wine is on the path.
+CompilerLookup findCompiler(const QString& appFolder, const QString& searchPath);
+
+// Single quotes for the POSIX shell: nothing inside can change what runs.
+QString shellQuote(const QString& text);
+
+QString jobScriptName(); // "compile.bat" on Windows, "compile.sh" elsewhere
+// The job: change to the app folder, run the compiler on compile.xml. On
+// Windows the five lines of the batch file with CR LF; elsewhere the same
+// steps for /bin/sh.
+QByteArray jobScript(const QString& appFolder, const CompilerLookup& compiler);
+QByteArray compileBatch(const QString& appFolder);
+QByteArray compileShellScript(const QString& appFolder, const CompilerLookup& compiler);
+QString jobCommandLine(const QString& scriptPath);
+
+// The compile command without its windows: the BGLPath lookup, the target
+// dialog, the job files, the run and the move of the result.
+class BglCompile
+{
+public:
+    BglCompile(PlacementDocument& document, ConfigDocument& config, DOSOutputs& dos);
+
+    struct BglTarget
+    {
+        pugi::xml_node element; // the last BGLPath of the open file; null when none
+        QString proposal;       // its text in lower case
+    };
+    BglTarget findBglPath() const;
+
+    // The whole command; false when nothing ran (no file open, dialog cancelled).
+    bool mCompile(CompileLog& log);
+
+    void writeJobFiles() const;
+    // Replaces the target by compile.bgl, only when the compiler wrote one.
+    void placeResult(const QString& target) const;
+    void removeJobFiles() const;
+
+private:
+    PlacementDocument& m_document;
+    ConfigDocument& m_config;
+    DOSOutputs& m_dos;
+};
+
+} // namespace hx

@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "compile/compilejob.h"
+
+#include "app/session.h"
+#include "common/appfolder.h"
+#include "common/errors.h"
+#include "common/filedialogs.h"
+#include "common/statuslog.h"
+#include "compile/dosoutputs.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace hx;
+
+namespace {
+struct RecordingLog : CompileLog
+{
+    QStringList events;
+    int shown = 0;
+    int closed = 0;
+    std::function<void()> onClose;
+
+    void showRunning() override { ++shown; }
+    void append(const QString& text) override { events << text; }
+    void waitUntilClosed() override
+    {
+        ++closed;
+        if (onClose)
+            onClose();
+    }
+    QString text() const { return events.join(QString()); }
+};
+
+// Writes compile.bgl from the job it is given and talks a lot on both streams.
+const QByteArray kWorkingCompiler = "i=0\n"
+                                    "while [ $i -lt 12 ]; do\n"
+                                    "  echo \"bglcomp: placing object $i of the file\"\n"
+                                    "  echo \"bglcomp: warning $i, nothing serious\" >&2\n"
+                                    "  i=$((i+1))\n"
+                                    "done\n"
+                                    "{ echo BGL; cat \"$1\"; } > \"${1%.xml}.bgl\"\n"
+                                    "echo 'bglcomp: done'\n";
+const QByteArray kFailingCompiler = "echo 'ERROR C2012: compile.xml(1): parse error' >&2\nexit 1\n";
+
+QString workingCompilerLog()
+{
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("bglcomp: placing object %1 of the file\nbglcomp: warning %1, nothing serious\n").arg(i);
+    return text + QStringLiteral("bglcomp: done\n");
+}
+
+void writeExecutable(const QString& path, const QByteArray& body)
+{
+    test::writeFile(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+// The app folder's name is made to break any script that does not quote it.
+struct Compile : ::testing::Test
+{
+    test::TempAppFolder tmp;
+    QString app = tmp.file(QStringLiteral("Halvoret XML's $(touch pwned) `touch pwned2`"));
+    test::ScriptedPrompts prompts;
+    Session s;
+    DOSOutputs dos;
+    BglCompile compile{s.document, s.config, dos};
+    RecordingLog log;
+
+    Compile()
+    {
+        QDir().mkpath(app);
+        AppFolder::set(app);
+        FileDialogs::instance().forget();
+        s.config.createDefaults(QStringLiteral("C:\\FS9"));
+    }
+    QString inApp(const QString& name) const { return QDir(app).filePath(name); }
+    void openPlacement()
+    {
+        const QString path = tmp.file(QStringLiteral("Scenery/Test.xml"));
+        test::writeFile(path, "<?xml version=\"1.0\"?>\n<FSData version=\"9.0\">\n  <SceneryObject lat=\"52.1\" "
+                              "lon=\"4.3\"><LibraryObject name=\"0123\" scale=\"1\"/></SceneryObject>\n</FSData>\n");
+        ASSERT_TRUE(s.store.loadXML(path));
+    }
+    void installCompiler(const QByteArray& body) { writeExecutable(inApp(QStringLiteral("bglcomp")), body); }
+    bool jobFilesLeft() const
+    {
+        return QFile::exists(inApp(QStringLiteral("compile.xml"))) || QFile::exists(inApp(QStringLiteral("compile.sh")));
+    }
+    pugi::xml_node bglPath() const { return s.config.elements("BGLPath").back(); }
+};
+} // namespace
+
+TEST_F(Compile, ProposesTheStoredPathLoweredAndStoresTheChoiceAsGiven)
+{
+    s.config.setXmlPath(QStringLiteral("C:\\Scenery\\Test.xml"));
+    s.store.registerBglPath(s.config.xmlPath());
+    s.document.createEmpty();
+
+    prompts.file(QString());
+    EXPECT_FALSE(compile.mCompile(log));
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts.fileRequests[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Generate BGL file"));
+    EXPECT_EQ(prompts.fileRequests[0].filter, QStringLiteral("BGL file (*.bgl)|*.bgl|"));
+    EXPECT_EQ(prompts.fileRequests[0].initialName, QStringLiteral("c:\\scenery\\test.bgl"));
+    EXPECT_EQ(log.shown, 0);
+    EXPECT_EQ(QDir(app).entryList(QDir::Files), QStringList()); // cancelled: nothing written
+
+    prompts.file(QStringLiteral("D:\\Out\\A.bgl"));
+    EXPECT_TRUE(compile.mCompile(log));
+    EXPECT_EQ(nodeText(bglPath()), QStringLiteral("D:\\Out\\A.bgl"));
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] D:\\Out\\A.bgl created")));
+
+    // The last matching element counts, whatever the case of its file name.
+    pugi::xml_node later = s.config.append("BGLPath", QStringLiteral("E:\\Later\\B.BGL"));
+    later.append_attribute("fileName") = "c:\\SCENERY\\test.XML";
+    prompts.file(QString()).file(QString());
+    compile.mCompile(log);
+    later.parent().remove_child(later);
+    compile.mCompile(log);
+    ASSERT_EQ(prompts.fileRequests.size(), 4u);
+    EXPECT_EQ(prompts.fileRequests[2].initialName, QStringLiteral("e:\\later\\b.bgl"));
+    EXPECT_EQ(prompts.fileRequests[3].initialName, QStringLiteral("d:\\out\\a.bgl"));
+}
+
+TEST_F(Compile, ChoiceIsKeptWhenTheConfigurationLostTheElement)
+{
+    s.config.setXmlPath(tmp.file(QStringLiteral("Hand.xml")));
+    s.document.createEmpty();
+    const QString target = tmp.file(QStringLiteral("Hand.bgl"));
+    prompts.file(target);
+    EXPECT_TRUE(compile.mCompile(log));
+    EXPECT_EQ(prompts.fileRequests[0].initialName, QString());
+    ASSERT_EQ(s.config.elements("BGLPath").size(), 1u);
+    EXPECT_EQ(toQString(bglPath().attribute("fileName").value()), s.config.xmlPath());
+    EXPECT_EQ(nodeText(bglPath()), target);
+}
+
+TEST_F(Compile, NothingHappensWithoutAnOpenFile)
+{
+    EXPECT_FALSE(compile.mCompile(log));
+    EXPECT_TRUE(prompts.fileRequests.empty());
+}
+
+TEST_F(Compile, WorkingCompilerReplacesTheTargetOnceTheLogIsClosed)
+{
+    openPlacement();
+    installCompiler(kWorkingCompiler);
+    const QString target = tmp.file(QStringLiteral("Out/Test.bgl"));
+    test::writeFile(target, "old");
+    bool jobSeenAtClose = false;
+    log.onClose = [&] {
+        jobSeenAtClose = QFile::exists(inApp(QStringLiteral("compile.sh")));
+        EXPECT_EQ(test::readFile(target), QByteArray("old"));
+        EXPECT_EQ(test::readFile(inApp(QStringLiteral("compile.xml"))), s.document.serialized());
+    };
+    prompts.file(target);
+    ASSERT_TRUE(compile.mCompile(log));
+
+    EXPECT_TRUE(jobSeenAtClose);
+    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
+    EXPECT_FALSE(jobFilesLeft());
+    EXPECT_FALSE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
+    EXPECT_EQ(log.text(), workingCompilerLog());
+    ASSERT_GE(log.events.size(), 4);
+    EXPECT_TRUE(log.events.last().isEmpty());
+    EXPECT_EQ(log.shown, 1);
+    EXPECT_EQ(log.closed, 1);
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created")));
+    EXPECT_TRUE(prompts.messages.empty());
+    // Nothing in the folder's name ran as a command.
+    const QStringList stray{QStringLiteral("pwned"), QStringLiteral("pwned2")};
+    EXPECT_TRUE(QDir(app).entryList(stray).isEmpty());
+    EXPECT_TRUE(QDir().entryList(stray).isEmpty());
+}
+
+TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusStillReports)
+{
+    const struct Case
+    {
+        const char* name;
+        QByteArray compiler; // empty: none installed
+        std::function<QString(const QString&)> log;
+    } cases[] = {
+        {"failing compiler", kFailingCompiler,
+         [](const QString&) { return QStringLiteral("ERROR C2012: compile.xml(1): parse error\n"); }},
+        {"no compiler", QByteArray(),
+         [](const QString& app) {
+             return QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)\n").arg(app);
+         }},
+    };
+    openPlacement();
+    const QString target = tmp.file(QStringLiteral("Out/Test.bgl"));
+    for (const Case& c : cases) {
+        QFile::remove(inApp(QStringLiteral("bglcomp")));
+        if (!c.compiler.isEmpty())
+            installCompiler(c.compiler);
+        test::writeFile(target, "old");
+        log.events.clear();
+        prompts.file(target);
+        ASSERT_TRUE(compile.mCompile(log)) << c.name;
+        EXPECT_EQ(test::readFile(target), QByteArray("old")) << c.name;
+        EXPECT_EQ(log.text(), c.log(app)) << c.name;
+        EXPECT_FALSE(jobFilesLeft()) << c.name;
+        EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created"))) << c.name;
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)
+{
+    openPlacement();
+    installCompiler(kWorkingCompiler);
+    const QString folder = tmp.file(QStringLiteral("Out Folder/Sub"));
+    test::writeFile(folder + QStringLiteral("/Old.bgl"), "old");
+
+    prompts.file(tmp.file(QStringLiteral("Out Folder/Sub/Old.bgl")).toLower());
+    ASSERT_TRUE(compile.mCompile(log));
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("/Old.bgl")), "BGL\n" + s.document.serialized());
+
+    prompts.file(tmp.file(QStringLiteral("Out Folder/Sub/Fresh.bgl")).toLower());
+    ASSERT_TRUE(compile.mCompile(log));
+    QStringList files = QDir(folder).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Old.bgl", "fresh.bgl"}));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QStringLiteral("out folder")),
+              QStringList());
+}
+
+TEST_F(Compile, FailedMoveStopsTheCommandAndKeepsTheResult)
+{
+    openPlacement();
+    installCompiler(kWorkingCompiler);
+    prompts.file(tmp.file(QStringLiteral("No Such Folder/Test.bgl")));
+    EXPECT_THROW(compile.mCompile(log), HxError);
+    EXPECT_TRUE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
+    EXPECT_TRUE(jobFilesLeft());
+}
+
+TEST(CompilerLookup, NativeFirstThenTheWindowsProgramThroughWine)
+{
+    test::TempAppFolder tmp;
+    const QString app = tmp.file(QStringLiteral("app"));
+    const QString bin = tmp.file(QStringLiteral("bin"));
+    const QString wineBin = tmp.file(QStringLiteral("wine bin"));
+    QDir().mkpath(app);
+    QDir().mkpath(bin);
+    writeExecutable(wineBin + QStringLiteral("/wine"), "exit 0\n");
+    struct Case
+    {
+        const char* name;
+        QStringList files; // relative to tmp; "+x" marks executables
+        QString searchPath;
+        CompilerLookup::Kind kind;
+        QString program;
+    } cases[] = {
+        {"app folder first", {"app/bglcomp+x", "bin/bglcomp+x"}, bin, CompilerLookup::Kind::Native, "app/bglcomp"},
+        {"then the search path", {"bin/bglcomp+x"}, bin, CompilerLookup::Kind::Native, "bin/bglcomp"},
+        {"a file that cannot run is passed over", {"app/bglcomp", "app/BglComp.EXE"}, wineBin,
+         CompilerLookup::Kind::ThroughWine, "app/BglComp.EXE"},
+        {"native beats the Windows program", {"app/bglcomp.exe", "bin/bglcomp+x"}, bin + u':' + wineBin,
+         CompilerLookup::Kind::Native, "bin/bglcomp"},
+        {"Windows program on the path", {"bin/bglcomp.exe"}, bin + u':' + wineBin, CompilerLookup::Kind::ThroughWine,
+         "bin/bglcomp.exe"},
+        {"Windows program without wine", {"app/bglcomp.exe"}, bin, CompilerLookup::Kind::Missing, "app/bglcomp.exe"},
+        {"nothing", {}, bin + u':' + wineBin, CompilerLookup::Kind::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        for (const QString& dir : {app, bin})
+            for (const QString& f : QDir(dir).entryList(QDir::Files))
+                QFile::remove(dir + u'/' + f);
+        for (QString f : c.files) {
+            const bool executable = f.endsWith(QStringLiteral("+x"));
+            f.remove(QStringLiteral("+x"));
+            if (executable)
+                writeExecutable(tmp.file(f), "exit 0\n");
+            else
+                test::writeFile(tmp.file(f), "MZ");
+        }
+        const CompilerLookup found = findCompiler(app, c.searchPath);
+        EXPECT_EQ(found.kind, c.kind) << c.name;
+        EXPECT_EQ(found.program, c.program.isEmpty() ? QString() : tmp.file(c.program)) << c.name;
+        if (c.kind == CompilerLookup::Kind::ThroughWine) {
+            EXPECT_EQ(found.wine, wineBin + QStringLiteral("/wine")) << c.name;
+        }
+    }
+}
+
+TEST(JobScript, BatchFileHasTheFiveLinesWithTheFolderQuoted)
+{
+    EXPECT_EQ(compileBatch(QStringLiteral("D:\\Program Files\\Halvoret XML")),
+              QByteArray("@echo off\r\nD:\r\ncd \"D:\\Program Files\\Halvoret XML\"\r\n@echo on\r\nbglcomp compile.xml\r\n"));
+}
+
+TEST(JobScript, QuotedTextReachesTheShellUnchanged)
+{
+    const QString texts[] = {QStringLiteral("plain"), QStringLiteral("with blanks  and\ttab"),
+                             QStringLiteral("it's"), QStringLiteral("''"), QStringLiteral("$(echo no) `echo no` $HOME"),
+                             QStringLiteral("a\\b \"c\" ;|&<>*?"), QStringLiteral("line\nbreak"), QString()};
+    for (const QString& text : texts) {
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + shellQuote(text)});
+        ASSERT_TRUE(shell.waitForFinished());
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), text);
+    }
+}
