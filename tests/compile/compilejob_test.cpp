@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,36 @@ void writeExecutable(const QString& path, const QByteArray& body)
     test::writeFile(path, "#!/bin/sh\n" + body);
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
+
+// A wine prefix of its own for a test; its server is stopped at the end.
+class WinePrefix
+{
+public:
+    explicit WinePrefix(const QString& folder)
+        : m_savedPrefix(qgetenv("WINEPREFIX")), m_savedDebug(qgetenv("WINEDEBUG"))
+    {
+        qputenv("WINEPREFIX", QFile::encodeName(folder));
+        qputenv("WINEDEBUG", "-all");
+    }
+    ~WinePrefix()
+    {
+        stopServer();
+        restore("WINEPREFIX", m_savedPrefix);
+        restore("WINEDEBUG", m_savedDebug);
+    }
+    static void stopServer() { QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")}); }
+
+private:
+    static void restore(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QByteArray m_savedPrefix;
+    QByteArray m_savedDebug;
+};
 
 // The app folder's name is made to break any script that does not quote it.
 struct Compile : ::testing::Test
@@ -246,6 +278,39 @@ TEST_F(Compile, FailedMoveStopsTheCommandAndKeepsTheResult)
     EXPECT_THROW(compile.mCompile(log), HxError);
     EXPECT_TRUE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
     EXPECT_TRUE(jobFilesLeft());
+}
+
+TEST_F(Compile, WindowsCompilerRunsThroughWine)
+{
+    const QString standin = QStringLiteral(HX_STANDIN_BGLCOMP_EXE);
+    if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty() || !QFile::exists(standin)) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "wine and the cross-compiled stand-in compiler are part of the CI image";
+        GTEST_SKIP() << "wine or the cross-compiled stand-in compiler is missing";
+    }
+    WinePrefix prefix(tmp.file(QStringLiteral("wine prefix")));
+    ASSERT_TRUE(QFile::copy(standin, inApp(QStringLiteral("bglcomp.exe"))));
+    openPlacement();
+    const QString target = tmp.file(QStringLiteral("Out/Test.bgl"));
+    test::writeFile(target, "old");
+    // A first start in a new prefix takes a while; a hung one is ended here.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "wine did not finish within three minutes";
+        WinePrefix::stopServer();
+    });
+    watchdog.start(180000);
+    prompts.file(target);
+    ASSERT_TRUE(compile.mCompile(log));
+
+    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
+    QString consoleLog = workingCompilerLog();
+    consoleLog.replace(u'\n', QStringLiteral("\r\n"));
+    EXPECT_TRUE(log.text().contains(consoleLog)) << log.text().toStdString();
+    EXPECT_TRUE(log.events.last().isEmpty());
+    EXPECT_FALSE(jobFilesLeft());
+    EXPECT_FALSE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
 }
 
 TEST(CompilerLookup, NativeFirstThenTheWindowsProgramThroughWine)
