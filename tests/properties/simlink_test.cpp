@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -47,6 +48,7 @@ public:
 
     QByteArray readAnswer;
     bool binary = false;
+    int readDelayMs = 0;
 
 private:
     void answer(QWebSocket* c, const QString& m)
@@ -55,10 +57,13 @@ private:
         const QString command = request.value(QStringLiteral("command")).toString();
         if (command != QLatin1String("offsets.read")) {
             c->sendTextMessage(QStringLiteral("{\"command\":\"%1\",\"name\":\"halvoret\",\"success\":true}").arg(command));
-        } else if (binary) {
-            c->sendBinaryMessage(readAnswer);
         } else {
-            c->sendTextMessage(QString::fromUtf8(readAnswer));
+            QTimer::singleShot(readDelayMs, c, [this, c] {
+                if (binary)
+                    c->sendBinaryMessage(readAnswer);
+                else
+                    c->sendTextMessage(QString::fromUtf8(readAnswer));
+            });
         }
     }
     QWebSocketServer m_server;
@@ -255,4 +260,34 @@ TEST(SimLink, MalformedReadAnswersFailWithoutTouchingTheDestinations)
     ASSERT_TRUE(link.openSimLink(0));
     EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
     EXPECT_DOUBLE_EQ(link.readSimHeading(), 270.0);
+}
+
+TEST(SimLink, CallsFromATimerDuringTheWaitLeaveTheExchangeAlone)
+{
+    ScriptedServer server;
+    server.readAnswer = readReply("{\"latitude\":21478594576384000}");
+    server.readDelayMs = 50; // the timer below runs while the link waits for this
+    WebSocketSimLink link = linkTo(server.address());
+    ASSERT_TRUE(link.openSimLink(0));
+    struct
+    {
+        bool ran = false, busy = false, queued = true, processed = true, reopened = true;
+    } nested;
+    QTimer::singleShot(0, [&] {
+        nested.ran = true;
+        nested.busy = link.simLinkBusy();
+        link.closeSimLink();
+        unsigned char bytes[8] = {};
+        nested.queued = link.queueLinkRead(kSimLatitude.offset, 8, bytes);
+        nested.processed = link.processSimRequests();
+        nested.reopened = link.openSimLink(0);
+    });
+    EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
+    ASSERT_TRUE(nested.ran);
+    EXPECT_TRUE(nested.busy);
+    EXPECT_FALSE(nested.queued);
+    EXPECT_FALSE(nested.processed);
+    EXPECT_FALSE(nested.reopened);
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_FALSE(link.simLinkBusy());
 }
