@@ -2,6 +2,7 @@
 #include "document/undohistory.h"
 
 #include "common/appfolder.h"
+#include "common/errors.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
 #include "common/xmlservices.h"
@@ -33,6 +34,15 @@ constexpr KindCaption kCaptions[] = {
     {UndoAddModel, "Undo add MDL object"},
     {UndoRemoveModel, "Undo remove MDL object"},
 };
+// The raw serialisation, without the line-break pass: it only has to load
+// back. No sync to disk: a snapshot is only read in this run, and one that was
+// not written completely is never recorded as a step.
+void writeSnapshot(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
 } // namespace
 
 UndoHistory::UndoHistory(PlacementDocument& document, QObject* parent) : QObject(parent), m_document(document)
@@ -71,8 +81,7 @@ bool UndoHistory::saveUndoStep(int kind)
                 .arg(kMaxSteps)));
         return false;
     }
-    // The raw serialisation, without the line-break pass: it only has to load back.
-    writeFileAtomically(snapshotFile(m_count), m_document.serialized());
+    writeSnapshot(snapshotFile(m_count), m_document.serialized());
     dropRunsFrom(m_count);
     m_kinds.resize(size_t(m_count));
     m_kinds.push_back(kind);

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace hx {
+
+class PlacementDocument;
+
+// The rows of the placement list over the open document: model row i shows
+// object i (the list's own row numbers count the heading as row 0). Cells are
+// read from the document when shown; only display names are kept, since they
+// come from a catalogue search. The owner reports single-row changes, so an
+// edit never costs a pass over all rows.
+class PlacementListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { Name, Latitude, Longitude, Comment, ColumnCount };
+    using NameLookup = std::function<QString(const QString& key)>;
+
+    explicit PlacementListModel(PlacementDocument& document, QObject* parent = nullptr);
+
+    // Names of library objects and effects by their catalogue key.
+    void setNameLookup(NameLookup lookup) { m_lookup = std::move(lookup); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    QString cellText(int row, int column) const;
+    QString displayName(const pugi::xml_node& object) const;
+
+    // Every row again from the document.
+    void refill();
+    void objectInserted(int index);
+    void objectRemoved(int index);
+    void objectsSwapped(int upper, int lower);
+    void objectUpdated(int index);
+
+private:
+    PlacementDocument& m_document;
+    NameLookup m_lookup;
+    int m_rows = 0;
+    // Null until the row was first shown.
+    mutable std::vector<QString> m_names;
+};
+
+} // namespace hx

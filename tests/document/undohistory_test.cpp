@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/errors.h"
+#include "common/statuslog.h"
+#include "document/placementdocument.h"
+#include "document/undohistory.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+struct Undo : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    PlacementDocument doc;
+    UndoHistory undo{doc};
+    Undo() { EXPECT_TRUE(doc.loadBuffer("<FSData v=\"0\"><!--Object 1--><SceneryObject lat=\"1\"/></FSData>").ok); }
+
+    QByteArray state() const { return doc.serialized(); }
+    // A recorded change: the snapshot first, then the edit.
+    void change(int kind, const char* value)
+    {
+        ASSERT_TRUE(undo.saveUndoStep(kind));
+        doc.root().attribute("v") = value;
+    }
+};
+} // namespace
+
+TEST_F(Undo, TwoChangesUndoneBackToTheOpenedState)
+{
+    const QByteArray opened = state();
+    QSignalSpy restored(&undo, &UndoHistory::restored);
+    QSignalSpy rescans(&undo, &UndoHistory::catalogueChanged);
+    change(UndoChangeParameter, "1");
+    const QByteArray afterFirst = state();
+    change(UndoRemoveObject, "2");
+    EXPECT_EQ(undo.updateUndoMenu().caption, QStringLiteral("Undo remove object"));
+    EXPECT_TRUE(undo.updateUndoMenu().enabled);
+
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_EQ(state(), afterFirst);
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] Undo remove object")));
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_EQ(state(), opened);
+    EXPECT_FALSE(undo.undoLastStep()); // the opened state is the floor
+    EXPECT_EQ(state(), opened);
+    EXPECT_EQ(restored.count(), 2);
+    EXPECT_EQ(rescans.count(), 0);
+    const UndoMenuState menu = undo.updateUndoMenu();
+    EXPECT_FALSE(menu.enabled);
+    EXPECT_EQ(menu.caption, QStringLiteral("Undo"));
+}
+
+TEST_F(Undo, CaptionsPerKindAndOnlyModelStepsRebuildTheCatalogue)
+{
+    struct Case
+    {
+        int kind;
+        std::optional<QString> caption;
+        bool rescan;
+    } cases[] = {
+        {UndoAddObject, QStringLiteral("Undo add object"), false},
+        {UndoRemoveObject, QStringLiteral("Undo remove object"), false},
+        {UndoChangeParameter, QStringLiteral("Undo change parameter"), false},
+        {UndoAddModel, QStringLiteral("Undo add MDL object"), true},
+        {UndoRemoveModel, QStringLiteral("Undo remove MDL object"), true},
+        {7, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy rescans(&undo, &UndoHistory::catalogueChanged);
+        change(c.kind, "x");
+        EXPECT_EQ(undo.updateUndoMenu().caption, c.caption) << c.kind;
+        undo.undoLastStep();
+        EXPECT_EQ(rescans.count(), c.rescan ? 1 : 0) << c.kind;
+    }
+}
+
+TEST_F(Undo, SnapshotFilesAreNumberedAndOverwrittenAfterAReset)
+{
+    change(UndoChangeParameter, "a1");
+    change(UndoChangeParameter, "a2");
+    change(UndoChangeParameter, "a3");
+    EXPECT_EQ(UndoHistory::snapshotFile(12), app.file(QStringLiteral("undo0012.xml")));
+    EXPECT_EQ(UndoHistory::snapshotFile(10000), app.file(QStringLiteral("undo10000.xml")));
+    // A second document of the same run starts its own history over the files.
+    undo.reset();
+    ASSERT_TRUE(doc.loadBuffer("<FSData v=\"b0\"/>").ok);
+    change(UndoChangeParameter, "b1");
+    EXPECT_TRUE(test::readFile(app.file(QStringLiteral("undo0000.xml"))).contains("v=\"b0\""));
+    EXPECT_TRUE(test::readFile(app.file(QStringLiteral("undo0001.xml"))).contains("v=\"a1\""));
+    EXPECT_TRUE(test::readFile(app.file(QStringLiteral("undo0002.xml"))).contains("v=\"a2\""));
+    EXPECT_EQ(undo.count(), 1);
+    EXPECT_EQ(undo.highest(), 3);
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_FALSE(undo.undoLastStep());
+    EXPECT_EQ(doc.root().attribute("v").value(), std::string("b0"));
+
+    undo.clearUndoSteps();
+    for (const char* name : {"undo0000.xml", "undo0001.xml", "undo0002.xml"})
+        EXPECT_FALSE(QFile::exists(app.file(QString::fromLatin1(name)))) << name;
+}
+
+TEST_F(Undo, AnUnreadableSnapshotKeepsTheDocumentAndTheStep)
+{
+    change(UndoChangeParameter, "1");
+    change(UndoChangeParameter, "2");
+    const QByteArray current = state();
+    for (const QByteArray& broken : {QByteArray("<FSData"), QByteArray()}) {
+        test::writeFile(app.file(QStringLiteral("undo0001.xml")), broken);
+        EXPECT_FALSE(undo.undoLastStep());
+        EXPECT_EQ(state(), current);
+        EXPECT_EQ(undo.count(), 2);
+    }
+    QFile::remove(app.file(QStringLiteral("undo0001.xml")));
+    EXPECT_FALSE(undo.undoLastStep());
+    EXPECT_EQ(state(), current);
+    EXPECT_EQ(undo.count(), 2);
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_TRUE(prompts.messages.back().text.contains(QStringLiteral("undo0001.xml")));
+}
+
+TEST_F(Undo, NothingIsRecordedOrRestoredWithoutADocument)
+{
+    change(UndoChangeParameter, "1");
+    doc.close();
+    EXPECT_FALSE(undo.undoLastStep());
+    EXPECT_FALSE(doc.isOpen());
+    EXPECT_FALSE(undo.saveUndoStep(UndoChangeParameter));
+}
+
+TEST_F(Undo, ASnapshotThatCannotBeWrittenThrows)
+{
+    QFile::remove(app.file(QStringLiteral("undo0000.xml")));
+    ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("undo0000.xml")))); // a folder in the way
+    EXPECT_THROW((void)undo.saveUndoStep(UndoChangeParameter), HxError);
+    EXPECT_EQ(undo.count(), 0);
+}
+
+TEST_F(Undo, StepNumbersPastFourDigitsAndTheFullHistory)
+{
+    for (int i = 0; i < UndoHistory::kMaxSteps; ++i)
+        ASSERT_TRUE(undo.saveUndoStep(UndoChangeParameter)) << i;
+    EXPECT_TRUE(QFile::exists(app.file(QStringLiteral("undo9999.xml"))));
+    EXPECT_TRUE(QFile::exists(app.file(QStringLiteral("undo10000.xml"))));
+    EXPECT_TRUE(QFile::exists(app.file(QStringLiteral("undo32000.xml"))));
+    const QByteArray before = state();
+    EXPECT_FALSE(undo.saveUndoStep(UndoChangeParameter));
+    EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("undo32001.xml"))));
+    EXPECT_EQ(undo.count(), UndoHistory::kMaxSteps);
+    EXPECT_EQ(state(), before);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    // Undoing one step makes room again.
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_TRUE(undo.saveUndoStep(UndoChangeParameter));
+    undo.clearUndoSteps();
+    EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("undo10000.xml"))));
+}
