@@ -100,12 +100,40 @@ void PlacementDocument::rebuildIndex() const
     for (size_t i = 0; i < m_objects.size(); ++i)
         m_positions.emplace(m_objects[i].internal_object(), int(i));
     m_indexValid = true;
+    m_extendPending = false;
+}
+
+void PlacementDocument::extendIndex() const
+{
+    m_extendPending = false;
+    if (m_objects.empty()) {
+        rebuildIndex();
+        return;
+    }
+    // Everything after the last indexed object's subtree, in document order.
+    pugi::xml_node n = m_objects.back();
+    while (n && !n.next_sibling())
+        n = n.parent();
+    for (n = n ? n.next_sibling() : n; n;) {
+        if (n.type() == pugi::node_element && std::strcmp(n.name(), "SceneryObject") == 0)
+            m_objects.push_back(n);
+        for (const pugi::xml_node& inner : descendantsNamed(n, "SceneryObject"))
+            m_objects.push_back(inner);
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n)
+            n = n.next_sibling();
+    }
+    for (size_t i = m_positions.size(); i < m_objects.size(); ++i)
+        m_positions.emplace(m_objects[i].internal_object(), int(i));
 }
 
 const std::vector<pugi::xml_node>& PlacementDocument::objects() const
 {
     if (!m_indexValid)
         rebuildIndex();
+    else if (m_extendPending)
+        extendIndex();
     return m_objects;
 }
 
@@ -129,7 +157,10 @@ std::vector<pugi::xml_node> PlacementDocument::models() const
 
 void PlacementDocument::structureChanged()
 {
-    m_indexValid = false;
+    if (m_appending && m_indexValid)
+        m_extendPending = true;
+    else
+        m_indexValid = false;
     Q_EMIT structureModified();
 }
 

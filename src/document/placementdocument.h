@@ -59,6 +59,10 @@ public:
     void structureChanged();
     // Call after changing an attribute or comment of object `index`.
     void objectChanged(int index);
+    // While on, a structure change only adds to the object index what follows
+    // its last object, so appending many objects costs each its own nodes. Only
+    // for work that changes nothing before the end of the document.
+    void setAppending(bool on) { m_appending = on; }
 
 Q_SIGNALS:
     void documentReplaced(); // created, loaded or reloaded
@@ -68,10 +72,13 @@ Q_SIGNALS:
 
 private:
     void rebuildIndex() const;
+    void extendIndex() const;
 
     std::unique_ptr<pugi::xml_document> m_doc;
     XmlFileForm m_form;
     mutable bool m_indexValid = false;
+    bool m_appending = false;
+    mutable bool m_extendPending = false;
     mutable std::vector<pugi::xml_node> m_objects;
     mutable std::unordered_map<const void*, int> m_positions;
 };

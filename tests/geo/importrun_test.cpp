@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Undo over an import's run of add steps, at the level of the document and
+// its history (the list window adds its rows on top of the same calls).
+#include "document/objecttemplates.h"
+#include "document/placementdocument.h"
+#include "document/undohistory.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+
+const char* const kStart = R"(<?xml version="1.0"?><FSData version="9.0"><!--Object 1--><SceneryObject lat="1" lon="2" heading="0"><LibraryObject name="k" scale="1.0"/></SceneryObject><ModelData name="m"/></FSData>)";
+
+void addPoint(PlacementDocument& doc, UndoHistory& undo, const BuildingTemplates& templates, int i)
+{
+    ASSERT_TRUE(undo.saveUndoStep(UndoAddObject));
+    insertNewObject(doc, i % 2 ? QStringLiteral("rectangular") : QStringLiteral("fx_x.fx"), {},
+                    {52.0 + i, 4.0 + i, 0}, templates);
+}
+
+int snapshotFiles(const QString& folder)
+{
+    return int(QDir(folder).entryList({QStringLiteral("undo*.xml")}, QDir::Files).size());
+}
+
+} // namespace
+
+TEST(ImportUndo, EachPointUndoesOnItsOwnBackToTheStartWithOneSnapshotWritten)
+{
+    test::TempAppFolder app;
+    PlacementDocument doc;
+    UndoHistory undo(doc);
+    BuildingTemplates templates;
+    ASSERT_TRUE(doc.loadBuffer(kStart).ok);
+    std::vector<QByteArray> states{doc.serialized()};
+
+    undo.beginAddRun();
+    for (int i = 0; i < 5; ++i) {
+        addPoint(doc, undo, templates, i);
+        states.push_back(doc.serialized());
+    }
+    undo.endAddRun();
+    EXPECT_EQ(undo.count(), 5);
+    EXPECT_EQ(snapshotFiles(app.path()), 1); // the state before the import only
+    EXPECT_EQ(undo.updateUndoMenu().caption, QStringLiteral("Undo add object"));
+
+    // A later ordinary change and its undo leave the run intact.
+    ASSERT_TRUE(undo.saveUndoStep(UndoChangeParameter));
+    doc.object(1).attribute("lat").set_value("9");
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_EQ(doc.serialized(), states[5]);
+
+    for (int k = 4; k >= 0; --k) {
+        ASSERT_TRUE(undo.undoLastStep()) << k;
+        EXPECT_EQ(doc.serialized(), states[size_t(k)]) << "before point " << k;
+        EXPECT_EQ(doc.objectCount(), 1 + k);
+    }
+    EXPECT_EQ(undo.count(), 0);
+    EXPECT_FALSE(undo.undoLastStep());
+}
+
+TEST(ImportUndo, NewStepsAfterPartialUndoReplaceTheRestOfTheRun)
+{
+    test::TempAppFolder app;
+    PlacementDocument doc;
+    UndoHistory undo(doc);
+    BuildingTemplates templates;
+    ASSERT_TRUE(doc.loadBuffer(kStart).ok);
+    std::vector<QByteArray> states{doc.serialized()};
+    undo.beginAddRun();
+    for (int i = 0; i < 4; ++i) {
+        addPoint(doc, undo, templates, i);
+        states.push_back(doc.serialized());
+    }
+    undo.endAddRun();
+    ASSERT_TRUE(undo.undoLastStep());
+    ASSERT_TRUE(undo.undoLastStep()); // back to the state before point 2
+    EXPECT_EQ(doc.serialized(), states[2]);
+
+    // An ordinary add takes step 2 with a file of its own; a second import follows.
+    addPoint(doc, undo, templates, 7);
+    const QByteArray afterSeven = doc.serialized();
+    undo.beginAddRun();
+    addPoint(doc, undo, templates, 8);
+    const QByteArray afterEight = doc.serialized();
+    addPoint(doc, undo, templates, 9);
+    undo.endAddRun();
+    EXPECT_EQ(undo.count(), 5);
+
+    for (const QByteArray& state : {afterEight, afterSeven, states[2], states[1], states[0]}) {
+        ASSERT_TRUE(undo.undoLastStep());
+        EXPECT_EQ(doc.serialized(), state);
+    }
+    EXPECT_EQ(undo.count(), 0);
+}
+
+TEST(ImportRun, AppendingKeepsTheObjectIndexEqualToAFullScan)
+{
+    PlacementDocument doc;
+    BuildingTemplates templates;
+    ASSERT_TRUE(doc.loadBuffer(R"(<FSData><SceneryObject lat="0"><LibraryObject name="a"/></SceneryObject>
+        <Group><SceneryObject lat="1"><Effect effectName="b.fx"/></SceneryObject></Group><ModelData name="m"/></FSData>)")
+                    .ok);
+    ASSERT_EQ(doc.objectCount(), 2);
+    doc.setAppending(true);
+    for (int i = 0; i < 4; ++i)
+        insertNewObject(doc, QStringLiteral("fueltrigger"), {}, {double(i), 0, 0}, templates);
+    // Appended behind the ModelData: found, in order, with their numbers.
+    const std::vector<pugi::xml_node> scanned = descendantsNamed(doc.xml(), "SceneryObject");
+    EXPECT_EQ(doc.objects(), scanned);
+    EXPECT_EQ(doc.objectCount(), 6);
+    EXPECT_EQ(doc.indexOf(scanned[5]), 5);
+    EXPECT_STREQ(scanned[5].previous_sibling().value(), "Object 6");
+    doc.setAppending(false);
+    doc.root().remove_child(doc.root().first_child());
+    doc.structureChanged();
+    EXPECT_EQ(doc.objectCount(), 5); // out of the mode every change rescans
+}
