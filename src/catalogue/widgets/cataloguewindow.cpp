@@ -2,30 +2,236 @@
 #include "catalogue/widgets/cataloguewindow.h"
 
 #include "app/session.h"
-#include "app/widgets/windows.h"
+#include "app/widgets/dockinglayer.h"
+#include "app/widgets/mainwindow.h"
+#include "catalogue/widgets/librarycommands.h"
+#include "catalogue/widgets/objtreeview.h"
+#include "common/errors.h"
+#include "common/statuslog.h"
+#include "document/widgets/placementlistwindow.h"
+#include "preview/widgets/previewwindow.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace hx {
 
-CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent) : QWidget(parent), m_session(session)
+namespace {
+const QString kForm = QStringLiteral("frmObjTree");
+
+// How the tree sits in the window for each dock state, in twips: it is fitted
+// only when the window is larger than the margins.
+struct TreeFit
 {
-    setObjectName(QStringLiteral("frmObjTree"));
+    int firstState, lastState;
+    int minWidth, minHeight; // the window must exceed both
+    int left, top;
+    int widthMargin, heightMargin;
+};
+
+constexpr TreeFit kTreeFits[] = {
+    {0, 0, 150, 200, 0, 0, 150, 200},
+    {1, 2, 500, 200, 400, 100, 500, 200},
+    {3, 4, 150, 500, 75, 400, 150, 500},
+};
+} // namespace
+
+CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_catalogue(session.catalogue), m_tree(new ObjTreeView(this)),
+      m_commands(new LibraryCommands(session, *this))
+{
+    setObjectName(kForm);
     setWindowTitle(QStringLiteral("Available objects"));
+    m_tree->setModel(&m_catalogue.model());
+    m_tree->setGeometry(0, twipsToPixels(400), width(), height());
+    connect(m_tree, &ObjTreeView::leftReleased, this, &CatalogueWindow::ObjTree_Click);
+    connect(m_tree, &ObjTreeView::keyReleased, this, &CatalogueWindow::ObjTree_Click);
+    connect(m_tree, &ObjTreeView::rightReleased, this, &CatalogueWindow::ObjTree_MouseUp);
+    connect(m_tree, &ObjTreeView::treeDoubleClicked, this, &CatalogueWindow::ObjTree_DblClick);
+    connect(m_tree, &ObjTreeView::characterTyped, this, &CatalogueWindow::ObjTree_KeyPress);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Q_EMIT selectionChanged(selectedKey()); });
 }
 
-void CatalogueWindow::wire(const Windows&) {}
+CatalogueWindow::~CatalogueWindow() = default;
 
-void CatalogueWindow::rescanObjTree() {}
+void CatalogueWindow::wire(const Windows& windows)
+{
+    m_windows = windows;
+    m_commands->wire(windows);
+    // Connected before the main window's own handlers, so the catalogue holds
+    // the new file's local models when the list fills.
+    connect(&m_session.store, &DocumentStore::loaded, this, &CatalogueWindow::rescanObjTree);
+    connect(&m_session.store, &DocumentStore::created, this, &CatalogueWindow::rescanKeepingSelection);
+    if (!windows.main)
+        return;
+    if (QMenu* objects = windows.main->menu(QStringLiteral("mObjects")))
+        connect(objects, &QMenu::aboutToShow, this, [this] {
+            runTrapped(QStringLiteral("mObjects_click"), QStringLiteral("MDIForm1"), [this] { setTreeMenuOptions(); });
+        });
+}
 
+void CatalogueWindow::rescanObjTree()
+{
+    m_catalogue.rescanObjTree();
+    m_tree->expand(m_catalogue.model().indexOf(QStringLiteral("root")));
+    Q_EMIT selectionChanged(QString());
+}
 
-QString CatalogueWindow::selectedKey() const { return {}; }
-QString CatalogueWindow::selectedText() const { return {}; }
-QString CatalogueWindow::getObjectName(const QString&) const { return QStringLiteral("!unknown!"); }
-void CatalogueWindow::setObjTreeItem(const QString&) {}
-bool CatalogueWindow::selectedIsLibraryObject() const { return false; }
-bool CatalogueWindow::selectedIsEffect() const { return false; }
-bool CatalogueWindow::selectedIsGenBuild() const { return false; }
-bool CatalogueWindow::selectedIsMisc() const { return false; }
-bool CatalogueWindow::selectedIsPlaceable() const { return false; }
-void CatalogueWindow::setTreeMenuOptions() {}
+// A new file has no local models: the previous file's must not stay on offer.
+void CatalogueWindow::rescanKeepingSelection()
+{
+    const QString key = selectedKey();
+    rescanObjTree();
+    setObjTreeItem(key);
+}
+
+void CatalogueWindow::addNewUserLibrary(const QString& path) { m_catalogue.addNewUserLibrary(path); }
+
+void CatalogueWindow::addNewTarvexLibrary(const QString& path) { m_catalogue.addNewTarvexLibrary(path); }
+
+void CatalogueWindow::addLocalModelNode(const QString& guid, const QString& sourceFile)
+{
+    if (m_catalogue.addLocalModel(guid, sourceFile))
+        setObjTreeItem(guid);
+}
+
+QString CatalogueWindow::selectedKey() const
+{
+    const QModelIndexList selected = m_tree->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : m_catalogue.model().keyAt(selected.first());
+}
+
+QString CatalogueWindow::selectedText() const { return m_catalogue.model().text(selectedKey()); }
+
+QString CatalogueWindow::getObjectName(const QString& key) const { return m_catalogue.getObjectName(key); }
+
+void CatalogueWindow::setObjTreeItem(const QString& key)
+{
+    const QModelIndex index = m_catalogue.model().indexOf(key);
+    if (!index.isValid())
+        return;
+    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_tree->scrollTo(index);
+}
+
+bool CatalogueWindow::selectedIsLibraryObject() const { return m_catalogue.isLibraryObject(selectedKey()); }
+bool CatalogueWindow::selectedIsEffect() const { return m_catalogue.isEffect(selectedKey()); }
+bool CatalogueWindow::selectedIsGenBuild() const { return m_catalogue.isGenBuild(selectedKey()); }
+bool CatalogueWindow::selectedIsMisc() const { return m_catalogue.isMisc(selectedKey()); }
+bool CatalogueWindow::selectedIsPlaceable() const { return m_catalogue.isPlaceable(selectedKey()); }
+bool CatalogueWindow::selectedIsLocalModel() const { return m_catalogue.isLocalModel(selectedKey()); }
+
+void CatalogueWindow::setEntryEnabled(const char* name, bool enabled) const
+{
+    if (m_windows.main)
+        if (QAction* a = m_windows.main->action(QLatin1String(name)))
+            a->setEnabled(enabled);
+}
+
+void CatalogueWindow::setTreeMenuOptions()
+{
+    const QString key = selectedKey();
+    if (m_catalogue.model().parentKey(key).isEmpty())
+        return; // nothing selected, or the root
+    if (!m_session.document.isOpen()) {
+        for (const char* name : {"mAddMDL", "mAddMDLFolder", "mRemoveMDL", "mAddNewBefore", "mAddNewEnd"})
+            setEntryEnabled(name, false);
+        return;
+    }
+    setEntryEnabled("mAddMDL", true);
+    setEntryEnabled("mAddMDLFolder", true);
+    setEntryEnabled("mRemoveMDL", selectedIsLocalModel());
+    const bool placeable = selectedIsPlaceable();
+    setEntryEnabled("mAddNewBefore", placeable && m_windows.list && m_windows.list->selectedRow() >= 1);
+    setEntryEnabled("mAddNewEnd", placeable);
+    if (!placeable)
+        return;
+    const PlacementListWindow* list = m_windows.list;
+    const bool library = selectedIsLibraryObject() && list && list->currentXMLIsLibraryObject();
+    const bool effect = selectedIsEffect() && list && list->currentXMLIsEffect();
+    setEntryEnabled("mUpdateObject", library || effect);
+}
+
+void CatalogueWindow::ObjTree_Click()
+{
+    const QString key = selectedKey();
+    if (!key.isEmpty() && m_windows.preview)
+        m_windows.preview->loadPreviewPicture(key);
+}
+
+void CatalogueWindow::ObjTree_MouseUp(const QPoint& globalPosition)
+{
+    if (selectedKey().isEmpty())
+        return;
+    ObjTree_Click();
+    setTreeMenuOptions();
+    if (QMenu* objects = m_windows.main ? m_windows.main->menu(QStringLiteral("mObjects")) : nullptr)
+        objects->popup(globalPosition);
+}
+
+void CatalogueWindow::ObjTree_DblClick()
+{
+    if (!m_session.document.isOpen() || !m_windows.list)
+        return;
+    if (selectedIsLibraryObject() || selectedIsEffect() || selectedIsGenBuild() || selectedIsMisc())
+        m_windows.list->mAddNewEnd_Click();
+}
+
+void CatalogueWindow::ObjTree_KeyPress(QChar character)
+{
+    const struct
+    {
+        char16_t character;
+        const char* entry;
+        bool before;
+    } keys[] = {{u'e', "mAddNewEnd", false}, {u'p', "mAddNewBefore", true}};
+    for (const auto& k : keys) {
+        if (character != QChar(k.character))
+            continue;
+        runReported([&] {
+            setTreeMenuOptions();
+            const QAction* a = m_windows.main ? m_windows.main->action(QLatin1String(k.entry)) : nullptr;
+            if (a && a->isEnabled())
+                addSelectedEntry(k.before);
+        });
+    }
+}
+
+void CatalogueWindow::addSelectedEntry(bool before)
+{
+    if (!m_windows.list)
+        return;
+    const double latitude = m_session.sim().readSimLatitude();
+    const double longitude = m_session.sim().readSimLongitude();
+    if (m_windows.list->addNewObject(selectedKey(), before, latitude, longitude))
+        logStatus(selectedText() + QStringLiteral(" added"));
+}
+
+void CatalogueWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void CatalogueWindow::Form_Resize()
+{
+    runTrapped(QStringLiteral("Form_Resize"), kForm, [this] { fitTree(); });
+}
+
+void CatalogueWindow::fitTree()
+{
+    if (!m_windows.main)
+        return;
+    const int state = m_windows.main->getFormDockStatus(kForm);
+    const int w = width(), h = height();
+    for (const TreeFit& f : kTreeFits) {
+        if (state < f.firstState || state > f.lastState)
+            continue;
+        if (w > twipsToPixels(f.minWidth) && h > twipsToPixels(f.minHeight))
+            m_tree->setGeometry(twipsToPixels(f.left), twipsToPixels(f.top), w - twipsToPixels(f.widthMargin),
+                                h - twipsToPixels(f.heightMargin));
+    }
+}
 
 } // namespace hx

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/widgets/windows.h"
+
 #include <QWidget>
 
 namespace hx {
 
+class Catalogue;
+class LibraryCommands;
+class ObjTreeView;
 class Session;
-struct Windows;
 
+// The catalogue tool window: the tree over the session's catalogue, its
+// mouse and key handling, and the library and local-model commands.
 class CatalogueWindow : public QWidget
 {
     Q_OBJECT
 public:
     explicit CatalogueWindow(Session& session, QWidget* parent = nullptr);
+    ~CatalogueWindow() override;
 
     // Called once every window exists.
     void wire(const Windows& windows);
@@ -27,12 +34,43 @@ public:
     bool selectedIsGenBuild() const;
     bool selectedIsMisc() const;
     bool selectedIsPlaceable() const;
+    bool selectedIsLocalModel() const;
     void setTreeMenuOptions();
     // Clears the tree and rebuilds it from all sources.
     void rescanObjTree();
+    void addNewUserLibrary(const QString& path);
+    void addNewTarvexLibrary(const QString& path);
+    // A local model just declared in the open file, listed and selected.
+    void addLocalModelNode(const QString& guid, const QString& sourceFile);
+
+    ObjTreeView* tree() const { return m_tree; }
+    LibraryCommands& commands() { return *m_commands; }
+
+Q_SIGNALS:
+    // Every change of the selected entry ("" for none), by the user, by
+    // setObjTreeItem or by a rebuild. The preview picture itself follows only
+    // clicks and keys (loadPreviewPicture).
+    void selectionChanged(const QString& key);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ObjTree_Click();
+    void ObjTree_MouseUp(const QPoint& globalPosition);
+    void ObjTree_DblClick();
+    void ObjTree_KeyPress(QChar character);
+    void addSelectedEntry(bool before);
+    void rescanKeepingSelection();
+    void Form_Resize();
+    void fitTree();
+    void setEntryEnabled(const char* name, bool enabled) const;
+
     Session& m_session;
+    Catalogue& m_catalogue;
+    Windows m_windows;
+    ObjTreeView* m_tree;         // child widget, owned by this window
+    LibraryCommands* m_commands; // QObject child of this window
 };
 
 } // namespace hx

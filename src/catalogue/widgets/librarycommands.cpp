@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/widgets/librarycommands.h"
+
+#include "app/session.h"
+#include "app/widgets/mainwindow.h"
+#include "catalogue/localmodels.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "common/errors.h"
+#include "common/filedialogs.h"
+#include "common/paths.h"
+#include "common/prompts.h"
+#include "common/statuslog.h"
+#include "document/widgets/placementlistwindow.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+namespace hx {
+
+LibraryCommands::LibraryCommands(Session& session, CatalogueWindow& tree)
+    : QObject(&tree), m_session(session), m_tree(tree)
+{
+}
+
+void LibraryCommands::wire(const Windows& windows)
+{
+    m_windows = windows;
+    if (!windows.main)
+        return;
+    const struct
+    {
+        const char* entry;
+        void (LibraryCommands::*handler)();
+    } commands[] = {
+        {"mAddLib", &LibraryCommands::mAddLib_Click},
+        {"mTarvexLibrary", &LibraryCommands::mTarvexLibrary_Click},
+        {"mAddMDL", &LibraryCommands::mAddMDL_Click},
+        {"mAddMDLFolder", &LibraryCommands::mAddMDLFolder_Click},
+        {"mRemoveMDL", &LibraryCommands::mRemoveMDL_Click},
+    };
+    for (const auto& c : commands)
+        if (QAction* a = windows.main->action(QLatin1String(c.entry)))
+            connect(a, &QAction::triggered, this, [this, h = c.handler] { runReported([this, h] { (this->*h)(); }); });
+    if (QAction* a = windows.main->action(QStringLiteral("mRescanTree")))
+        connect(a, &QAction::triggered, this, &LibraryCommands::mRescanTree_Click);
+}
+
+void LibraryCommands::addLibrary(const QString& title, const char* element, const QString& report)
+{
+    const QString path =
+        showOpenDialog(title, QStringLiteral("XML file (*.xml)|*.xml|"), m_session.config.xmlPath());
+    if (path.isEmpty())
+        return;
+    m_session.config.append(element, path);
+    m_tree.rescanObjTree();
+    logStatus(path + report);
+}
+
+void LibraryCommands::mAddLib_Click()
+{
+    addLibrary(QStringLiteral("Select XML file"), "UserLibrary", QStringLiteral(" added as user library"));
+}
+
+void LibraryCommands::mTarvexLibrary_Click()
+{
+    addLibrary(QStringLiteral("Select Tarvex XML file"), "TarvexLibrary", QStringLiteral(" added as Tarvex library"));
+}
+
+void LibraryCommands::declare(const QString& sourceFile)
+{
+    const QString guid = newGUID();
+    declareLocalModel(m_session.document, guid, sourceFile);
+    m_tree.addLocalModelNode(guid, sourceFile);
+}
+
+// The entry may be left enabled from an earlier file; without an open file
+// there is nothing to declare the model in.
+void LibraryCommands::mAddMDL_Click()
+{
+    const QString path = showOpenDialog(QStringLiteral("Select MDL file"), QStringLiteral("MDL file (*.mdl)|*.mdl|"),
+                                        m_session.config.text("MDLPath"));
+    if (path.isEmpty() || !m_session.document.isOpen())
+        return;
+    if (!m_session.undo.saveUndoStep(UndoAddModel))
+        return;
+    m_session.config.setText("MDLPath", path);
+    if (declaredModelSources(m_session.document).contains(path)) {
+        logStatus(path + QStringLiteral(" already in XML file"));
+        return;
+    }
+    declare(path);
+    m_session.document.structureChanged();
+    logStatus(path + QStringLiteral(" added as local MDL object"));
+}
+
+void LibraryCommands::mAddMDLFolder_Click()
+{
+    const QString folder = browseForFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !m_session.document.isOpen())
+        return;
+    if (!m_session.undo.saveUndoStep(UndoAddModel))
+        return;
+    QSet<QString> declared = declaredModelSources(m_session.document);
+    for (const QString& name : mdlFilesIn(folder)) {
+        const QString path = joinPath(folder, name);
+        if (declared.contains(path))
+            continue;
+        declare(path);
+        declared.insert(path);
+    }
+    m_session.document.structureChanged();
+    logStatus(QStringLiteral("All MDL object in ") + folder + QStringLiteral(" added"));
+}
+
+void LibraryCommands::mRemoveMDL_Click()
+{
+    const QString key = m_tree.selectedKey();
+    if (!m_session.document.isOpen() || !m_tree.selectedIsLocalModel())
+        return;
+    const Answer answer = prompts().message(Message::yesNo(
+        QStringLiteral("This will remove the user object and all instances placed of it, do you want to continue?"),
+        QStringLiteral("Halvoret XML warning")));
+    if (answer != Answer::Yes || !m_session.undo.saveUndoStep(UndoRemoveModel))
+        return;
+    logStatus(QStringLiteral("Local MDL object ") + m_tree.selectedText() + QStringLiteral(" removed"));
+    removeLocalModel(key);
+}
+
+void LibraryCommands::removeLocalModel(const QString& guid)
+{
+    hx::removeLocalModel(m_session.document, guid);
+    m_tree.rescanObjTree();
+    m_tree.setObjTreeItem(QStringLiteral("local"));
+    if (m_windows.list)
+        m_windows.list->updateXMLList();
+}
+
+void LibraryCommands::mRescanTree_Click()
+{
+    runTrapped(QStringLiteral("mRescanTree_Click"), QStringLiteral("MDIForm1"), [this] { m_tree.rescanObjTree(); });
+}
+
+} // namespace hx
