@@ -129,6 +129,15 @@ TEST_F(Sources, GenericEntriesTakeTheirFirstTwoChildNodesWhateverTheirNames)
     EXPECT_EQ(catalogue().getObjectName(QStringLiteral("K2")), QStringLiteral("label"));
 }
 
+TEST_F(Sources, DeclaredLatin1NamesReadAsTheirCharacters)
+{
+    test::writeFile(app.file(QStringLiteral("generic.xml")),
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><L><LibraryObject><N>Caf\xe9 M\xfcller</N>"
+                    "<G>K1</G></LibraryObject></L>");
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("K1")), QString::fromUtf8("Caf\xc3\xa9 M\xc3\xbcller"));
+}
+
 TEST_F(Sources, MissingDefaultListOrEffectsFolderEndsTheProgram)
 {
     struct Case

@@ -2,6 +2,7 @@
 #include "catalogue/widgets/cataloguewindow.h"
 
 #include "app/session.h"
+#include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
 #include "catalogue/widgets/librarycommands.h"
 #include "catalogue/widgets/objtreeview.h"
@@ -403,4 +404,24 @@ TEST_F(TreeWindow, NewFileDropsThePreviousFilesLocalModels)
     session.store.newXML(app.file(QStringLiteral("fresh.xml")));
     EXPECT_TRUE(session.catalogue.model().childKeys(QStringLiteral("local")).isEmpty());
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("AAAA0002"));
+}
+
+TEST_F(TreeWindow, TreeIsFittedToTheWindowByDockState)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto px = [](int twips) { return twipsToPixels(twips); };
+    CatalogueWindow& w = tree();
+    ASSERT_EQ(window->getFormDockStatus(QStringLiteral("frmObjTree")), 3);
+    w.resize(300, 400);
+    EXPECT_EQ(w.tree()->geometry(), QRect(px(75), px(400), w.width() - px(150), w.height() - px(500)));
+
+    window->docking().floatDockWindow(QStringLiteral("frmObjTree"));
+    ASSERT_EQ(window->getFormDockStatus(QStringLiteral("frmObjTree")), 0);
+    w.resize(320, 410);
+    EXPECT_EQ(w.tree()->geometry(), QRect(0, 0, w.width() - px(150), w.height() - px(200)));
+    // Too small for the margins: the tree keeps its place and size.
+    const QRect before = w.tree()->geometry();
+    w.resize(px(150), px(150));
+    EXPECT_EQ(w.tree()->geometry(), before);
 }
