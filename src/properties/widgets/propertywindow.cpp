@@ -2,21 +2,618 @@
 #include "properties/widgets/propertywindow.h"
 
 #include "app/session.h"
+#include "app/widgets/dockinglayer.h"
+#include "app/widgets/mainwindow.h"
 #include "app/widgets/windows.h"
+#include "common/errors.h"
+#include "common/numbertext.h"
+#include "common/widgets/spinbox.h"
+#include "document/widgets/placementlistwindow.h"
+#include "properties/propertyschema.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <array>
+#include <functional>
 
 namespace hx {
 
-PropertyWindow::PropertyWindow(Session& session, QWidget* parent) : QWidget(parent), m_session(session)
+// One of the three position values the simulator link reads and writes.
+struct PositionField
 {
-    setObjectName(QStringLiteral("frmObjProp"));
-    setWindowTitle(QStringLiteral("Properties"));
+    const char* row;
+    const char* word; // as it stands in the captions of menu items 2 and 3
+    double (SimPosition::*read)();
+    void (SimPosition::*write)(double);
+};
+
+namespace {
+const QString kForm = QStringLiteral("frmObjProp");
+constexpr int kValueColumn = 1;
+
+constexpr std::array kPositionFields{
+    PositionField{"lat", "latitude", &SimPosition::readSimLatitude, &SimPosition::writeSimLatitude},
+    PositionField{"lon", "longitude", &SimPosition::readSimLongitude, &SimPosition::writeSimLongitude},
+    PositionField{"heading", "heading", &SimPosition::readSimHeading, &SimPosition::writeSimHeading},
+};
+
+const PositionField* positionField(const QString& rowName)
+{
+    for (const PositionField& field : kPositionFields) {
+        if (rowName == QLatin1String(field.row))
+            return &field;
+    }
+    return nullptr;
 }
 
-void PropertyWindow::wire(const Windows&) {}
+// A combo box that tells when its list drops down.
+class DropDownCombo final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> droppedDown;
 
+    void showPopup() override
+    {
+        if (droppedDown)
+            droppedDown();
+        QComboBox::showPopup();
+    }
+};
 
-void PropertyWindow::clearPropList(int) {}
-void PropertyWindow::addPropList(const QString&, const QString&) {}
-int PropertyWindow::getXMLListCount() const { return 0; }
+double twipsPerPixel()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return 1440.0 / (screen ? screen->logicalDotsPerInchY() : 96.0);
+}
+
+QRect twipsToPixels(const QRect& twips)
+{
+    return {hx::twipsToPixels(twips.left()), hx::twipsToPixels(twips.top()), hx::twipsToPixels(twips.width()),
+            hx::twipsToPixels(twips.height())};
+}
+
+bool isCommitKey(int character)
+{
+    return character == kTab || character == kEnter || character == kEscape;
+}
+
+// Focus moves that leave the editing where it is: a popup over the editor, or
+// another application taking the screen.
+bool keepsEditing(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+} // namespace
+
+PropertyWindow::PropertyWindow(Session& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_grid(new QTableWidget(0, 2, this)), m_label(new QLabel(this))
+{
+    setObjectName(kForm);
+    setWindowTitle(QStringLiteral("Properties"));
+    m_grid->setObjectName(QStringLiteral("ObjProp"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    m_label->setObjectName(QStringLiteral("lbl_prop"));
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    createEditors();
+    createCoordinateMenu();
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] {
+        setNewData(); // the cell left: its editor commits to the row it was opened on
+        showPropertyDescription();
+    });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &PropertyWindow::moveEditors);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PropertyWindow::moveEditors);
+    connect(&m_session.document, &PlacementDocument::structureModified, this, &PropertyWindow::scheduleSync);
+    connect(&m_session.document, &PlacementDocument::documentReplaced, this, &PropertyWindow::scheduleSync);
+    // Form_Load: the grid below a strip for the label until the first resize.
+    m_grid->setGeometry(0, hx::twipsToPixels(400), width(), height());
+}
+
+void PropertyWindow::createEditors()
+{
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("txt_prop"));
+    auto* combo = new DropDownCombo(this);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->droppedDown = [this] {
+        if (!m_combo->isHidden())
+            m_editorChanged = true;
+    };
+    m_combo = combo;
+    m_combo->setObjectName(QStringLiteral("cmb_prop"));
+    m_spin = new SpinBox(this);
+    m_spin->setObjectName(QStringLiteral("spn_prop"));
+    for (QWidget* editor : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_combo)}) {
+        editor->hide();
+        editor->installEventFilter(this);
+    }
+    m_spin->hide();
+    connect(m_text, &QLineEdit::textChanged, this, [this] {
+        if (!m_text->isHidden() && !m_openingEditor)
+            m_editorChanged = true;
+    });
+    connect(m_spin, &SpinBox::KeyDown, this, [this](int&, int& shift) { m_shiftHeld = shift == 1; });
+    connect(m_spin, &SpinBox::KeyPress, this, [this](int& keyAscii) { keyAscii = typedIntoEditor(keyAscii); });
+    connect(m_spin, &SpinBox::Change, this, &PropertyWindow::spinChanged);
+    connect(m_spin, &SpinBox::LostFocus, this, [this] { editorLeft(m_spin); });
+}
+
+void PropertyWindow::createCoordinateMenu()
+{
+    m_coordinateMenu = new QMenu(QStringLiteral("Coordinate"), this);
+    m_coordinateMenu->setObjectName(QStringLiteral("mCoordinate"));
+    const QStringList captions{QStringLiteral("Read position from FS"), QStringLiteral("Write position to FS"),
+                               QString(), QString()};
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* entry = m_coordinateMenu->addAction(captions[i]);
+        entry->setObjectName(QStringLiteral("mCoorEntry%1").arg(i));
+        connect(entry, &QAction::triggered, this, [this, i] { runReported([this, i] { mCoorEntry_Click(i); }); });
+    }
+}
+
+void PropertyWindow::wire(const Windows& windows)
+{
+    m_main = windows.main;
+    m_list = windows.list;
+    if (m_list) {
+        connect(this, &PropertyWindow::propertyEdited, m_list, &PlacementListWindow::setProperty);
+        connect(this, &PropertyWindow::roofTypeSwitched, m_list, &PlacementListWindow::switchRoofType);
+    }
+}
+
+// ---- rows
+
+void PropertyWindow::clearPropList(int objectIndex)
+{
+    // Whatever is open belongs to the rows that go now.
+    m_restoreRow = (objectIndex == m_objectIndex && m_grid->currentRow() >= 0) ? m_grid->currentRow() : -1;
+    hideEditors();
+    m_objectIndex = objectIndex;
+    const PlacementDocument& document = m_session.document;
+    m_objectNode = document.isOpen() ? document.object(objectIndex) : pugi::xml_node();
+    m_objectDocument = m_objectNode ? &document.xml() : nullptr;
+    m_grid->setRowCount(0);
+}
+
+void PropertyWindow::addPropList(const QString& name, const QString& value)
+{
+    const int row = m_grid->rowCount();
+    m_grid->insertRow(row);
+    auto* nameItem = new QTableWidgetItem(name);
+    auto* valueItem = new QTableWidgetItem(value);
+    valueItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (row >= kMaxPropertyRows)
+        valueItem->setToolTip(QStringLiteral("This value cannot be edited here"));
+    m_grid->setItem(row, 0, nameItem);
+    m_grid->setItem(row, kValueColumn, valueItem);
+    if (row == m_restoreRow) {
+        m_grid->setCurrentCell(row, kValueColumn);
+        m_restoreRow = -1;
+    }
+}
+
+int PropertyWindow::getXMLListCount() const
+{
+    const int index = resolvedObjectIndex();
+    return index >= 0 ? index : m_objectIndex;
+}
+
+// Where the shown object stands now: -1 when it has left the document.
+int PropertyWindow::resolvedObjectIndex() const
+{
+    if (!m_objectDocument)
+        return m_objectIndex;
+    const PlacementDocument& document = m_session.document;
+    if (!document.isOpen() || &document.xml() != m_objectDocument)
+        return -1;
+    return document.indexOf(m_objectNode);
+}
+
+int PropertyWindow::propertyRowCount() const { return m_grid->rowCount(); }
+
+QString PropertyWindow::propertyName(int row) const
+{
+    const QTableWidgetItem* item = m_grid->item(row, 0);
+    return item ? item->text() : QString();
+}
+
+QString PropertyWindow::propertyValue(int row) const
+{
+    const QTableWidgetItem* item = m_grid->item(row, kValueColumn);
+    return item ? item->text() : QString();
+}
+
+void PropertyWindow::writeProperty(int row, const QString& value)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    m_grid->item(row, kValueColumn)->setText(value);
+    const int objectIndex = resolvedObjectIndex();
+    // Rows past the list's addresses, and objects that are gone, have nowhere to go.
+    if (row < kMaxPropertyRows && objectIndex >= 0)
+        Q_EMIT propertyEdited(objectIndex, row, value);
+}
+
+int PropertyWindow::currentRow() const { return m_grid->currentRow(); }
+
+int PropertyWindow::findRow(const char* name) const
+{
+    int found = -1; // a name standing twice counts at its later row
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        if (propertyName(row) == QLatin1String(name))
+            found = row;
+    }
+    return found;
+}
+
+// ---- keeping the grid on the list's object
+
+void PropertyWindow::scheduleSync()
+{
+    if (m_syncPending)
+        return;
+    m_syncPending = true;
+    QTimer::singleShot(0, this, &PropertyWindow::syncWithList);
+}
+
+// After objects were added, removed or moved the rows may belong to an object
+// that now stands elsewhere: show the list's selected object again.
+void PropertyWindow::syncWithList()
+{
+    m_syncPending = false;
+    if (!m_list || !m_session.document.isOpen())
+        return;
+    const int listRow = m_list->selectedRow();
+    if (listRow >= 1 && listRow - 1 < m_session.document.objectCount() && resolvedObjectIndex() != listRow - 1)
+        m_list->XMLListClick();
+}
+
+// ---- description and editors
+
+void PropertyWindow::showPropertyDescription()
+{
+    const int row = currentRow();
+    m_label->setText(row >= 0 ? propertyDescription(propertyName(row)) : QString());
+}
+
+void PropertyWindow::showPropertyEditor()
+{
+    const int row = currentRow();
+    if (m_grid->currentColumn() != kValueColumn || row < 0 || row >= kMaxPropertyRows)
+        return;
+    const QString name = propertyName(row);
+    const QString value = propertyValue(row);
+    const PropertySchema& schema = propertySchema(name);
+    m_openingEditor = true;
+    m_editorRow = row;
+    QWidget* editor = m_text;
+    if (schema.editor == EditorKind::ComboBox) {
+        openCombo(name, value);
+        editor = m_combo;
+    } else if (schema.editor == EditorKind::SpinBox) {
+        openSpin(name, value);
+        editor = m_spin;
+    } else {
+        m_text->setText(value);
+        m_text->setCursorPosition(1000);
+    }
+    placeEditor(editor, row, editor == m_text);
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    m_openingEditor = false;
+    m_editorChanged = false;
+}
+
+void PropertyWindow::openCombo(const QString& name, const QString& value)
+{
+    m_combo->clear();
+    m_combo->addItems(propertySchema(name).choices);
+    if (name == QLatin1String("roofType"))
+        m_previousRoofType = value;
+    m_combo->setEditText(value);
+}
+
+void PropertyWindow::openSpin(const QString& name, const QString& value)
+{
+    const PropertySchema& schema = propertySchema(name);
+    m_spin->setMin(schema.min);
+    m_spin->setMax(schema.max);
+    m_spin->setText(value);
+}
+
+void PropertyWindow::placeEditor(QWidget* editor, int row, bool cellHeight)
+{
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, kValueColumn));
+    const QPoint topLeft = m_grid->viewport()->mapTo(this, cell.topLeft());
+    const int height = cellHeight ? cell.height() : editor->height();
+    editor->setGeometry(topLeft.x(), topLeft.y(), cell.width(), height);
+}
+
+void PropertyWindow::moveEditors()
+{
+    if (m_editorRow < 0 || m_editorRow >= m_grid->rowCount())
+        return;
+    for (QWidget* editor : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_combo), static_cast<QWidget*>(m_spin)}) {
+        if (!editor->isHidden())
+            placeEditor(editor, m_editorRow, editor == m_text);
+    }
+}
+
+bool PropertyWindow::editorOpen() const
+{
+    return !m_text->isHidden() || !m_combo->isHidden() || !m_spin->isHidden();
+}
+
+// Hidden editors are never committed, so this discards what they hold.
+void PropertyWindow::hideEditors()
+{
+    m_text->hide();
+    m_combo->hide();
+    m_spin->hide();
+}
+
+// ---- committing
+
+void PropertyWindow::setNewData()
+{
+    runTrapped(QStringLiteral("setNewData"), kForm, [this] {
+        if (!m_editorChanged)
+            return;
+        // Cleared first: the writes below may refill the grid and come back here.
+        m_editorChanged = false;
+        const int row = m_editorRow;
+        if (row < 0 || row >= m_grid->rowCount())
+            return;
+        if (!m_text->isHidden())
+            writeProperty(row, m_text->text());
+        if (!m_combo->isHidden()) {
+            const QString value = m_combo->currentText();
+            writeProperty(row, value);
+            if (propertyName(row) == QLatin1String("roofType") && value != m_previousRoofType)
+                Q_EMIT roofTypeSwitched();
+        }
+        if (!m_spin->isHidden())
+            writeProperty(row, m_spin->Text());
+    });
+}
+
+// The spin box writes every value within its range at once.
+void PropertyWindow::spinChanged()
+{
+    if (m_spin->isHidden() || m_openingEditor)
+        return;
+    m_editorChanged = true;
+    bool numeric = false;
+    const double value = m_spin->Text().trimmed().toDouble(&numeric);
+    if (numeric && value >= m_spin->Min() && value <= m_spin->Max())
+        writeProperty(m_editorRow, m_spin->Text());
+}
+
+void PropertyWindow::editorLeft(QWidget* editor)
+{
+    setNewData();
+    editor->hide();
+}
+
+// ---- keys
+
+void PropertyWindow::processKeyPress(int character)
+{
+    runTrapped(QStringLiteral("processKeyPress"), kForm, [this, character] {
+        const PositionField* position = positionField(propertyName(currentRow()));
+        if (character == kTab) {
+            tabMove();
+        } else if (character == kEnter) {
+            if (editorOpen()) {
+                setNewData();
+                hideEditors();
+            } else {
+                showPropertyEditor();
+            }
+        } else if (character == kEscape) {
+            hideEditors();
+        } else if ((character == 'r' || character == 'w') && position) {
+            mCoorEntry_Click(character == 'r' ? 0 : 1);
+        }
+    });
+}
+
+void PropertyWindow::tabMove()
+{
+    const bool wasOpen = editorOpen();
+    if (wasOpen)
+        setNewData();
+    const int row = currentRow();
+    const int column = m_grid->currentColumn();
+    if (row < 0)
+        return;
+    if (m_shiftHeld) {
+        if (row > 0) {
+            m_grid->setCurrentCell(row - 1, column);
+            if (row - 1 > 2 && !rowIsVisible(row - 3))
+                scrollRows(-1);
+            if (row - 1 <= 2)
+                m_grid->verticalScrollBar()->setValue(0);
+        }
+    } else if (row < m_grid->rowCount() - 1) {
+        m_grid->setCurrentCell(row + 1, column);
+        if (!(row + 1 < m_grid->rowCount() - 3 && rowIsVisible(row + 3)))
+            scrollRows(1);
+    }
+    if (wasOpen)
+        showPropertyEditor();
+}
+
+bool PropertyWindow::rowIsVisible(int row) const
+{
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 0));
+    return cell.isValid() && cell.top() >= 0 && cell.bottom() <= m_grid->viewport()->rect().bottom();
+}
+
+void PropertyWindow::scrollRows(int rows)
+{
+    QScrollBar* bar = m_grid->verticalScrollBar();
+    bar->setValue(bar->value() + rows);
+}
+
+int PropertyWindow::filterPropertyKey(int character) const
+{
+    return hx::filterPropertyKey(propertyName(currentRow()), character);
+}
+
+// A character typed into an editor: the keys first, then the row's character
+// set. Tab, Enter and Esc are spent on the keys and never reach the editor.
+int PropertyWindow::typedIntoEditor(int character)
+{
+    processKeyPress(character);
+    return isCommitKey(character) ? 0 : filterPropertyKey(character);
+}
+
+bool PropertyWindow::editorKey(QWidget* editor, QKeyEvent& key)
+{
+    m_shiftHeld = key.modifiers() == Qt::ShiftModifier;
+    if (editor == m_combo)
+        m_editorChanged = true;
+    const int character = typedCharacter(key);
+    if (character == 0)
+        return false;
+    if (editor == m_grid)
+        return processKeyPress(character), true;
+    const int kept = typedIntoEditor(character);
+    if (kept == character)
+        return false;
+    if (kept != 0) {
+        QKeyEvent replaced(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(kept)));
+        editor->removeEventFilter(this);
+        QCoreApplication::sendEvent(editor, &replaced);
+        editor->installEventFilter(this);
+    }
+    return true;
+}
+
+bool PropertyWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_grid || watched == m_text || watched == m_combo))
+        return editorKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusOut && (watched == m_text || watched == m_combo)) {
+        if (!keepsEditing(static_cast<QFocusEvent*>(event)->reason()))
+            editorLeft(static_cast<QWidget*>(watched));
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        ObjProp_MouseUp(mouse->button(), mouse->position().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- mouse and the coordinate menu
+
+void PropertyWindow::ObjProp_MouseUp(Qt::MouseButton button, const QPoint& position)
+{
+    runTrapped(QStringLiteral("ObjProp_MouseUp"), kForm, [this, button, position] {
+        if (m_grid->rowCount() == 0)
+            return;
+        if (button == Qt::RightButton) {
+            const QModelIndex cell = m_grid->indexAt(position);
+            if (!cell.isValid())
+                return;
+            m_grid->setCurrentCell(cell.row(), cell.column());
+            showCoordinateMenu(cell.row(), m_grid->viewport()->mapToGlobal(position));
+        } else if (button == Qt::LeftButton) {
+            showPropertyDescription();
+            if (m_grid->currentColumn() == kValueColumn)
+                showPropertyEditor();
+        }
+    });
+}
+
+void PropertyWindow::showCoordinateMenu(int row, const QPoint& globalPosition)
+{
+    const PositionField* field = positionField(propertyName(row));
+    if (!field)
+        return;
+    const QList<QAction*> entries = m_coordinateMenu->actions();
+    const QString word = QLatin1String(field->word);
+    entries[2]->setText(QStringLiteral("Read %1 from FS").arg(word));
+    entries[3]->setText(QStringLiteral("Write %1 to FS").arg(word));
+    m_coordinateMenu->popup(globalPosition);
+}
+
+void PropertyWindow::mCoorEntry_Click(int index)
+{
+    const QString caption = index >= 0 && index < 4 ? m_coordinateMenu->actions()[index]->text() : QString();
+    for (const PositionField& field : kPositionFields) {
+        const bool named = caption.contains(QLatin1String(field.word));
+        if (index == 0 || (index == 2 && named))
+            readIntoRow(field);
+        else if (index == 1 || (index == 3 && named))
+            writeFromRow(field);
+        if (index >= 2 && named)
+            return; // one value only, the first the caption names
+    }
+}
+
+void PropertyWindow::readIntoRow(const PositionField& field)
+{
+    const int row = findRow(field.row);
+    const double value = (m_session.sim().*field.read)();
+    if (row >= 0)
+        writeProperty(row, formatNumber(value));
+}
+
+void PropertyWindow::writeFromRow(const PositionField& field)
+{
+    const int row = findRow(field.row);
+    if (row >= 0)
+        (m_session.sim().*field.write)(leadingNumber(propertyValue(row)));
+}
+
+// ---- layout
+
+void PropertyWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void PropertyWindow::Form_Resize()
+{
+    runTrapped(QStringLiteral("Form_Resize"), kForm, [this] {
+        const int dockState = m_main ? m_main->getFormDockStatus(kForm) : 0;
+        const double scale = twipsPerPixel();
+        const auto layout = propertyLayout(dockState, roundToInt(width() * scale), roundToInt(height() * scale));
+        if (layout) {
+            m_grid->setGeometry(twipsToPixels(layout->grid));
+            m_label->setGeometry(twipsToPixels(layout->label));
+        }
+        // The room inside the frame beside a vertical scroll bar, so the two
+        // columns never need a horizontal one.
+        const int width = m_grid->width() - 2 * m_grid->frameWidth() -
+                          m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+        m_grid->setColumnWidth(0, roundToInt(width * 2 / 5.0));
+        m_grid->setColumnWidth(kValueColumn, roundToInt(width * 3 / 5.0));
+        moveEditors();
+    });
+}
 
 } // namespace hx

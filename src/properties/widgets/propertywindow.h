@@ -3,11 +3,28 @@
 
 #include <QWidget>
 
+#include <pugixml.hpp>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableWidget;
+
 namespace hx {
 
+class MainWindow;
+class PlacementListWindow;
 class Session;
+class SimPosition;
+class SpinBox;
+struct PositionField;
 struct Windows;
 
+// The attributes of the object selected in the placement list, one row per
+// property, edited in place by a text box, a combo box or a spin box laid over
+// the value cell. Committed values go back through the list, which owns the
+// addresses of the rows in the document.
 class PropertyWindow : public QWidget
 {
     Q_OBJECT
@@ -20,10 +37,86 @@ public:
     // How the placement list fills the grid.
     void clearPropList(int objectIndex);
     void addPropList(const QString& name, const QString& value);
+    // The index of the object the grid shows (where it stands now when objects
+    // before it have moved).
     int getXMLListCount() const;
 
+    int propertyRowCount() const;
+    QString propertyName(int row) const;
+    QString propertyValue(int row) const;
+    // Puts the text into the row's value cell and writes it to the object.
+    void writeProperty(int row, const QString& value);
+
+    void showPropertyDescription();
+    void showPropertyEditor();
+    void setNewData();
+    void processKeyPress(int character);
+    int filterPropertyKey(int character) const;
+    // The position commands of the coordinate menu, items 0 to 3.
+    void mCoorEntry_Click(int index);
+
+    QTableWidget* grid() const { return m_grid; }
+    QMenu* coordinateMenu() const { return m_coordinateMenu; }
+
+Q_SIGNALS:
+    // A committed value for the placement list to write.
+    void propertyEdited(int objectIndex, int propertyRow, const QString& value);
+    // The roof type was committed with another value than it had when opened.
+    void roofTypeSwitched();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void createEditors();
+    void createCoordinateMenu();
+    void ObjProp_MouseUp(Qt::MouseButton button, const QPoint& position);
+    void showCoordinateMenu(int row, const QPoint& globalPosition);
+    bool editorKey(QWidget* editor, QKeyEvent& key);
+    int typedIntoEditor(int character);
+    void editorLeft(QWidget* editor);
+    void spinChanged();
+    void tabMove();
+    bool rowIsVisible(int row) const;
+    void scrollRows(int rows);
+    void openCombo(const QString& name, const QString& value);
+    void openSpin(const QString& name, const QString& value);
+    void placeEditor(QWidget* editor, int row, bool cellHeight);
+    void moveEditors();
+    void hideEditors();
+    bool editorOpen() const;
+    int currentRow() const;
+    int findRow(const char* name) const;
+    void readIntoRow(const PositionField& field);
+    void writeFromRow(const PositionField& field);
+    void Form_Resize();
+    int resolvedObjectIndex() const;
+    void scheduleSync();
+    void syncWithList();
+
     Session& m_session;
+    MainWindow* m_main = nullptr;
+    PlacementListWindow* m_list = nullptr;
+    // Children of this window (Qt parents).
+    QTableWidget* m_grid;
+    QLabel* m_label;
+    QLineEdit* m_text;
+    QComboBox* m_combo;
+    SpinBox* m_spin;
+    QMenu* m_coordinateMenu;
+
+    int m_objectIndex = 0;
+    // The object the rows came from, to find it again after objects moved.
+    const void* m_objectDocument = nullptr;
+    pugi::xml_node m_objectNode;
+    int m_restoreRow = -1; // current row kept over a refill of the same object
+    int m_editorRow = -1;
+    bool m_editorChanged = false;
+    bool m_shiftHeld = false;
+    bool m_openingEditor = false;
+    bool m_syncPending = false;
+    QString m_previousRoofType;
 };
 
 } // namespace hx
