@@ -2,12 +2,66 @@
 #include "compile/widgets/compilecommand.h"
 
 #include "app/session.h"
+#include "app/widgets/mainwindow.h"
 #include "app/widgets/windows.h"
+#include "common/errors.h"
+#include "compile/dosoutputs.h"
+#include "compile/widgets/compilelogdialog.h"
+
+#include <QAction>
 
 namespace hx {
 
-CompileCommand::CompileCommand(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+CompileCommand::CompileCommand(Session& session, QObject* parent)
+    : QObject(parent), m_session(session), m_dos(new DOSOutputs(this))
+{
+    m_dos->setObjectName(QStringLiteral("objDOS"));
+}
 
-void CompileCommand::wire(const Windows&) {}
+void CompileCommand::wire(const Windows& windows)
+{
+    m_owner = windows.main;
+    connect(windows.main->action(QStringLiteral("mCompile")), &QAction::triggered, this,
+            &CompileCommand::mCompile_Click);
+}
+
+void CompileCommand::mCompile_Click()
+{
+    // The log window keeps the user out while the compiler runs; this keeps
+    // out anything that triggers the command all the same.
+    if (m_busy)
+        return;
+    m_busy = true;
+    runReported([this] { BglCompile(m_session.document, m_session.config, *m_dos).mCompile(*this); });
+    m_busy = false;
+}
+
+CompileLogDialog* CompileCommand::logWindow() const { return m_log; }
+
+void CompileCommand::objDOS_ReceiveOutputs(const QString& text) { loadLog().appendLog(text); }
+
+CompileLogDialog& CompileCommand::loadLog()
+{
+    if (!m_log)
+        m_log = new CompileLogDialog(m_owner);
+    return *m_log;
+}
+
+void CompileCommand::showRunning()
+{
+    CompileLogDialog& log = loadLog();
+    log.setRunning(true);
+    log.setWindowModality(Qt::ApplicationModal);
+    log.show();
+}
+
+void CompileCommand::append(const QString& text) { objDOS_ReceiveOutputs(text); }
+
+void CompileCommand::waitUntilClosed()
+{
+    CompileLogDialog& log = loadLog();
+    log.setRunning(false);
+    log.exec();
+}
 
 } // namespace hx

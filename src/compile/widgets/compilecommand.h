@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "compile/compilejob.h"
+
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 namespace hx {
 
+class CompileLogDialog;
+class DOSOutputs;
 class Session;
 struct Windows;
 
-class CompileCommand : public QObject
+// "Compile BGL...": runs the compile and presents its log in frmCompile,
+// which the main window owns. The console runner lives as long as this.
+class CompileCommand : public QObject, private CompileLog
 {
     Q_OBJECT
 public:
@@ -17,8 +26,23 @@ public:
     // Called once every window exists.
     void wire(const Windows& windows);
 
+    void mCompile_Click();
+    void objDOS_ReceiveOutputs(const QString& text);
+
+    DOSOutputs& objDOS() { return *m_dos; }
+    CompileLogDialog* logWindow() const; // null while not loaded
+
 private:
+    void showRunning() override;
+    void append(const QString& text) override;
+    void waitUntilClosed() override;
+    CompileLogDialog& loadLog();
+
     Session& m_session;
+    DOSOutputs* m_dos;
+    QPointer<QWidget> m_owner;
+    QPointer<CompileLogDialog> m_log; // deletes itself when closed
+    bool m_busy = false;
 };
 
 } // namespace hx

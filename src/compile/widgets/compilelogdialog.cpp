@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "compile/widgets/compilelogdialog.h"
+
+#include "app/widgets/dockinglayer.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace hx {
+
+namespace {
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+} // namespace
+
+CompileLogDialog::CompileLogDialog(QWidget* owner)
+    : QDialog(owner), m_close(new QPushButton(QStringLiteral("Close"), this)), m_log(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("frmCompile"));
+    setWindowTitle(QStringLiteral("Compile log"));
+    setAttribute(Qt::WA_DeleteOnClose); // closing unloads it: the next compile starts empty
+    setFixedSize(twipsToPixels(6120), twipsToPixels(4740));
+    m_log->setObjectName(QStringLiteral("txt_compile_log"));
+    m_log->setGeometry(twipsRect(120, 120, 5895, 4095));
+    m_log->setReadOnly(true);
+    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setGeometry(twipsRect(2280, 4320, 1215, 375));
+    m_close->setDefault(true);
+    setTabOrder(m_close, m_log);
+    connect(m_close, &QPushButton::clicked, this, &CompileLogDialog::cmdClose_Click);
+    centreOnScreen();
+}
+
+void CompileLogDialog::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void CompileLogDialog::appendLog(const QString& text)
+{
+    QString piece = text;
+    if (m_pendingReturn) {
+        piece.prepend(u'\r');
+        m_pendingReturn = false;
+    }
+    // A CR at the end may be the first half of a CR LF: wait for the next chunk,
+    // or for the empty one that ends the output.
+    if (!text.isEmpty() && piece.endsWith(u'\r')) {
+        piece.chop(1);
+        m_pendingReturn = true;
+    }
+    piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    piece.replace(u'\r', u'\n');
+    if (piece.isEmpty())
+        return;
+    QTextCursor end(m_log->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece);
+    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+}
+
+QString CompileLogDialog::logText() const { return m_log->toPlainText(); }
+
+void CompileLogDialog::setRunning(bool running)
+{
+    m_running = running;
+    m_close->setEnabled(!running);
+    if (!running)
+        m_close->setFocus();
+}
+
+void CompileLogDialog::cmdClose_Click() { close(); }
+
+void CompileLogDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CompileLogDialog::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
+} // namespace hx

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace hx {
+
+// The compiler's console output, filled as it arrives. While the compiler
+// runs the window cannot be closed, so that no other command starts under it.
+class CompileLogDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CompileLogDialog(QWidget* owner);
+
+    // Console output ends its lines with CR LF, possibly split between two
+    // chunks; the log shows one line break for either kind.
+    void appendLog(const QString& text);
+    QString logText() const;
+    void setRunning(bool running);
+    bool isRunning() const { return m_running; }
+
+    void cmdClose_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void centreOnScreen();
+
+    QPushButton* m_close;
+    QPlainTextEdit* m_log;
+    bool m_running = false;
+    bool m_pendingReturn = false;
+};
+
+} // namespace hx
