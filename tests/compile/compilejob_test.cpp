@@ -9,6 +9,7 @@
 #include "compile/dosoutputs.h"
 
 #include "scriptedprompts.h"
+#include "standincompilers.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -43,30 +44,7 @@ struct RecordingLog : CompileLog
     QString text() const { return events.join(QString()); }
 };
 
-// Writes compile.bgl from the job it is given and talks a lot on both streams.
-const QByteArray kWorkingCompiler = "i=0\n"
-                                    "while [ $i -lt 12 ]; do\n"
-                                    "  echo \"bglcomp: placing object $i of the file\"\n"
-                                    "  echo \"bglcomp: warning $i, nothing serious\" >&2\n"
-                                    "  i=$((i+1))\n"
-                                    "done\n"
-                                    "{ echo BGL; cat \"$1\"; } > \"${1%.xml}.bgl\"\n"
-                                    "echo 'bglcomp: done'\n";
 const QByteArray kFailingCompiler = "echo 'ERROR C2012: compile.xml(1): parse error' >&2\nexit 1\n";
-
-QString workingCompilerLog()
-{
-    QString text;
-    for (int i = 0; i < 12; ++i)
-        text += QStringLiteral("bglcomp: placing object %1 of the file\nbglcomp: warning %1, nothing serious\n").arg(i);
-    return text + QStringLiteral("bglcomp: done\n");
-}
-
-void writeExecutable(const QString& path, const QByteArray& body)
-{
-    test::writeFile(path, "#!/bin/sh\n" + body);
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
-}
 
 // A wine prefix of its own for a test; its server is stopped at the end.
 class WinePrefix
@@ -124,7 +102,7 @@ struct Compile : ::testing::Test
                               "lon=\"4.3\"><LibraryObject name=\"0123\" scale=\"1\"/></SceneryObject>\n</FSData>\n");
         ASSERT_TRUE(s.store.loadXML(path));
     }
-    void installCompiler(const QByteArray& body) { writeExecutable(inApp(QStringLiteral("bglcomp")), body); }
+    void installCompiler(const QByteArray& body) { test::writeExecutable(inApp(QStringLiteral("bglcomp")), body); }
     bool jobFilesLeft() const
     {
         return QFile::exists(inApp(QStringLiteral("compile.xml"))) || QFile::exists(inApp(QStringLiteral("compile.sh")));
@@ -188,7 +166,7 @@ TEST_F(Compile, NothingHappensWithoutAnOpenFile)
 TEST_F(Compile, WorkingCompilerReplacesTheTargetOnceTheLogIsClosed)
 {
     openPlacement();
-    installCompiler(kWorkingCompiler);
+    installCompiler(test::workingCompiler());
     const QString target = tmp.file(QStringLiteral("Out/Test.bgl"));
     test::writeFile(target, "old");
     bool jobSeenAtClose = false;
@@ -204,7 +182,7 @@ TEST_F(Compile, WorkingCompilerReplacesTheTargetOnceTheLogIsClosed)
     EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
     EXPECT_FALSE(jobFilesLeft());
     EXPECT_FALSE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
-    EXPECT_EQ(log.text(), workingCompilerLog());
+    EXPECT_EQ(log.text(), test::workingCompilerLog());
     ASSERT_GE(log.events.size(), 4);
     EXPECT_TRUE(log.events.last().isEmpty());
     EXPECT_EQ(log.shown, 1);
@@ -253,7 +231,7 @@ TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusStillReports)
 TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)
 {
     openPlacement();
-    installCompiler(kWorkingCompiler);
+    installCompiler(test::workingCompiler());
     const QString folder = tmp.file(QStringLiteral("Out Folder/Sub"));
     test::writeFile(folder + QStringLiteral("/Old.bgl"), "old");
 
@@ -273,7 +251,7 @@ TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)
 TEST_F(Compile, FailedMoveStopsTheCommandAndKeepsTheResult)
 {
     openPlacement();
-    installCompiler(kWorkingCompiler);
+    installCompiler(test::workingCompiler());
     prompts.file(tmp.file(QStringLiteral("No Such Folder/Test.bgl")));
     EXPECT_THROW(compile.mCompile(log), HxError);
     EXPECT_TRUE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
@@ -305,7 +283,7 @@ TEST_F(Compile, WindowsCompilerRunsThroughWine)
     ASSERT_TRUE(compile.mCompile(log));
 
     EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
-    QString consoleLog = workingCompilerLog();
+    QString consoleLog = test::workingCompilerLog();
     consoleLog.replace(u'\n', QStringLiteral("\r\n"));
     EXPECT_TRUE(log.text().contains(consoleLog)) << log.text().toStdString();
     EXPECT_TRUE(log.events.last().isEmpty());
@@ -321,7 +299,7 @@ TEST(CompilerLookup, NativeFirstThenTheWindowsProgramThroughWine)
     const QString wineBin = tmp.file(QStringLiteral("wine bin"));
     QDir().mkpath(app);
     QDir().mkpath(bin);
-    writeExecutable(wineBin + QStringLiteral("/wine"), "exit 0\n");
+    test::writeExecutable(wineBin + QStringLiteral("/wine"), "exit 0\n");
     struct Case
     {
         const char* name;
@@ -349,7 +327,7 @@ TEST(CompilerLookup, NativeFirstThenTheWindowsProgramThroughWine)
             const bool executable = f.endsWith(QStringLiteral("+x"));
             f.remove(QStringLiteral("+x"));
             if (executable)
-                writeExecutable(tmp.file(f), "exit 0\n");
+                test::writeExecutable(tmp.file(f), "exit 0\n");
             else
                 test::writeFile(tmp.file(f), "MZ");
         }

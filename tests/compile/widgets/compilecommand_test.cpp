@@ -8,6 +8,7 @@
 #include "compile/widgets/compilelogdialog.h"
 
 #include "scriptedprompts.h"
+#include "../standincompilers.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -25,24 +26,6 @@
 using namespace hx;
 
 namespace {
-// Talks on both streams, pauses half way so the running window can be
-// looked at, then writes compile.bgl from the job.
-const QByteArray kCompiler = "#!/bin/sh\n"
-                             "talk() { echo \"bglcomp: placing object $1 of the file\"; "
-                             "echo \"bglcomp: warning $1, nothing serious\" >&2; }\n"
-                             "for i in 0 1 2 3 4 5; do talk $i; done\n"
-                             "sleep 1\n"
-                             "for i in 6 7 8 9 10 11; do talk $i; done\n"
-                             "{ echo BGL; cat \"$1\"; } > compile.bgl\n";
-
-QString compilerLog()
-{
-    QString text;
-    for (int i = 0; i < 12; ++i)
-        text += QStringLiteral("bglcomp: placing object %1 of the file\nbglcomp: warning %1, nothing serious\n").arg(i);
-    return text;
-}
-
 // Reads the log window and closes it as a user would, once the compiler is done.
 class LogReader
 {
@@ -101,9 +84,8 @@ struct CompileWindow : ::testing::Test
         test::writeFile(path, "<FSData version=\"9.0\"><SceneryObject lat=\"1\" lon=\"2\"><LibraryObject "
                               "name=\"0123\"/></SceneryObject></FSData>");
         ASSERT_TRUE(s.store.loadXML(path));
-        test::writeFile(inApp(QStringLiteral("bglcomp")), kCompiler);
-        QFile::setPermissions(inApp(QStringLiteral("bglcomp")), QFile::permissions(inApp(QStringLiteral("bglcomp"))) |
-                                                                   QFile::ExeOwner);
+        // Paused half way, so that the running window can be looked at.
+        test::writeExecutable(inApp(QStringLiteral("bglcomp")), test::workingCompiler("sleep 1"));
     }
     void compileFromMenu() { window->action(QStringLiteral("mCompile"))->trigger(); }
     QStringList jobFiles() const { return QDir(app).entryList({QStringLiteral("compile.*")}, QDir::Files); }
@@ -151,7 +133,7 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
     reader.whileRunning = [&](CompileLogDialog& log) {
         sawModal = sawModal || log.windowModality() == Qt::ApplicationModal;
         const QString shown = log.logText();
-        sawPartialLog = sawPartialLog || (!shown.isEmpty() && shown != compilerLog());
+        sawPartialLog = sawPartialLog || (!shown.isEmpty() && shown != test::workingCompilerLog());
         compileFromMenu(); // refused: one compile at a time
         log.close();       // refused while the compiler runs
     };
@@ -166,7 +148,7 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
     EXPECT_TRUE(sawModal);
     EXPECT_EQ(prompts.fileRequests.size(), 1u);
     ASSERT_EQ(reader.closedTexts.size(), 1);
-    EXPECT_EQ(reader.closedTexts[0], compilerLog());
+    EXPECT_EQ(reader.closedTexts[0], test::workingCompilerLog());
     EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
     EXPECT_EQ(jobFiles(), QStringList());
     EXPECT_TRUE(window->status().panel(1)->text().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created")));
@@ -176,7 +158,7 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
     test::writeFile(target, "old");
     compileFromMenu();
     ASSERT_EQ(reader.closedTexts.size(), 2);
-    EXPECT_EQ(reader.closedTexts[1], compilerLog());
+    EXPECT_EQ(reader.closedTexts[1], test::workingCompilerLog());
     EXPECT_TRUE(prompts.allUsed());
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
