@@ -59,7 +59,7 @@ std::optional<std::vector<CatalogueEntry>> readGenericLibrary(const QString& pat
 std::vector<CatalogueEntry> readEffectsFolder(const QString& folder)
 {
     std::vector<CatalogueEntry> entries;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names)
         if (name.endsWith(QLatin1String("fx"), Qt::CaseInsensitive))
             entries.push_back({name, name});

@@ -23,7 +23,8 @@ struct CatalogueEntry
 // left out. Nothing when the file cannot be loaded.
 std::optional<std::vector<CatalogueEntry>> readGenericLibrary(const QString& path);
 
-// Files directly in the folder whose names end in "fx" in any case, by name.
+// Files directly in the folder whose names end in "fx" in any case, in name
+// order without regard to case.
 std::vector<CatalogueEntry> readEffectsFolder(const QString& folder);
 // The simulator's effects folder named by the configuration.
 QString effectsFolder(const ConfigDocument& config);

@@ -79,7 +79,7 @@ pugi::xml_node declareLocalModel(PlacementDocument& document, const QString& gui
 
 QStringList mdlFilesIn(const QString& folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     names.removeIf([](const QString& name) { return !name.right(3).toLower().endsWith(QLatin1String("mdl")); });
     return names;
 }

@@ -23,7 +23,7 @@ QSet<QString> declaredModelSources(const PlacementDocument& document);
 // end of the root. The caller reports the structure change once it is done.
 pugi::xml_node declareLocalModel(PlacementDocument& document, const QString& guid, const QString& sourceFile);
 // Names of the files directly in the folder whose last three characters are
-// "mdl" in any case, in name order.
+// "mdl" in any case, in name order without regard to case.
 QStringList mdlFilesIn(const QString& folder);
 
 // Removes the model's declarations and every object placed from it, each with

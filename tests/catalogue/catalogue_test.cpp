@@ -58,7 +58,7 @@ struct Sources : ::testing::Test
 
 TEST_F(Sources, EverySourceInItsPlaceAndOrder)
 {
-    for (const char* name : {"b_smoke.fx", "A_FIRE.FX", "notes.txt", "c.gfx"})
+    for (const char* name : {"b_smoke.fx", "A_FIRE.FX", "notes.txt", "c.gfx", "a_beacon.fx"})
         test::writeFile(sim + QStringLiteral("/effects/") + QLatin1String(name), "");
     QDir().mkpath(sim + QStringLiteral("/effects/nested.fx"));
     session.config.append("UserLibrary",
@@ -85,7 +85,7 @@ TEST_F(Sources, EverySourceInItsPlaceAndOrder)
         EXPECT_EQ(m.text(topCategories(catalogue()).at(i)), texts.at(i));
     EXPECT_EQ(children("generic"), (QStringList{"AAAA0001", "AAAA0002"}));
     EXPECT_EQ(m.text(QStringLiteral("AAAA0002")), QStringLiteral("tower"));
-    EXPECT_EQ(children("effects"), (QStringList{"A_FIRE.FX", "b_smoke.fx", "c.gfx"}));
+    EXPECT_EQ(children("effects"), (QStringList{"a_beacon.fx", "A_FIRE.FX", "b_smoke.fx", "c.gfx"}));
     EXPECT_EQ(children("user"), (QStringList{"mine.xml", "tarvex.xml"}));
     EXPECT_EQ(children("mine.xml"), (QStringList{"U1", "U2"}));
     EXPECT_EQ(m.text(QStringLiteral("U1")), QStringLiteral("shed.mdl"));
