@@ -149,9 +149,10 @@ bool PlacementListWindow::eventFilter(QObject* watched, QEvent* event)
     } else if (text == QLatin1String("z")) {
         if (row >= 1 && row < rowCount() - 1)
             runReported([this] { moveDown(); });
-    } else {
+    } else if (text.isEmpty() || !text.at(0).isPrint()) {
         return QMdiSubWindow::eventFilter(watched, event);
     }
+    // Other characters would jump rows by the grid's own type-ahead search.
     return true;
 }
 

@@ -1,0 +1,508 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/widgets/placementlistwindow.h"
+
+#include "app/session.h"
+#include "app/widgets/mainwindow.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "common/errors.h"
+#include "common/statuslog.h"
+#include "common/xmlservices.h"
+#include "document/placementlistmodel.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+class FixedSim final : public SimPosition
+{
+public:
+    double readSimLatitude() override { return 52.5; }
+    double readSimLongitude() override { return 4.25; }
+    double readSimHeading() override { return 359.5; }
+    void writeSimLatitude(double) override {}
+    void writeSimLongitude(double) override {}
+    void writeSimHeading(double) override {}
+};
+
+QByteArray objectXml(int n, const char* kind)
+{
+    return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) + "\" lon=\"" +
+           QByteArray::number(n * 10) +
+           "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"0\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\">" +
+           kind + "</SceneryObject>";
+}
+
+const QByteArray kPosition = " lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"0\" "
+                             "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"";
+
+// Three objects as the editor writes them, and a local model declared last.
+const QByteArray kSystemFile =
+    "<FSData version=\"9.0\">" + objectXml(1, "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>") +
+    objectXml(2, "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>") +
+    objectXml(3,
+              "<Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\" availability=\"YES\"/><Vertex biasX=\"-10\" "
+              "biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"10\"/><Vertex "
+              "biasX=\"-10\" biasZ=\"10\"/></Trigger>") +
+    "<!--Object definition of m.mdl--><ModelData name=\"LOCAL01\" sourceFile=\"m.mdl\"/></FSData>";
+
+// Every node of two trees, compared by kind, name, value and attributes in order.
+void expectSameTree(const pugi::xml_node& a, const pugi::xml_node& b)
+{
+    ASSERT_EQ(a.type(), b.type());
+    EXPECT_STREQ(a.name(), b.name());
+    EXPECT_STREQ(a.value(), b.value());
+    auto aa = a.attributes_begin();
+    auto ba = b.attributes_begin();
+    for (; aa != a.attributes_end() && ba != b.attributes_end(); ++aa, ++ba) {
+        EXPECT_STREQ(aa->name(), ba->name());
+        EXPECT_STREQ(aa->value(), ba->value());
+    }
+    EXPECT_TRUE(aa == a.attributes_end() && ba == b.attributes_end()) << a.name();
+    pugi::xml_node ac = a.first_child();
+    pugi::xml_node bc = b.first_child();
+    for (; ac && bc; ac = ac.next_sibling(), bc = bc.next_sibling())
+        expectSameTree(ac, bc);
+    EXPECT_TRUE(!ac && !bc) << "child count differs under " << a.name();
+}
+
+// The program started over a temporary app folder with a small catalogue.
+struct ListWindow : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session session;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override
+    {
+        const QString sim = app.file(QStringLiteral("sim"));
+        test::writeFile(sim + QStringLiteral("/effects/fx_beacon.fx"), "");
+        test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
+        test::writeFile(app.file(QStringLiteral("generic.xml")),
+                        "<Library><LibraryObject><Name>house</Name><GUID>AAAA0001</GUID></LibraryObject>"
+                        "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>");
+        test::writeFile(app.file(QStringLiteral("config.xml")),
+                        "<Configuration><FsPath>" + sim.toUtf8() +
+                            "</FsPath><MDLPath/><XMLPath/>"
+                            "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+                            "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
+        session.setSim(std::make_unique<FixedSim>());
+        window = std::make_unique<MainWindow>(session);
+        ASSERT_TRUE(window->MDIForm_Load());
+        prompts.messages.clear(); // start-up notices are not what these tests look at
+    }
+    void TearDown() override { setUnexpectedErrorHandler({}); }
+
+    PlacementListWindow& list() { return *window->windows().list; }
+    CatalogueWindow& tree() { return *window->windows().tree; }
+    QTableView& grid() { return *list().findChild<QTableView*>(QStringLiteral("XMLList")); }
+    QAction* entry(const char* name) { return window->action(QLatin1String(name)); }
+    void open(const QByteArray& xml)
+    {
+        const QString path = app.file(QStringLiteral("scenery.xml"));
+        test::writeFile(path, xml);
+        ASSERT_TRUE(session.store.loadXML(path));
+    }
+    void openReal(const char* name) { ASSERT_TRUE(session.store.loadXML(test::realworld(QLatin1String(name)))); }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 1; r < list().rowCount(); ++r)
+            out << list().cellText(r, c);
+        return out;
+    }
+    // The root's children as comment texts and lat values.
+    QStringList order()
+    {
+        QStringList out;
+        for (pugi::xml_node n = session.document.root().first_child(); n; n = n.next_sibling())
+            out << (n.type() == pugi::node_comment ? QString::fromUtf8(n.value())
+                                                   : QString::fromUtf8(n.name()) + QStringLiteral("@") +
+                                                         QString::fromUtf8(n.attribute("lat").value()));
+        return out;
+    }
+    void press(const char* keys) { QTest::keyClicks(&grid(), QLatin1String(keys)); }
+    void openEditMenu() { Q_EMIT window->menu(QStringLiteral("mEdit"))->aboutToShow(); }
+    QString statusText() const { return StatusLog::instance().current().section(QStringLiteral("] "), 1); }
+};
+} // namespace
+
+TEST_F(ListWindow, FillsFromTheDocumentWithAHeadingOnlyWhenThereAreObjects)
+{
+    session.store.newXML(app.file(QStringLiteral("new.xml")));
+    EXPECT_FALSE(list().isHidden());
+    EXPECT_EQ(list().rowCount(), 0);
+    EXPECT_EQ(list().selectedRow(), 0);
+    EXPECT_TRUE(grid().horizontalHeader()->isHidden());
+    EXPECT_EQ(list().currentXMLKind(), QString());
+
+    open(kSystemFile);
+    EXPECT_EQ(list().rowCount(), 4);
+    EXPECT_EQ(list().selectedRow(), 1);
+    EXPECT_FALSE(grid().horizontalHeader()->isHidden());
+    EXPECT_EQ(list().cellText(0, 0), QStringLiteral("Name"));
+    EXPECT_EQ(list().cellText(0, 3), QStringLiteral("Comment"));
+    EXPECT_EQ(column(0), QStringList({"house", "fx_beacon.fx", "Fuel"}));
+    EXPECT_EQ(column(1), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(column(2), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(column(3), QStringList({"Object 1", "Object 2", "Object 3"}));
+    EXPECT_TRUE(list().currentXMLIsLibraryObject());
+    // The first row was shown as by a click: the catalogue follows it.
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("AAAA0001"));
+}
+
+TEST_F(ListWindow, AddsAtTheEndAndBeforeTheSelectedRowWithoutRefilling)
+{
+    session.store.newXML(app.file(QStringLiteral("new.xml")));
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("rectangular"), false, 1, 2));
+    EXPECT_EQ(list().rowCount(), 2);
+    EXPECT_EQ(list().selectedRow(), 1);
+    EXPECT_FALSE(grid().horizontalHeader()->isHidden());
+
+    QSignalSpy resets(grid().model(), &QAbstractItemModel::modelReset);
+    QSignalSpy selected(&list(), &PlacementListWindow::rowSelected);
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("fueltrigger"), false, 3, 4));
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("fx_beacon.fx"), false, 5, 6));
+    EXPECT_EQ(list().selectedRow(), 3);
+    list().selectRow(2);
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("AAAA0002"), true, 7, 8));
+    EXPECT_EQ(list().selectedRow(), 2);
+    EXPECT_EQ(column(0), QStringList({"RectangularBuilding", "tower", "Fuel", "fx_beacon.fx"}));
+    EXPECT_EQ(column(1), QStringList({"1", "7", "3", "5"}));
+    EXPECT_EQ(column(3), QStringList({"Object 1", "Object 4", "Object 2", "Object 3"}));
+    EXPECT_EQ(order().mid(2, 4), QStringList({"Object 4", "SceneryObject@7", "Object 2", "SceneryObject@3"}));
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(selected.count(), 3);
+    EXPECT_EQ(selected.last().at(0).toInt(), 2);
+    EXPECT_EQ(session.undo.count(), 4);
+    EXPECT_STREQ(session.document.object(1).attribute("heading").value(), "359.5");
+}
+
+TEST_F(ListWindow, MoveKeysSwapPairsInSystemFilesAndFilesWithoutComments)
+{
+    open(kSystemFile);
+    QSignalSpy selected(&list(), &PlacementListWindow::rowSelected);
+    press("aAZRf"); // row 1 cannot go up; capitals and other letters do nothing
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_EQ(list().selectedRow(), 1);
+    EXPECT_EQ(list().rowCount(), 4);
+    list().selectRow(2);
+    press("a");
+    EXPECT_EQ(order().mid(0, 4), QStringList({"Object 2", "SceneryObject@2", "Object 1", "SceneryObject@1"}));
+    EXPECT_EQ(column(0), QStringList({"fx_beacon.fx", "house", "Fuel"}));
+    EXPECT_EQ(list().selectedRow(), 1);
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("fx_beacon.fx")); // the moved object is shown
+    list().selectRow(2);
+    press("z");
+    EXPECT_EQ(column(1), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(list().selectedRow(), 3);
+    press("z"); // the last row cannot go down
+    EXPECT_EQ(column(1), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(order().mid(6), QStringList({"Object definition of m.mdl", "ModelData@"}));
+    EXPECT_EQ(session.undo.count(), 0); // moves take no snapshot
+
+    open("<FSData><SceneryObject lat=\"1\"><LibraryObject name=\"AAAA0001\"/></SceneryObject><SceneryObject "
+         "lat=\"2\"><LibraryObject name=\"AAAA0002\"/></SceneryObject><SceneryObject lat=\"3\"><GenericBuilding>"
+         "<MultiSidedBuilding/></GenericBuilding></SceneryObject></FSData>");
+    list().selectRow(1);
+    press("zz");
+    EXPECT_EQ(order(), QStringList({"SceneryObject@2", "SceneryObject@3", "SceneryObject@1"}));
+    EXPECT_EQ(column(0), QStringList({"tower", "MultiSidedBuilding", "house"}));
+    EXPECT_EQ(column(3), QStringList({"", "", ""}));
+}
+
+TEST_F(ListWindow, RemovingTheOnlyObjectEmptiesTheGrid)
+{
+    open(kSystemFile);
+    list().selectRow(3);
+    press("r");
+    EXPECT_EQ(list().rowCount(), 3);
+    EXPECT_EQ(list().selectedRow(), 2);
+    list().selectRow(1);
+    list().XMLListClick();
+    window->action(QStringLiteral("mRemoveObject"))->trigger();
+    EXPECT_EQ(statusText(), QStringLiteral("Object house removed"));
+    press("r");
+    EXPECT_EQ(list().rowCount(), 0);
+    EXPECT_TRUE(grid().horizontalHeader()->isHidden());
+    EXPECT_EQ(order(), QStringList({"Object definition of m.mdl", "ModelData@"}));
+    press("r"); // nothing left to remove
+    EXPECT_EQ(session.undo.count(), 3);
+    EXPECT_EQ(list().currentXMLKind(), QString());
+}
+
+TEST_F(ListWindow, RefreshKeepsTheRowWithinTheRowsLeft)
+{
+    open(kSystemFile);
+    list().selectRow(3);
+    session.document.object(2).parent().remove_child(session.document.object(2));
+    session.document.structureChanged();
+    list().updateXMLList();
+    EXPECT_EQ(list().rowCount(), 3);
+    EXPECT_EQ(list().selectedRow(), 2);
+    list().selectRow(1);
+    list().updateXMLList();
+    EXPECT_EQ(list().selectedRow(), 1);
+}
+
+TEST_F(ListWindow, EditedPropertiesShowInTheirColumnsAndTakeAnUndoStep)
+{
+    open(kSystemFile);
+    list().selectRow(3);
+    list().XMLListClick();
+    list().setProperty(2, 0, QStringLiteral("52.1"));
+    list().setProperty(2, 1, QStringLiteral("4.9"));
+    list().setProperty(2, 2, QStringLiteral("12M"));
+    list().setProperty(2, 8, QStringLiteral("fuel here"));
+    list().setProperty(2, 18, QStringLiteral("11"));
+    EXPECT_EQ(list().cellText(3, 1), QStringLiteral("52.1"));
+    EXPECT_EQ(list().cellText(3, 2), QStringLiteral("4.9"));
+    EXPECT_EQ(list().cellText(3, 3), QStringLiteral("fuel here"));
+    EXPECT_STREQ(session.document.object(2).attribute("alt").value(), "12M");
+    EXPECT_STREQ(session.document.object(2).child("Trigger").last_child().attribute("biasZ").value(), "11");
+    EXPECT_EQ(session.undo.count(), 5);
+    // Rows the table does not describe, or another object, are not written.
+    list().setProperty(1, 0, QStringLiteral("99"));
+    list().setProperty(2, 19, QStringLiteral("99"));
+    list().setProperty(2, 64, QStringLiteral("99"));
+    EXPECT_EQ(column(1), QStringList({"1", "2", "52.1"}));
+    EXPECT_EQ(session.undo.count(), 5);
+}
+
+TEST_F(ListWindow, ACommentIsCreatedBeforeAnObjectOnlyForText)
+{
+    open("<FSData><ExclusionRectangle latitudeMinimum=\"1\"/><SceneryObject" + kPosition +
+         "><LibraryObject name=\"AAAA0001\" scale=\"1\"/></SceneryObject></FSData>");
+    list().XMLListClick();
+    list().setProperty(0, 8, QString());
+    EXPECT_EQ(order(), QStringList({"ExclusionRectangle@", "SceneryObject@1"}));
+    list().setProperty(0, 8, QStringLiteral("gate"));
+    EXPECT_EQ(order(), QStringList({"ExclusionRectangle@", "gate", "SceneryObject@1"}));
+    EXPECT_EQ(list().cellText(1, 3), QStringLiteral("gate"));
+    EXPECT_STREQ(session.document.root().first_child().attribute("latitudeMinimum").value(), "1");
+}
+
+TEST_F(ListWindow, UndoSequencesThroughTheEditMenu)
+{
+    open(kSystemFile);
+    const QByteArray opened = session.document.serialized();
+    QAction* undo = entry("mUndo");
+    list().XMLListClick();
+    list().setProperty(0, 0, QStringLiteral("7"));
+    list().setProperty(0, 9, QStringLiteral("2.0"));
+    openEditMenu();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo change parameter"));
+    undo->trigger();
+    undo->trigger();
+    EXPECT_EQ(session.document.serialized(), opened);
+    EXPECT_EQ(column(1), QStringList({"1", "2", "3"}));
+    openEditMenu();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    EXPECT_FALSE(undo->isEnabled());
+
+    // A move right after opening is not undone; with a change before it, both go.
+    list().selectRow(2);
+    press("a");
+    undo->setEnabled(true);
+    undo->trigger();
+    EXPECT_EQ(column(1), QStringList({"2", "1", "3"}));
+    list().setProperty(0, 0, QStringLiteral("8"));
+    list().selectRow(3);
+    press("a");
+    undo->trigger();
+    EXPECT_EQ(column(1), QStringList({"2", "1", "3"}));
+
+    // Adding, then undoing, takes the row away again.
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("pyramidal"), false, 0, 0));
+    EXPECT_EQ(list().rowCount(), 5);
+    openEditMenu();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo add object"));
+    undo->trigger();
+    EXPECT_EQ(list().rowCount(), 4);
+    EXPECT_EQ(statusText(), QStringLiteral("Undo add object"));
+}
+
+TEST_F(ListWindow, CtrlZWithoutAFileDoesNothing)
+{
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    entry("mUndo")->trigger();
+    EXPECT_FALSE(session.document.isOpen());
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ListWindow, ShutDownDeletesTheSnapshotsOfBothDocuments)
+{
+    open(kSystemFile);
+    list().XMLListClick();
+    for (const char* v : {"1", "2", "3"})
+        list().setProperty(0, 0, QLatin1String(v));
+    open(kSystemFile); // a second file of the run starts over at step 0
+    list().XMLListClick();
+    list().setProperty(0, 0, QStringLiteral("4"));
+    EXPECT_EQ(session.undo.count(), 1);
+    EXPECT_TRUE(test::readFile(app.file(QStringLiteral("undo0002.xml"))).contains("lat=\"2\""));
+    Q_EMIT window->shuttingDown();
+    for (const char* name : {"undo0000.xml", "undo0001.xml", "undo0002.xml"})
+        EXPECT_FALSE(QFile::exists(app.file(QLatin1String(name)))) << name;
+}
+
+TEST_F(ListWindow, RightClickSelectsTheRowAndOpensTheListMenu)
+{
+    open(kSystemFile);
+    QSignalSpy selected(&list(), &PlacementListWindow::rowSelected);
+    const QRect cell = grid().visualRect(grid().model()->index(2, 1));
+    Q_EMIT grid().customContextMenuRequested(cell.center());
+    EXPECT_EQ(list().selectedRow(), 3);
+    EXPECT_TRUE(entry("mMoveUp")->isEnabled());
+    EXPECT_FALSE(entry("mMoveDown")->isEnabled());
+    QMenu* menu = window->menu(QStringLiteral("mXMLList"));
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    EXPECT_EQ(selected.count(), 0); // the property grid is not refilled
+    list().selectRow(1);
+    list().setXMLListMenuOptions();
+    EXPECT_FALSE(entry("mMoveUp")->isEnabled());
+    EXPECT_TRUE(entry("mMoveDown")->isEnabled());
+}
+
+TEST_F(ListWindow, AddCommandsUseTheCatalogueAndTheSimulatorPosition)
+{
+    open(kSystemFile);
+    list().selectRow(2);
+    tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+    list().mAddNewBefore_Click();
+    EXPECT_EQ(statusText(), QStringLiteral("tower added"));
+    EXPECT_EQ(list().selectedRow(), 2);
+    const pugi::xml_node added = session.document.object(1);
+    EXPECT_STREQ(added.attribute("lat").value(), "52.5");
+    EXPECT_STREQ(added.attribute("lon").value(), "4.25");
+    EXPECT_STREQ(added.previous_sibling().value(), "Object 4");
+
+    tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+    list().selectRow(1);
+    entry("mUpdateObject")->setEnabled(true);
+    entry("mUpdateObject")->trigger();
+    EXPECT_STREQ(session.document.object(0).child("LibraryObject").attribute("name").value(), "AAAA0002");
+    EXPECT_EQ(list().cellText(1, 0), QStringLiteral("tower"));
+    list().UpdateObject(QStringLiteral("no such key"));
+    EXPECT_EQ(list().cellText(1, 0), QStringLiteral("!unknown!"));
+    list().selectRow(4); // a trigger is never retargeted
+    list().UpdateObject(QStringLiteral("AAAA0002"));
+    EXPECT_FALSE(session.document.object(3).child("Trigger").attribute("name"));
+
+    tree().setObjTreeItem(QStringLiteral("fueltrigger"));
+    list().mAddNewEnd_Click();
+    EXPECT_EQ(list().selectedRow(), 5);
+    EXPECT_EQ(list().cellText(5, 0), QStringLiteral("Fuel"));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ListWindow, SelectedBuildingsAreTheTemplatesAndRoofSwitchesRefillTheRows)
+{
+    open("<FSData><SceneryObject lat=\"1\" lon=\"1\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
+         "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><GenericBuilding scale=\"1\" bottomTexture=\"3\" "
+         "windowTexture=\"32\" topTexture=\"18\" roofTexture=\"25\"><PyramidalBuilding sizeX=\"40\" "
+         "sizeTopX=\"25\"/></GenericBuilding></SceneryObject></FSData>");
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("pyramidal"));
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("pyramidal"), false, 9, 9));
+    const pugi::xml_node copy = session.document.object(1).child("GenericBuilding");
+    EXPECT_STREQ(copy.attribute("bottomTexture").value(), "3");
+    EXPECT_STREQ(copy.child("PyramidalBuilding").attribute("sizeTopX").value(), "25");
+
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("rectangular"), false, 9, 9));
+    EXPECT_EQ(list().propertyAddress(14), (PropertyAddress{1, 0})); // roofType
+    list().setProperty(2, 14, QStringLiteral("PEAKED"));
+    list().switchRoofType();
+    const pugi::xml_node building = session.document.object(2).child("GenericBuilding").first_child();
+    EXPECT_STREQ(building.last_attribute().name(), "textureIndexRoofY");
+    EXPECT_EQ(list().propertyAddress(30), (PropertyAddress{1, 16})); // the new rows have addresses
+    EXPECT_EQ(session.undo.count(), 4);
+}
+
+TEST_F(ListWindow, NestedObjectsAreListedAndEditedInTheirOwnParent)
+{
+    open("<FSData><!--Object 1--><SceneryObject" + kPosition +
+         "><LibraryObject name=\"AAAA0001\" scale=\"1\"/></SceneryObject><Airport ident=\"XX\"><Taxiway/>"
+         "<SceneryObject" + kPosition + "><NoCrash/><LibraryObject name=\"AAAA0002\" scale=\"1\"/></SceneryObject>"
+         "</Airport></FSData>");
+    EXPECT_EQ(column(0), QStringList({"house", "tower"}));
+    list().selectRow(2);
+    list().XMLListClick();
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("AAAA0002"));
+    list().setProperty(1, 9, QStringLiteral("3.5"));
+    EXPECT_STREQ(session.document.object(1).child("LibraryObject").attribute("scale").value(), "3.5");
+    ASSERT_TRUE(list().addNewObject(QStringLiteral("AAAA0001"), true, 0, 0));
+    const pugi::xml_node airport = session.document.root().child("Airport");
+    EXPECT_STREQ(airport.first_child().name(), "Taxiway");
+    EXPECT_EQ(airport.first_child().next_sibling().type(), pugi::node_comment);
+    list().selectRow(3);
+    press("r");
+    EXPECT_STREQ(airport.last_child().name(), "SceneryObject");
+    EXPECT_EQ(list().rowCount(), 3);
+    EXPECT_STREQ(session.document.root().first_child().value(), "Object 1");
+}
+
+TEST_F(ListWindow, FilesOfOtherToolsAreListedAndSavedBackUnchanged)
+{
+    struct Case
+    {
+        const char* file;
+        int rows;
+        const char* firstName;
+        const char* firstKind;
+    } cases[] = {
+        {"placement/newer-sim-objects.xml", 60, "!Unknown!", "SimObject"},
+        {"placement/LEAB_ADEP5_ARV187.xml", 375, "!unknown!", "LibraryObject"},
+    };
+    for (const Case& c : cases) {
+        const QString original = test::realworld(QLatin1String(c.file));
+        ASSERT_TRUE(session.store.loadXML(original));
+        EXPECT_EQ(list().rowCount(), c.rows) << c.file;
+        EXPECT_EQ(list().cellText(1, 0), QLatin1String(c.firstName)) << c.file;
+        EXPECT_EQ(list().currentXMLKind(), QLatin1String(c.firstKind)) << c.file;
+        // Every row can be selected; none ends the program.
+        for (int r = 1; r < list().rowCount(); ++r) {
+            list().selectRow(r);
+            list().XMLListClick();
+        }
+        EXPECT_EQ(app.endCount(), 0);
+        const QString copy = app.file(QStringLiteral("copy.xml"));
+        session.store.saveXMLAs(copy);
+        pugi::xml_document before;
+        pugi::xml_document after;
+        ASSERT_TRUE(loadXmlFile(before, original).ok);
+        ASSERT_TRUE(loadXmlFile(after, copy).ok);
+        expectSameTree(before, after);
+    }
+}
+
+TEST_F(ListWindow, ARealFileEditedMovedAndUndoneComesBackAsOpened)
+{
+    openReal("placement/LEAB_ADEP5_ARV187.xml");
+    const QByteArray opened = session.document.serialized();
+    list().selectRow(5);
+    list().XMLListClick();
+    // The rows of a real library object: its kind element comes after NoCrash.
+    EXPECT_EQ(list().propertyAddress(9).node, 0);
+    list().setProperty(4, 0, QStringLiteral("38.5"));
+    list().setProperty(4, 8, QStringLiteral("moved"));
+    press("a");
+    EXPECT_EQ(list().cellText(4, 1), QStringLiteral("38.5"));
+    EXPECT_EQ(list().cellText(4, 3), QStringLiteral("moved"));
+    entry("mUndo")->trigger();
+    entry("mUndo")->trigger();
+    EXPECT_EQ(session.document.serialized(), opened);
+    EXPECT_EQ(list().rowCount(), 375);
+}
