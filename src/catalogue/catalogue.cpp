@@ -31,12 +31,9 @@ struct FixedNode
 };
 
 constexpr Category kCategories[] = {
-    {"root", "Objects"},
-    {"generic", "Default library objects"},
-    {"effects", "Effects"},
-    {"user", "User library objects"},
-    {"local", "MDL objects"},
-    {"genbuild", "Generic building"},
+    {"root", "Objects"},      {"generic", "Default library objects"},
+    {"effects", "Effects"},   {"user", "User library objects"},
+    {"local", "MDL objects"}, {"genbuild", "Generic building"},
     {"misc", "Misc"},
 };
 
@@ -58,6 +55,15 @@ bool oneOf(const QString& key, std::initializer_list<const char*> keys)
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == QLatin1String(k); });
 }
 
+// The keys every rebuild makes, some of them only after the libraries are in.
+bool isFixedKey(const QString& key)
+{
+    return std::any_of(std::begin(kCategories), std::end(kCategories),
+                       [&](const Category& c) { return key == QLatin1String(c.key); }) ||
+           std::any_of(std::begin(kFixedNodes), std::end(kFixedNodes),
+                       [&](const FixedNode& n) { return key == QLatin1String(n.key); });
+}
+
 // Keeps the views from seeing each node of a rebuild.
 struct RebuildScope
 {
@@ -76,8 +82,8 @@ void Catalogue::addCategory(const char* key)
 {
     for (const Category& c : kCategories)
         if (qstrcmp(c.key, key) == 0)
-            m_model.add(c.key == QLatin1String("root") ? QString() : QStringLiteral("root"), QLatin1String(c.key),
-                        QLatin1String(c.text));
+            m_model.add(c.key == QLatin1String("root") ? QString() : QStringLiteral("root"),
+                        QLatin1String(c.key), QLatin1String(c.text));
 }
 
 // A key listed twice (a GUID both in generic.xml and among the local models,
@@ -110,7 +116,8 @@ bool Catalogue::rescanObjTree()
     for (const FixedNode& n : kFixedNodes)
         m_model.add(QLatin1String(n.parent), QLatin1String(n.key), QLatin1String(n.text));
     if (m_skipped > 0)
-        logStatus(QStringLiteral("%1 catalogue entries left out: their keys are listed already").arg(m_skipped));
+        logStatus(
+            QStringLiteral("%1 catalogue entries left out: their keys are listed already").arg(m_skipped));
     return true;
 }
 
@@ -126,7 +133,8 @@ bool Catalogue::readFixedSources()
     addEntries(QStringLiteral("generic"), *generic);
     const QString effects = effectsFolder(m_config);
     if (!QDir(effects).exists()) {
-        prompts().message(Message::error(QStringLiteral("FS path not found, please check your config.xml file"), kErrorCaption));
+        prompts().message(Message::error(
+            QStringLiteral("FS path not found, please check your config.xml file"), kErrorCaption));
         endProgram(1);
         return false;
     }
@@ -135,29 +143,37 @@ bool Catalogue::readFixedSources()
     return true;
 }
 
-void Catalogue::addNewUserLibrary(const QString& path) { addLibrary(path, LibraryKind::User); }
+void Catalogue::addNewUserLibrary(const QString& path)
+{
+    addLibrary(path, LibraryKind::User);
+}
 
-void Catalogue::addNewTarvexLibrary(const QString& path) { addLibrary(path, LibraryKind::Tarvex); }
+void Catalogue::addNewTarvexLibrary(const QString& path)
+{
+    addLibrary(path, LibraryKind::Tarvex);
+}
 
 void Catalogue::addLibrary(const QString& path, LibraryKind kind)
 {
     const auto file = readLibraryFile(path, kind);
     if (!file) {
-        prompts().message(Message::error(QStringLiteral("Please select a valid user library file"), kErrorCaption));
+        prompts().message(
+            Message::error(QStringLiteral("Please select a valid user library file"), kErrorCaption));
         return;
     }
     if (file->elementCount == 0)
         return;
     // Reported, and the rest of the catalogue still built: a library added
     // twice must not end the program at every rebuild.
-    runTrapped(QStringLiteral("addNewUserLibrary"), QStringLiteral("frmObjTree"),
-               [&] { addLibraryNodes(path, *file); }, AfterReport::Continue);
+    runTrapped(
+        QStringLiteral("addNewUserLibrary"), QStringLiteral("frmObjTree"),
+        [&] { addLibraryNodes(path, *file); }, AfterReport::Continue);
 }
 
 void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)
 {
     const QString fileKey = getFileName(path);
-    if (!m_model.add(QStringLiteral("user"), fileKey, fileKey))
+    if (isFixedKey(fileKey) || !m_model.add(QStringLiteral("user"), fileKey, fileKey))
         throw HxError(kKeyNotUnique, QStringLiteral("Key is not unique in collection: %1").arg(fileKey));
     QString duplicate;
     for (const CatalogueEntry& e : file.entries)
@@ -179,27 +195,44 @@ QString Catalogue::getObjectName(const QString& key) const
     return m_model.contains(key) ? m_model.text(key) : QStringLiteral("!unknown!");
 }
 
-QString Catalogue::grandparentKey(const QString& key) const { return m_model.parentKey(m_model.parentKey(key)); }
+QString Catalogue::grandparentKey(const QString& key) const
+{
+    return m_model.parentKey(m_model.parentKey(key));
+}
 
 bool Catalogue::isLibraryObject(const QString& key) const
 {
-    return oneOf(m_model.parentKey(key), {"generic", "local"}) || grandparentKey(key) == QLatin1String("user");
+    return oneOf(m_model.parentKey(key), {"generic", "local"}) ||
+           grandparentKey(key) == QLatin1String("user");
 }
 
-bool Catalogue::isEffect(const QString& key) const { return m_model.parentKey(key) == QLatin1String("effects"); }
+bool Catalogue::isEffect(const QString& key) const
+{
+    return m_model.parentKey(key) == QLatin1String("effects");
+}
 
-bool Catalogue::isGenBuild(const QString& key) const { return m_model.parentKey(key) == QLatin1String("genbuild"); }
+bool Catalogue::isGenBuild(const QString& key) const
+{
+    return m_model.parentKey(key) == QLatin1String("genbuild");
+}
 
-bool Catalogue::isMisc(const QString& key) const { return m_model.parentKey(key) == QLatin1String("misc"); }
+bool Catalogue::isMisc(const QString& key) const
+{
+    return m_model.parentKey(key) == QLatin1String("misc");
+}
 
-bool Catalogue::isLocalModel(const QString& key) const { return m_model.parentKey(key) == QLatin1String("local"); }
+bool Catalogue::isLocalModel(const QString& key) const
+{
+    return m_model.parentKey(key) == QLatin1String("local");
+}
 
 bool Catalogue::isPlaceable(const QString& key) const
 {
     if (m_model.parentKey(key).isEmpty())
         return false;
     return oneOf(m_model.parentKey(key), {"generic", "effects", "local"}) ||
-           grandparentKey(key) == QLatin1String("user") || oneOf(key, {"rectangular", "pyramidal", "multisided"});
+           grandparentKey(key) == QLatin1String("user") ||
+           oneOf(key, {"rectangular", "pyramidal", "multisided"});
 }
 
 } // namespace hx

@@ -18,7 +18,7 @@ class PlacementDocument;
 // asks it for names and kinds by key.
 class Catalogue
 {
-public:
+  public:
     Catalogue(const ConfigDocument& config, const PlacementDocument& document);
 
     CatalogueModel& model() { return m_model; }
@@ -46,7 +46,7 @@ public:
     // Entries of the last rebuild left out because their key was already listed.
     int skippedDuplicates() const { return m_skipped; }
 
-private:
+  private:
     void addCategory(const char* key);
     void addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries);
     void addLibrary(const QString& path, LibraryKind kind);

@@ -68,7 +68,10 @@ QStringList CatalogueModel::childKeys(const QString& key) const
     return keys;
 }
 
-QModelIndex CatalogueModel::indexOf(const QString& key) const { return indexOfNode(m_byKey.value(key)); }
+QModelIndex CatalogueModel::indexOf(const QString& key) const
+{
+    return indexOfNode(m_byKey.value(key));
+}
 
 QString CatalogueModel::keyAt(const QModelIndex& index) const
 {
@@ -78,7 +81,8 @@ QString CatalogueModel::keyAt(const QModelIndex& index) const
 
 const CatalogueModel::Node* CatalogueModel::nodeAt(const QModelIndex& index) const
 {
-    return index.isValid() && index.model() == this ? static_cast<const Node*>(index.internalPointer()) : nullptr;
+    return index.isValid() && index.model() == this ? static_cast<const Node*>(index.internalPointer())
+                                                    : nullptr;
 }
 
 QModelIndex CatalogueModel::indexOfNode(const Node* node) const
@@ -110,7 +114,10 @@ int CatalogueModel::rowCount(const QModelIndex& parent) const
     return p ? int(p->children.size()) : 0;
 }
 
-int CatalogueModel::columnCount(const QModelIndex&) const { return 1; }
+int CatalogueModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
 
 QVariant CatalogueModel::data(const QModelIndex& index, int role) const
 {

@@ -15,7 +15,7 @@ namespace hx {
 class CatalogueModel : public QAbstractItemModel
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int KeyRole = Qt::UserRole + 1;
 
     explicit CatalogueModel(QObject* parent = nullptr);
@@ -44,7 +44,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     struct Node
     {
         QString key;

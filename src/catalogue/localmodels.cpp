@@ -56,7 +56,10 @@ QString formatGuid(const QUuid& guid)
     return QString::fromLatin1(guid.toByteArray(QUuid::Id128)).toUpper();
 }
 
-QString newGUID() { return formatGuid(QUuid::createUuid()); }
+QString newGUID()
+{
+    return formatGuid(QUuid::createUuid());
+}
 
 QSet<QString> declaredModelSources(const PlacementDocument& document)
 {
@@ -80,7 +83,8 @@ pugi::xml_node declareLocalModel(PlacementDocument& document, const QString& gui
 QStringList mdlFilesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    names.removeIf([](const QString& name) { return !name.right(3).toLower().endsWith(QLatin1String("mdl")); });
+    names.removeIf(
+        [](const QString& name) { return !name.right(3).toLower().endsWith(QLatin1String("mdl")); });
     return names;
 }
 

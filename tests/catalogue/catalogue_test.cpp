@@ -16,13 +16,17 @@
 using namespace hx;
 
 namespace {
-QStringList topCategories(const Catalogue& c) { return c.model().childKeys(QStringLiteral("root")); }
+QStringList topCategories(const Catalogue& c)
+{
+    return c.model().childKeys(QStringLiteral("root"));
+}
 
 QByteArray genericXml(const std::vector<std::pair<QByteArray, QByteArray>>& objects)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Library>\n";
     for (const auto& [name, guid] : objects)
-        xml += "  <LibraryObject>\n    <Name>" + name + "</Name>\n    <GUID>" + guid + "</GUID>\n  </LibraryObject>\n";
+        xml += "  <LibraryObject>\n    <Name>" + name + "</Name>\n    <GUID>" + guid +
+               "</GUID>\n  </LibraryObject>\n";
     return xml + "</Library>\n";
 }
 
@@ -52,7 +56,10 @@ struct Sources : ::testing::Test
         return path;
     }
     Catalogue& catalogue() { return session.catalogue; }
-    QStringList children(const char* key) const { return session.catalogue.model().childKeys(QLatin1String(key)); }
+    QStringList children(const char* key) const
+    {
+        return session.catalogue.model().childKeys(QLatin1String(key));
+    }
 };
 } // namespace
 
@@ -61,15 +68,17 @@ TEST_F(Sources, EverySourceInItsPlaceAndOrder)
     for (const char* name : {"b_smoke.fx", "A_FIRE.FX", "notes.txt", "c.gfx", "a_beacon.fx"})
         test::writeFile(sim + QStringLiteral("/effects/") + QLatin1String(name), "");
     QDir().mkpath(sim + QStringLiteral("/effects/nested.fx"));
-    session.config.append("UserLibrary",
-                          library(QStringLiteral("libs/mine.xml"),
-                                  "<FSData><ModelData name=\"U1\" sourceFile=\"C:\\models\\shed.mdl\"/>"
-                                  "<Group><ModelData name=\"U2\" sourceFile=\"barn.mdl\"/></Group></FSData>"));
+    session.config.append(
+        "UserLibrary", library(QStringLiteral("libs/mine.xml"),
+                               "<FSData><ModelData name=\"U1\" sourceFile=\"C:\\models\\shed.mdl\"/>"
+                               "<Group><ModelData name=\"U2\" sourceFile=\"barn.mdl\"/></Group></FSData>"));
     session.config.append("TarvexLibrary",
                           library(QStringLiteral("libs/tarvex.xml"),
                                   "<lib><obj guid=\"T1\" name=\"D:\\tarvex\\crane.mdl\"/></lib>"));
-    ASSERT_TRUE(session.document.loadBuffer("<FSData><!--Object definition of C:\\m\\hangar.mdl-->"
-                                            "<ModelData name=\"L1\" sourceFile=\"C:\\m\\hangar.mdl\"/></FSData>").ok);
+    ASSERT_TRUE(session.document
+                    .loadBuffer("<FSData><!--Object definition of C:\\m\\hangar.mdl-->"
+                                "<ModelData name=\"L1\" sourceFile=\"C:\\m\\hangar.mdl\"/></FSData>")
+                    .ok);
 
     ASSERT_TRUE(catalogue().rescanObjTree());
     const CatalogueModel& m = catalogue().model();
@@ -78,9 +87,10 @@ TEST_F(Sources, EverySourceInItsPlaceAndOrder)
     EXPECT_EQ(m.keyAt(m.index(2, 0, m.indexOf(QStringLiteral("root")))), QStringLiteral("user"));
     EXPECT_EQ(m.parent(m.indexOf(QStringLiteral("U2"))), m.indexOf(QStringLiteral("mine.xml")));
     EXPECT_EQ(m.text(QStringLiteral("root")), QStringLiteral("Objects"));
-    EXPECT_EQ(topCategories(catalogue()), (QStringList{"generic", "effects", "user", "local", "genbuild", "misc"}));
+    EXPECT_EQ(topCategories(catalogue()),
+              (QStringList{"generic", "effects", "user", "local", "genbuild", "misc"}));
     const QStringList texts{"Default library objects", "Effects", "User library objects", "MDL objects",
-                            "Generic building", "Misc"};
+                            "Generic building",        "Misc"};
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(m.text(topCategories(catalogue()).at(i)), texts.at(i));
     EXPECT_EQ(children("generic"), (QStringList{"AAAA0001", "AAAA0002"}));
@@ -131,11 +141,13 @@ TEST_F(Sources, GenericEntriesTakeTheirFirstTwoChildNodesWhateverTheirNames)
 
 TEST_F(Sources, DeclaredLatin1NamesReadAsTheirCharacters)
 {
-    test::writeFile(app.file(QStringLiteral("generic.xml")),
-                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><L><LibraryObject><N>Caf\xe9 M\xfcller</N>"
-                    "<G>K1</G></LibraryObject></L>");
+    test::writeFile(
+        app.file(QStringLiteral("generic.xml")),
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><L><LibraryObject><N>Caf\xe9 M\xfcller</N>"
+        "<G>K1</G></LibraryObject></L>");
     ASSERT_TRUE(catalogue().rescanObjTree());
-    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("K1")), QString::fromUtf8("Caf\xc3\xa9 M\xc3\xbcller"));
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("K1")),
+              QString::fromUtf8("Caf\xc3\xa9 M\xc3\xbcller"));
 }
 
 TEST_F(Sources, MissingDefaultListOrEffectsFolderEndsTheProgram)
@@ -149,9 +161,12 @@ TEST_F(Sources, MissingDefaultListOrEffectsFolderEndsTheProgram)
         {"no generic.xml", [](Sources& s) { QFile::remove(s.app.file(QStringLiteral("generic.xml"))); },
          "Failed to load generic.xml file"},
         {"generic.xml not well-formed",
-         [](Sources& s) { test::writeFile(s.app.file(QStringLiteral("generic.xml")), "<Library><LibraryObject>"); },
+         [](Sources& s) {
+             test::writeFile(s.app.file(QStringLiteral("generic.xml")), "<Library><LibraryObject>");
+         },
          "Failed to load generic.xml file"},
-        {"no effects folder", [](Sources& s) { QDir(s.sim + QStringLiteral("/effects")).removeRecursively(); },
+        {"no effects folder",
+         [](Sources& s) { QDir(s.sim + QStringLiteral("/effects")).removeRecursively(); },
          "FS path not found, please check your config.xml file"},
     };
     for (const Case& c : cases) {
@@ -174,9 +189,11 @@ TEST_F(Sources, UnreadableOrEmptyLibrariesAreSkippedAndTheRebuildGoesOn)
 {
     session.config.append("UserLibrary", app.file(QStringLiteral("nowhere.xml")));
     session.config.append("TarvexLibrary", library(QStringLiteral("broken.xml"), "<lib><obj guid=\"X\""));
-    session.config.append("UserLibrary", library(QStringLiteral("empty.xml"), "<FSData><SceneryObject/></FSData>"));
     session.config.append("UserLibrary",
-                          library(QStringLiteral("good.xml"), "<FSData><ModelData name=\"G1\" sourceFile=\"g.mdl\"/></FSData>"));
+                          library(QStringLiteral("empty.xml"), "<FSData><SceneryObject/></FSData>"));
+    session.config.append("UserLibrary",
+                          library(QStringLiteral("good.xml"),
+                                  "<FSData><ModelData name=\"G1\" sourceFile=\"g.mdl\"/></FSData>"));
     ASSERT_TRUE(catalogue().rescanObjTree());
     EXPECT_EQ(prompts.texts(), (QStringList{"Please select a valid user library file",
                                             "Please select a valid user library file"}));
@@ -195,12 +212,17 @@ TEST_F(Sources, TakenKeysInLibrariesAreReportedWithoutEndingTheProgram)
                                   "<FSData><ModelData name=\"M1\" sourceFile=\"one.mdl\"/></FSData>");
     const QString sameName = library(QStringLiteral("b/objects.xml"),
                                      "<FSData><ModelData name=\"M9\" sourceFile=\"nine.mdl\"/></FSData>");
-    const QString sharedGuid = library(QStringLiteral("c/other.xml"),
-                                       "<lib><obj guid=\"M1\" name=\"dup.mdl\"/><obj guid=\"M2\" name=\"two.mdl\"/></lib>");
+    const QString sharedGuid =
+        library(QStringLiteral("c/other.xml"),
+                "<lib><obj guid=\"M1\" name=\"dup.mdl\"/><obj guid=\"M2\" name=\"two.mdl\"/></lib>");
     session.config.append("UserLibrary", first);
     session.config.append("UserLibrary", sameName);
     session.config.append("UserLibrary", first);
     session.config.append("TarvexLibrary", sharedGuid);
+    // A file named like a category that comes later must not take its place.
+    session.config.append(
+        "UserLibrary",
+        library(QStringLiteral("misc"), "<FSData><ModelData name=\"Q1\" sourceFile=\"q.mdl\"/></FSData>"));
     int handled = 0;
     setUnexpectedErrorHandler([&] { ++handled; });
 
@@ -211,27 +233,32 @@ TEST_F(Sources, TakenKeysInLibrariesAreReportedWithoutEndingTheProgram)
     EXPECT_EQ(catalogue().getObjectName(QStringLiteral("M1")), QStringLiteral("one.mdl"));
     EXPECT_FALSE(catalogue().model().contains(QStringLiteral("M9")));
     const QStringList texts = prompts.texts();
-    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(texts.size(), 4);
     for (const QString& t : texts)
         EXPECT_TRUE(t.startsWith(QStringLiteral("Error 35602 (")) &&
                     t.endsWith(QStringLiteral(") in procedure addNewUserLibrary of Form frmObjTree")))
             << t.toStdString();
-    EXPECT_TRUE(texts[2].contains(QStringLiteral("M1")));
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("misc")));
+    EXPECT_TRUE(texts[3].contains(QStringLiteral("M1")));
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(app.endCount(), 0);
     EXPECT_EQ(children("genbuild").size(), 3);
+    EXPECT_EQ(catalogue().model().parentKey(QStringLiteral("misc")), QStringLiteral("root"));
+    EXPECT_FALSE(catalogue().model().contains(QStringLiteral("Q1")));
     setUnexpectedErrorHandler({});
 }
 
 TEST_F(Sources, EntriesWithoutTheirAttributesAreReportedAndLeftOut)
 {
-    session.config.append("TarvexLibrary", library(QStringLiteral("t.xml"),
-                                                   "<lib><obj name=\"noguid.mdl\"/><obj guid=\"T2\" name=\"ok.mdl\"/></lib>"));
+    session.config.append("TarvexLibrary",
+                          library(QStringLiteral("t.xml"),
+                                  "<lib><obj name=\"noguid.mdl\"/><obj guid=\"T2\" name=\"ok.mdl\"/></lib>"));
     ASSERT_TRUE(catalogue().rescanObjTree());
     EXPECT_EQ(children("t.xml"), QStringList{QStringLiteral("T2")});
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("obj element without guid attribute")));
-    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("in procedure addNewUserLibrary of Form frmObjTree")));
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(
+        QStringLiteral("in procedure addNewUserLibrary of Form frmObjTree")));
 }
 
 // A placement file that is also a user library, or a local model sharing a
@@ -257,10 +284,12 @@ TEST_F(Sources, KeysListedTwiceAcrossSourcesKeepTheFirstEntry)
 
 TEST_F(Sources, KindsFollowWhereTheKeyStands)
 {
-    session.config.append("UserLibrary",
-                          library(QStringLiteral("lib.xml"), "<FSData><ModelData name=\"U1\" sourceFile=\"u.mdl\"/></FSData>"));
+    session.config.append(
+        "UserLibrary",
+        library(QStringLiteral("lib.xml"), "<FSData><ModelData name=\"U1\" sourceFile=\"u.mdl\"/></FSData>"));
     test::writeFile(sim + QStringLiteral("/effects/fx_beacon.fx"), "");
-    ASSERT_TRUE(session.document.loadBuffer("<FSData><ModelData name=\"L1\" sourceFile=\"l.mdl\"/></FSData>").ok);
+    ASSERT_TRUE(
+        session.document.loadBuffer("<FSData><ModelData name=\"L1\" sourceFile=\"l.mdl\"/></FSData>").ok);
     ASSERT_TRUE(catalogue().rescanObjTree());
     struct Case
     {

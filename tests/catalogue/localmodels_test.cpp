@@ -30,9 +30,10 @@ TEST(LocalModels, DeclarationIsACommentAndAModelDataAtTheEnd)
     ASSERT_TRUE(doc.loadBuffer("<FSData><!--Object 1--><SceneryObject/></FSData>").ok);
     declareLocalModel(doc, QStringLiteral("ABC"), QStringLiteral("C:\\models\\h\u00e4ngar.mdl"));
     doc.structureChanged();
-    EXPECT_EQ(doc.serialized(), QByteArray("<FSData><!--Object 1--><SceneryObject/>"
-                                           "<!--Object definition of C:\\models\\h\xc3\xa4ngar.mdl-->"
-                                           "<ModelData name=\"ABC\" sourceFile=\"C:\\models\\h\xc3\xa4ngar.mdl\"/></FSData>"));
+    EXPECT_EQ(doc.serialized(),
+              QByteArray("<FSData><!--Object 1--><SceneryObject/>"
+                         "<!--Object definition of C:\\models\\h\xc3\xa4ngar.mdl-->"
+                         "<ModelData name=\"ABC\" sourceFile=\"C:\\models\\h\xc3\xa4ngar.mdl\"/></FSData>"));
     EXPECT_TRUE(declaredModelSources(doc).contains(QStringLiteral("C:\\models\\h\u00e4ngar.mdl")));
     EXPECT_FALSE(declaredModelSources(doc).contains(QStringLiteral("c:\\models\\h\u00e4ngar.mdl")));
 }
@@ -53,25 +54,33 @@ TEST(LocalModels, MdlFilesAreTheNamesEndingInMdlInAnyCase)
 TEST(LocalModels, RemovalTakesDeclarationAndEveryInstanceWithTheirComments)
 {
     PlacementDocument doc;
-    ASSERT_TRUE(doc.loadBuffer(
-        "<FSData>"
-        "<!--Object definition of m.mdl--><ModelData name=\"M\" sourceFile=\"m.mdl\"/>"
-        "<!--Object definition of k.mdl--><ModelData name=\"K\" sourceFile=\"k.mdl\"/>"
-        "<!--Object 1--><SceneryObject lat=\"1\"><LibraryObject name=\"M\" scale=\"1\"/></SceneryObject>"
-        "<!--Object 2--><SceneryObject lat=\"2\"><LibraryObject name=\"K\" scale=\"1\"/></SceneryObject>"
-        "<SceneryObject lat=\"3\"><NoCrash/><LibraryObject name=\"M\" scale=\"1\"/></SceneryObject>"
-        "<!--Object 4--><SceneryObject lat=\"4\"><LibraryObject name=\"m\" scale=\"1\"/></SceneryObject>"
-        "<Airport><!--inner--><SceneryObject lat=\"5\"><LibraryObject name=\"M\"/></SceneryObject></Airport>"
-        "</FSData>").ok);
+    ASSERT_TRUE(
+        doc.loadBuffer(
+               "<FSData>"
+               "<!--Object definition of m.mdl--><ModelData name=\"M\" sourceFile=\"m.mdl\"/>"
+               "<!--Object definition of k.mdl--><ModelData name=\"K\" sourceFile=\"k.mdl\"/>"
+               "<!--Object 1--><SceneryObject lat=\"1\"><LibraryObject name=\"M\" "
+               "scale=\"1\"/></SceneryObject>"
+               "<!--Object 2--><SceneryObject lat=\"2\"><LibraryObject name=\"K\" "
+               "scale=\"1\"/></SceneryObject>"
+               "<SceneryObject lat=\"3\"><NoCrash/><LibraryObject name=\"M\" scale=\"1\"/></SceneryObject>"
+               "<!--Object 4--><SceneryObject lat=\"4\"><LibraryObject name=\"m\" "
+               "scale=\"1\"/></SceneryObject>"
+               "<Airport><!--inner--><SceneryObject lat=\"5\"><LibraryObject "
+               "name=\"M\"/></SceneryObject></Airport>"
+               "</FSData>")
+            .ok);
     ASSERT_EQ(doc.objectCount(), 5);
     EXPECT_EQ(removeLocalModel(doc, QStringLiteral("M")), 3);
-    EXPECT_EQ(doc.serialized(),
-              QByteArray("<FSData>"
-                         "<!--Object definition of k.mdl--><ModelData name=\"K\" sourceFile=\"k.mdl\"/>"
-                         "<!--Object 2--><SceneryObject lat=\"2\"><LibraryObject name=\"K\" scale=\"1\"/></SceneryObject>"
-                         "<!--Object 4--><SceneryObject lat=\"4\"><LibraryObject name=\"m\" scale=\"1\"/></SceneryObject>"
-                         "<Airport/>"
-                         "</FSData>"));
+    EXPECT_EQ(
+        doc.serialized(),
+        QByteArray(
+            "<FSData>"
+            "<!--Object definition of k.mdl--><ModelData name=\"K\" sourceFile=\"k.mdl\"/>"
+            "<!--Object 2--><SceneryObject lat=\"2\"><LibraryObject name=\"K\" scale=\"1\"/></SceneryObject>"
+            "<!--Object 4--><SceneryObject lat=\"4\"><LibraryObject name=\"m\" scale=\"1\"/></SceneryObject>"
+            "<Airport/>"
+            "</FSData>"));
     EXPECT_EQ(doc.objectCount(), 2);
 }
 
@@ -82,7 +91,8 @@ TEST(LocalModels, RemovalLeavesCommentsThatAreNotTheRemovedNodesOwn)
     ASSERT_TRUE(doc.loadBuffer("<FSData><!--keep me--><!--Object definition of m.mdl-->"
                                "<ModelData name=\"M\" sourceFile=\"m.mdl\"/>"
                                "<SceneryObject><LibraryObject name=\"M\"/></SceneryObject>"
-                               "<SceneryObject><LibraryObject name=\"M\"/></SceneryObject></FSData>").ok);
+                               "<SceneryObject><LibraryObject name=\"M\"/></SceneryObject></FSData>")
+                    .ok);
     EXPECT_EQ(removeLocalModel(doc, QStringLiteral("M")), 2);
     EXPECT_EQ(doc.serialized(), QByteArray("<FSData><!--keep me--></FSData>"));
 }

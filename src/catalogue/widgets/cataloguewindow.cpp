@@ -67,7 +67,8 @@ void CatalogueWindow::wire(const Windows& windows)
         return;
     if (QMenu* objects = windows.main->menu(QStringLiteral("mObjects")))
         connect(objects, &QMenu::aboutToShow, this, [this] {
-            runTrapped(QStringLiteral("mObjects_click"), QStringLiteral("MDIForm1"), [this] { setTreeMenuOptions(); });
+            runTrapped(QStringLiteral("mObjects_click"), QStringLiteral("MDIForm1"),
+                       [this] { setTreeMenuOptions(); });
         });
 }
 
@@ -86,9 +87,15 @@ void CatalogueWindow::rescanKeepingSelection()
     setObjTreeItem(key);
 }
 
-void CatalogueWindow::addNewUserLibrary(const QString& path) { m_catalogue.addNewUserLibrary(path); }
+void CatalogueWindow::addNewUserLibrary(const QString& path)
+{
+    m_catalogue.addNewUserLibrary(path);
+}
 
-void CatalogueWindow::addNewTarvexLibrary(const QString& path) { m_catalogue.addNewTarvexLibrary(path); }
+void CatalogueWindow::addNewTarvexLibrary(const QString& path)
+{
+    m_catalogue.addNewTarvexLibrary(path);
+}
 
 void CatalogueWindow::addLocalModelNode(const QString& guid, const QString& sourceFile)
 {
@@ -102,9 +109,15 @@ QString CatalogueWindow::selectedKey() const
     return selected.isEmpty() ? QString() : m_catalogue.model().keyAt(selected.first());
 }
 
-QString CatalogueWindow::selectedText() const { return m_catalogue.model().text(selectedKey()); }
+QString CatalogueWindow::selectedText() const
+{
+    return m_catalogue.model().text(selectedKey());
+}
 
-QString CatalogueWindow::getObjectName(const QString& key) const { return m_catalogue.getObjectName(key); }
+QString CatalogueWindow::getObjectName(const QString& key) const
+{
+    return m_catalogue.getObjectName(key);
+}
 
 void CatalogueWindow::setObjTreeItem(const QString& key)
 {
@@ -115,12 +128,30 @@ void CatalogueWindow::setObjTreeItem(const QString& key)
     m_tree->scrollTo(index);
 }
 
-bool CatalogueWindow::selectedIsLibraryObject() const { return m_catalogue.isLibraryObject(selectedKey()); }
-bool CatalogueWindow::selectedIsEffect() const { return m_catalogue.isEffect(selectedKey()); }
-bool CatalogueWindow::selectedIsGenBuild() const { return m_catalogue.isGenBuild(selectedKey()); }
-bool CatalogueWindow::selectedIsMisc() const { return m_catalogue.isMisc(selectedKey()); }
-bool CatalogueWindow::selectedIsPlaceable() const { return m_catalogue.isPlaceable(selectedKey()); }
-bool CatalogueWindow::selectedIsLocalModel() const { return m_catalogue.isLocalModel(selectedKey()); }
+bool CatalogueWindow::selectedIsLibraryObject() const
+{
+    return m_catalogue.isLibraryObject(selectedKey());
+}
+bool CatalogueWindow::selectedIsEffect() const
+{
+    return m_catalogue.isEffect(selectedKey());
+}
+bool CatalogueWindow::selectedIsGenBuild() const
+{
+    return m_catalogue.isGenBuild(selectedKey());
+}
+bool CatalogueWindow::selectedIsMisc() const
+{
+    return m_catalogue.isMisc(selectedKey());
+}
+bool CatalogueWindow::selectedIsPlaceable() const
+{
+    return m_catalogue.isPlaceable(selectedKey());
+}
+bool CatalogueWindow::selectedIsLocalModel() const
+{
+    return m_catalogue.isLocalModel(selectedKey());
+}
 
 void CatalogueWindow::setEntryEnabled(const char* name, bool enabled) const
 {

@@ -17,7 +17,7 @@ class Session;
 class CatalogueWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit CatalogueWindow(Session& session, QWidget* parent = nullptr);
     ~CatalogueWindow() override;
 
@@ -25,7 +25,7 @@ public:
     void wire(const Windows& windows);
 
     // What the rest of the editor asks of the catalogue.
-    QString selectedKey() const;  // "" when nothing is selected
+    QString selectedKey() const; // "" when nothing is selected
     QString selectedText() const;
     QString getObjectName(const QString& key) const; // "!unknown!" when no entry has the key
     void setObjTreeItem(const QString& key);
@@ -46,16 +46,16 @@ public:
     ObjTreeView* tree() const { return m_tree; }
     LibraryCommands& commands() { return *m_commands; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // Every change of the selected entry ("" for none), by the user, by
     // setObjTreeItem or by a rebuild. The preview picture itself follows only
     // clicks and keys (loadPreviewPicture).
     void selectionChanged(const QString& key);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void ObjTree_Click();
     void ObjTree_MouseUp(const QPoint& globalPosition);
     void ObjTree_DblClick();

@@ -40,7 +40,8 @@ void LibraryCommands::wire(const Windows& windows)
     };
     for (const auto& c : commands)
         if (QAction* a = windows.main->action(QLatin1String(c.entry)))
-            connect(a, &QAction::triggered, this, [this, h = c.handler] { runReported([this, h] { (this->*h)(); }); });
+            connect(a, &QAction::triggered, this,
+                    [this, h = c.handler] { runReported([this, h] { (this->*h)(); }); });
     if (QAction* a = windows.main->action(QStringLiteral("mRescanTree")))
         connect(a, &QAction::triggered, this, &LibraryCommands::mRescanTree_Click);
 }
@@ -63,7 +64,8 @@ void LibraryCommands::mAddLib_Click()
 
 void LibraryCommands::mTarvexLibrary_Click()
 {
-    addLibrary(QStringLiteral("Select Tarvex XML file"), "TarvexLibrary", QStringLiteral(" added as Tarvex library"));
+    addLibrary(QStringLiteral("Select Tarvex XML file"), "TarvexLibrary",
+               QStringLiteral(" added as Tarvex library"));
 }
 
 void LibraryCommands::declare(const QString& sourceFile)
@@ -77,8 +79,9 @@ void LibraryCommands::declare(const QString& sourceFile)
 // there is nothing to declare the model in.
 void LibraryCommands::mAddMDL_Click()
 {
-    const QString path = showOpenDialog(QStringLiteral("Select MDL file"), QStringLiteral("MDL file (*.mdl)|*.mdl|"),
-                                        m_session.config.text("MDLPath"));
+    const QString path =
+        showOpenDialog(QStringLiteral("Select MDL file"), QStringLiteral("MDL file (*.mdl)|*.mdl|"),
+                       m_session.config.text("MDLPath"));
     if (path.isEmpty() || !m_session.document.isOpen())
         return;
     if (!m_session.undo.saveUndoStep(UndoAddModel))
@@ -118,7 +121,8 @@ void LibraryCommands::mRemoveMDL_Click()
     if (!m_session.document.isOpen() || !m_tree.selectedIsLocalModel())
         return;
     const Answer answer = prompts().message(Message::yesNo(
-        QStringLiteral("This will remove the user object and all instances placed of it, do you want to continue?"),
+        QStringLiteral(
+            "This will remove the user object and all instances placed of it, do you want to continue?"),
         QStringLiteral("Halvoret XML warning")));
     if (answer != Answer::Yes || !m_session.undo.saveUndoStep(UndoRemoveModel))
         return;
@@ -137,7 +141,8 @@ void LibraryCommands::removeLocalModel(const QString& guid)
 
 void LibraryCommands::mRescanTree_Click()
 {
-    runTrapped(QStringLiteral("mRescanTree_Click"), QStringLiteral("MDIForm1"), [this] { m_tree.rescanObjTree(); });
+    runTrapped(QStringLiteral("mRescanTree_Click"), QStringLiteral("MDIForm1"),
+               [this] { m_tree.rescanObjTree(); });
 }
 
 } // namespace hx

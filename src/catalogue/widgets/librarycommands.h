@@ -16,7 +16,7 @@ class Session;
 class LibraryCommands : public QObject
 {
     Q_OBJECT
-public:
+  public:
     LibraryCommands(Session& session, CatalogueWindow& tree);
 
     void wire(const Windows& windows);
@@ -32,7 +32,7 @@ public:
     // the open file, then rebuilds the catalogue and refreshes the list.
     void removeLocalModel(const QString& guid);
 
-private:
+  private:
     void addLibrary(const QString& title, const char* element, const QString& report);
     void declare(const QString& sourceFile);
 

@@ -11,19 +11,19 @@ namespace hx {
 class ObjTreeView : public QTreeView
 {
     Q_OBJECT
-public:
+  public:
     explicit ObjTreeView(QWidget* parent = nullptr);
 
     void keyboardSearch(const QString&) override {}
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void leftReleased();
     void rightReleased(const QPoint& globalPosition);
     void keyReleased();
     void characterTyped(QChar character);
     void treeDoubleClicked();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

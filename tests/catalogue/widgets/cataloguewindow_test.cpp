@@ -27,7 +27,7 @@ using namespace hx;
 namespace {
 class FixedSim final : public SimPosition
 {
-public:
+  public:
     double readSimLatitude() override { return 52.25; }
     double readSimLongitude() override { return 4.5; }
     double readSimHeading() override { return 0; }
@@ -38,9 +38,11 @@ public:
 
 const QByteArray kPlacement =
     "<FSData version=\"9.0\">"
-    "<!--Object definition of C:\\models\\hangar.mdl--><ModelData name=\"LOCAL01\" sourceFile=\"C:\\models\\hangar.mdl\"/>"
+    "<!--Object definition of C:\\models\\hangar.mdl--><ModelData name=\"LOCAL01\" "
+    "sourceFile=\"C:\\models\\hangar.mdl\"/>"
     "<!--Object 1--><SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
-    "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject name=\"LOCAL01\" scale=\"1.0\"/></SceneryObject>"
+    "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject name=\"LOCAL01\" "
+    "scale=\"1.0\"/></SceneryObject>"
     "</FSData>";
 
 // The program started over a temporary app folder: generic.xml with two
@@ -62,11 +64,12 @@ struct TreeWindow : ::testing::Test
         test::writeFile(app.file(QStringLiteral("generic.xml")),
                         "<Library><LibraryObject><Name>house</Name><GUID>AAAA0001</GUID></LibraryObject>"
                         "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>");
-        test::writeFile(app.file(QStringLiteral("config.xml")),
-                        "<Configuration><FsPath>" + sim.toUtf8() +
-                            "</FsPath><MDLPath/><XMLPath/>"
-                            "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
-                            "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
+        test::writeFile(
+            app.file(QStringLiteral("config.xml")),
+            "<Configuration><FsPath>" + sim.toUtf8() +
+                "</FsPath><MDLPath/><XMLPath/>"
+                "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+                "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
         test::writeFile(placementPath, kPlacement);
         session.setSim(std::make_unique<FixedSim>());
         window = std::make_unique<MainWindow>(session);
@@ -107,7 +110,8 @@ TEST_F(TreeWindow, StartsWithOnlyTheRootExpandedAndNothingSelected)
 TEST_F(TreeWindow, LoadingAFileListsItsLocalModelsBeforeTheListFills)
 {
     open();
-    EXPECT_EQ(session.catalogue.model().childKeys(QStringLiteral("local")), QStringList{QStringLiteral("LOCAL01")});
+    EXPECT_EQ(session.catalogue.model().childKeys(QStringLiteral("local")),
+              QStringList{QStringLiteral("LOCAL01")});
     EXPECT_EQ(list().cellText(1, 0), QStringLiteral("hangar.mdl"));
     // The list selected its first row's entry in the tree.
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("LOCAL01"));
@@ -219,10 +223,8 @@ TEST_F(TreeWindow, MenuStatesFollowTheSelectionAndTheOpenFile)
         int row;
         bool before, end, update, remove;
     } cases[] = {
-        {"LOCAL01", 1, true, true, true, true},
-        {"AAAA0002", 1, true, true, true, false},
-        {"fx_beacon.fx", 1, true, true, false, false},
-        {"rectangular", 1, true, true, false, false},
+        {"LOCAL01", 1, true, true, true, true},        {"AAAA0002", 1, true, true, true, false},
+        {"fx_beacon.fx", 1, true, true, false, false}, {"rectangular", 1, true, true, false, false},
         {"generic", 1, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -280,7 +282,8 @@ TEST_F(TreeWindow, AddedLibrariesGoIntoTheConfigurationAndTheTree)
     ASSERT_EQ(session.config.elements("UserLibrary").size(), 1u);
     EXPECT_EQ(nodeText(session.config.elements("UserLibrary")[0]), user);
     EXPECT_EQ(nodeText(session.config.elements("TarvexLibrary")[0]), tarvex);
-    EXPECT_EQ(session.catalogue.model().childKeys(QStringLiteral("user")), (QStringList{"mine.xml", "tv.xml"}));
+    EXPECT_EQ(session.catalogue.model().childKeys(QStringLiteral("user")),
+              (QStringList{"mine.xml", "tv.xml"}));
     EXPECT_EQ(tree().getObjectName(QStringLiteral("T1")), QStringLiteral("crane.mdl"));
 }
 
@@ -295,7 +298,8 @@ TEST_F(TreeWindow, LocalModelAddedOnceByItsExactPath)
     const QString guid = QString::fromUtf8(model.attribute("name").value());
     EXPECT_EQ(guid.size(), 32);
     EXPECT_EQ(QString::fromUtf8(model.attribute("sourceFile").value()), mdl);
-    EXPECT_EQ(QString::fromUtf8(model.previous_sibling().value()), QStringLiteral("Object definition of ") + mdl);
+    EXPECT_EQ(QString::fromUtf8(model.previous_sibling().value()),
+              QStringLiteral("Object definition of ") + mdl);
     EXPECT_EQ(model, session.document.root().last_child());
     EXPECT_EQ(tree().selectedKey(), guid);
     EXPECT_EQ(tree().selectedText(), QStringLiteral("shed.mdl"));
@@ -324,8 +328,10 @@ TEST_F(TreeWindow, MassAddDeclaresEveryNewMdlOfTheFolderInOneStep)
     prompts.folder(folder).folder(folder).folder(app.file(QStringLiteral("missing"))).folder(QString());
     trigger("mAddMDLFolder");
     ASSERT_EQ(modelCount(), 3);
-    EXPECT_EQ(QString::fromUtf8(session.document.models()[1].attribute("sourceFile").value()), folder + QStringLiteral("a.MDL"));
-    EXPECT_EQ(QString::fromUtf8(session.document.models()[2].attribute("sourceFile").value()), folder + QStringLiteral("b.mdl"));
+    EXPECT_EQ(QString::fromUtf8(session.document.models()[1].attribute("sourceFile").value()),
+              folder + QStringLiteral("a.MDL"));
+    EXPECT_EQ(QString::fromUtf8(session.document.models()[2].attribute("sourceFile").value()),
+              folder + QStringLiteral("b.mdl"));
     EXPECT_EQ(session.catalogue.model().childKeys(QStringLiteral("local")).size(), 3);
     EXPECT_EQ(session.undo.count(), 1);
     EXPECT_EQ(statusText(), QStringLiteral("All MDL object in ") + folder + QStringLiteral(" added"));
@@ -359,8 +365,10 @@ TEST_F(TreeWindow, RemovingALocalModelTakesItsThreeInstancesAndTheListFollows)
     EXPECT_EQ(session.document.objectCount(), 4);
     trigger("mRemoveMDL");
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].text,
-              QStringLiteral("This will remove the user object and all instances placed of it, do you want to continue?"));
+    EXPECT_EQ(
+        prompts.messages[1].text,
+        QStringLiteral(
+            "This will remove the user object and all instances placed of it, do you want to continue?"));
     EXPECT_EQ(prompts.messages[1].caption, QStringLiteral("Halvoret XML warning"));
     EXPECT_EQ(prompts.messages[1].buttons, Buttons::YesNo);
 
@@ -378,7 +386,8 @@ TEST_F(TreeWindow, RemovingALocalModelTakesItsThreeInstancesAndTheListFollows)
 
     // Undoing the removal lists the model again.
     ASSERT_TRUE(session.undo.undoLastStep());
-    EXPECT_EQ(session.catalogue.model().childKeys(QStringLiteral("local")), QStringList{QStringLiteral("LOCAL01")});
+    EXPECT_EQ(session.catalogue.model().childKeys(QStringLiteral("local")),
+              QStringList{QStringLiteral("LOCAL01")});
 }
 
 TEST_F(TreeWindow, LocalModelCommandsDoNothingWithoutTheirPrecondition)
