@@ -57,26 +57,6 @@ const QByteArray kSystemFile =
               "biasX=\"-10\" biasZ=\"10\"/></Trigger>") +
     "<!--Object definition of m.mdl--><ModelData name=\"LOCAL01\" sourceFile=\"m.mdl\"/></FSData>";
 
-// Every node of two trees, compared by kind, name, value and attributes in order.
-void expectSameTree(const pugi::xml_node& a, const pugi::xml_node& b)
-{
-    ASSERT_EQ(a.type(), b.type());
-    EXPECT_STREQ(a.name(), b.name());
-    EXPECT_STREQ(a.value(), b.value());
-    auto aa = a.attributes_begin();
-    auto ba = b.attributes_begin();
-    for (; aa != a.attributes_end() && ba != b.attributes_end(); ++aa, ++ba) {
-        EXPECT_STREQ(aa->name(), ba->name());
-        EXPECT_STREQ(aa->value(), ba->value());
-    }
-    EXPECT_TRUE(aa == a.attributes_end() && ba == b.attributes_end()) << a.name();
-    pugi::xml_node ac = a.first_child();
-    pugi::xml_node bc = b.first_child();
-    for (; ac && bc; ac = ac.next_sibling(), bc = bc.next_sibling())
-        expectSameTree(ac, bc);
-    EXPECT_TRUE(!ac && !bc) << "child count differs under " << a.name();
-}
-
 // The program started over a temporary app folder with a small catalogue.
 struct ListWindow : ::testing::Test
 {
@@ -480,11 +460,13 @@ TEST_F(ListWindow, FilesOfOtherToolsAreListedAndSavedBackUnchanged)
         EXPECT_EQ(app.endCount(), 0);
         const QString copy = app.file(QStringLiteral("copy.xml"));
         session.store.saveXMLAs(copy);
+        // Both read the same way and written raw: equal bytes are equal nodes.
         pugi::xml_document before;
         pugi::xml_document after;
-        ASSERT_TRUE(loadXmlFile(before, original).ok);
+        const XmlLoadResult read = loadXmlFile(before, original);
+        ASSERT_TRUE(read.ok);
         ASSERT_TRUE(loadXmlFile(after, copy).ok);
-        expectSameTree(before, after);
+        EXPECT_EQ(serializeXml(after, read.form), serializeXml(before, read.form)) << c.file;
     }
 }
 
