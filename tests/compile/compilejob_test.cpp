@@ -8,6 +8,7 @@
 #include "common/statuslog.h"
 #include "compile/dosoutputs.h"
 
+#include "exhausteddescriptors.h"
 #include "scriptedprompts.h"
 #include "standincompilers.h"
 #include "testsupport.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <memory>
 
 using namespace hx;
 
@@ -31,9 +34,15 @@ struct RecordingLog : CompileLog
     QStringList events;
     int shown = 0;
     int closed = 0;
+    std::function<void()> onShow;
     std::function<void()> onClose;
 
-    void showRunning() override { ++shown; }
+    void showRunning() override
+    {
+        ++shown;
+        if (onShow)
+            onShow();
+    }
     void append(const QString& text) override { events << text; }
     void waitUntilClosed() override
     {
@@ -226,6 +235,26 @@ TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusStillReports)
         EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created"))) << c.name;
     }
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Compile, RunnerRefusalStillShowsTheLogAndFinishesTheCommand)
+{
+    openPlacement();
+    installCompiler(test::workingCompiler());
+    const QString target = tmp.file(QStringLiteral("Out/Test.bgl"));
+    test::writeFile(target, "old");
+    // The pipe is the runner's first need once the job files are written.
+    std::unique_ptr<test::ExhaustedDescriptors> exhausted;
+    log.onShow = [&] { exhausted = std::make_unique<test::ExhaustedDescriptors>(); };
+    log.onClose = [&] { exhausted.reset(); };
+    prompts.file(target);
+    ASSERT_TRUE(compile.mCompile(log));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("CreatePipe failed. Error: %1").arg(EMFILE)});
+    EXPECT_EQ(log.closed, 1);
+    EXPECT_TRUE(log.events.isEmpty());
+    EXPECT_EQ(test::readFile(target), QByteArray("old"));
+    EXPECT_FALSE(jobFilesLeft());
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created")));
 }
 
 TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compile/dosoutputs.h"
 
+#include "exhausteddescriptors.h"
 #include "scriptedprompts.h"
 #include "testsupport.h"
 
@@ -9,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <vector>
 
 using namespace hx;
 
@@ -27,30 +24,6 @@ QStringList eventsOf(const QSignalSpy& spy)
     return texts;
 }
 
-// Uses up every free descriptor under a lowered limit, so the next pipe fails.
-class DescriptorsExhausted
-{
-public:
-    DescriptorsExhausted()
-    {
-        getrlimit(RLIMIT_NOFILE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = 64;
-        setrlimit(RLIMIT_NOFILE, &lowered);
-        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0))
-            m_taken.push_back(fd);
-    }
-    ~DescriptorsExhausted()
-    {
-        for (int fd : m_taken)
-            ::close(fd);
-        setrlimit(RLIMIT_NOFILE, &m_saved);
-    }
-
-private:
-    rlimit m_saved{};
-    std::vector<int> m_taken;
-};
 } // namespace
 
 TEST(DOSOutputs, EachRefusalShowsItsMessageAndGivesEmptyText)
@@ -64,7 +37,7 @@ TEST(DOSOutputs, EachRefusalShowsItsMessageAndGivesEmptyText)
     EXPECT_EQ(dos.ExecuteCommand(QStringLiteral("/no/such/folder/bglcomp compile.xml")), QString());
     EXPECT_EQ(dos.ExecuteCommand(QStringLiteral("   ")), QString());
     {
-        DescriptorsExhausted exhausted;
+        test::ExhaustedDescriptors exhausted;
         EXPECT_EQ(dos.ExecuteCommand(sh(QStringLiteral("echo never"))), QString());
     }
     EXPECT_EQ(prompts.texts(), (QStringList{"Command Line empty", "File or command not found",
