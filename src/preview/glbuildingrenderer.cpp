@@ -5,6 +5,7 @@
 #include "preview/previewrenderer.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLFunctions_1_1>
 #include <QOpenGLVersionFunctionsFactory>
 
@@ -49,7 +50,16 @@ void GlBuildingRenderer::uploadTextures(const BuildingTextures& textures)
 
 void GlBuildingRenderer::setFixedState(float w, float h)
 {
+    // Pictures and notes are painted with QPainter on the same context; its
+    // shader program and scissor would otherwise outlive it into this frame.
+    if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
+        QOpenGLFunctions* es = context->functions();
+        es->glUseProgram(0);
+        es->glActiveTexture(GL_TEXTURE0);
+    }
     QOpenGLFunctions_1_1& gl = *m_gl;
+    for (GLenum cap : {GLenum(GL_BLEND), GLenum(GL_SCISSOR_TEST), GLenum(GL_STENCIL_TEST)})
+        gl.glDisable(cap);
     gl.glShadeModel(GL_SMOOTH);
     gl.glEnable(GL_CULL_FACE);
     gl.glEnable(GL_LIGHTING);

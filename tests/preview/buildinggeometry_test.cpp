@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "buildingfixtures.h"
 #include "preview/buildinggeometry.h"
 #include "preview/previewrenderer.h"
 
@@ -8,28 +9,11 @@
 #include <string>
 
 using namespace hx;
+using hx::test::kMultiSided;
+using hx::test::kPyramidal;
+using hx::test::kRectangular;
 
 namespace {
-
-// The default buildings new objects get.
-const char* const kRectangular =
-    R"(<GenericBuilding scale="1.0" bottomTexture="18" windowTexture="32" topTexture="18" roofTexture="25">)"
-    R"(<RectangularBuilding roofType="FLAT" sizeX="40" sizeZ="40" sizeBottomY="10" textureIndexBottomX="256")"
-    R"( textureIndexBottomZ="256" sizeWindowY="80" textureIndexWindowX="512" textureIndexWindowY="1024")"
-    R"( textureIndexWindowZ="512" sizeTopY="10" textureIndexTopX="256" textureIndexTopZ="256")"
-    R"( textureIndexRoofX="256" textureIndexRoofZ="256"/></GenericBuilding>)";
-const char* const kPyramidal =
-    R"(<GenericBuilding scale="1.0" bottomTexture="18" windowTexture="32" topTexture="18" roofTexture="25">)"
-    R"(<PyramidalBuilding sizeX="40" sizeZ="40" sizeBottomY="10" textureIndexBottomX="256" textureIndexBottomZ="256")"
-    R"( sizeWindowY="80" textureIndexWindowX="256" textureIndexWindowY="1024" textureIndexWindowZ="256")"
-    R"( sizeTopX="30" sizeTopY="10" sizeTopZ="30" textureIndexTopX="256" textureIndexTopZ="256")"
-    R"( textureIndexRoofX="256" textureIndexRoofZ="256"/></GenericBuilding>)";
-const char* const kMultiSided =
-    R"(<GenericBuilding scale="1.0" bottomTexture="18" windowTexture="32" topTexture="18" roofTexture="25">)"
-    R"(<MultiSidedBuilding buildingSides="12" smoothing="FALSE" sizeX="40" sizeZ="40" sizeBottomY="10")"
-    R"( textureIndexBottomX="256" sizeWindowY="80" textureIndexWindowX="256" textureIndexWindowY="1024")"
-    R"( sizeTopY="10" textureIndexTopX="256" sizeRoofY="0" textureIndexRoofX="256" textureIndexRoofY="256")"
-    R"( textureIndexRoofZ="256"/></GenericBuilding>)";
 
 struct Vtx
 {
@@ -291,8 +275,9 @@ TEST_F(Drawn, TextureIndicesPickColourOrSlotAndHalf)
         EXPECT_EQ(f.colour[2], c.b) << what;
         EXPECT_EQ(f.family, c.family) << what;
         EXPECT_EQ(f.slot, c.slot) << what;
-        if (c.face != 12)
+        if (c.face != 12) {
             EXPECT_FLOAT_EQ(f.vertices[0].t, c.v0) << what;
+        }
     }
 }
 

@@ -2,21 +2,229 @@
 #include "preview/widgets/previewwindow.h"
 
 #include "app/session.h"
-#include "app/widgets/windows.h"
+#include "app/widgets/dockinglayer.h"
+#include "app/widgets/mainwindow.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "common/appfolder.h"
+#include "common/errors.h"
+#include "common/numbertext.h"
+#include "common/paths.h"
+#include "common/prompts.h"
+#include "document/objectkind.h"
+#include "document/widgets/placementlistwindow.h"
+#include "preview/widgets/previewcanvas.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
 
 namespace hx {
 
-PreviewWindow::PreviewWindow(Session& session, QWidget* parent) : QWidget(parent), m_session(session)
+namespace {
+
+const QString kForm = QStringLiteral("frmPreview");
+
+int pixelsToTwips(int pixels)
 {
-    setObjectName(QStringLiteral("frmPreview"));
-    setWindowTitle(QStringLiteral("Preview"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return int(pixels * 1440.0 / dpi + 0.5);
 }
 
-void PreviewWindow::wire(const Windows&) {}
+// Where picPreview goes in each dock state; all in twips.
+struct CanvasPlacement
+{
+    int states[2];
+    int minHeight, minWidth; // exclusive
+    int left, top, widthLess, heightLess;
+};
+constexpr CanvasPlacement kPlacements[] = {
+    {{0, 0}, 200, 150, 0, 0, 150, 200},
+    {{1, 2}, 200, 500, 400, 100, 500, 200},
+    {{3, 4}, 500, 150, 75, 400, 150, 500},
+};
 
-void PreviewWindow::initPreviewRenderer() {}
+constexpr const char* kBuildingShapes[] = {"MultiSidedBuilding", "PyramidalBuilding", "RectangularBuilding"};
 
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
 
-void PreviewWindow::loadPreviewPicture(const QString&) {}
+} // namespace
+
+PreviewWindow::PreviewWindow(Session& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_canvas(new PreviewCanvas(m_renderer, this)), m_timer(new QTimer(this)),
+      m_rotateMenu(new QMenu(QStringLiteral("Rotate"), this)),
+      m_rotatePreviewItem(m_rotateMenu->addAction(QStringLiteral("Rotate Preview")))
+{
+    setObjectName(kForm);
+    setWindowTitle(QStringLiteral("Preview"));
+    m_rotateMenu->setObjectName(QStringLiteral("mRotate"));
+    m_rotatePreviewItem->setObjectName(QStringLiteral("mRotatePreview"));
+    m_rotatePreviewItem->setCheckable(true);
+    m_rotatePreviewItem->setChecked(true);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &PreviewWindow::Timer1_Timer);
+    connect(m_rotatePreviewItem, &QAction::triggered, this, &PreviewWindow::mRotatePreview_Click);
+    connect(m_canvas, &PreviewCanvas::mouseReleased, this, &PreviewWindow::picPreview_MouseUp);
+    connect(m_canvas, &PreviewCanvas::contextReady, this, &PreviewWindow::contextReady);
+    const QSize inner = size();
+    m_canvas->setGeometry(QRect(QPoint(0, twipsToPixels(400)), inner));
+    m_timer->start();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::wire(const Windows& windows) { m_windows = windows; }
+
+void PreviewWindow::loadPreviewPicture(const QString& key)
+{
+    const int side = std::min(m_canvas->width(), m_canvas->height());
+    for (const char* extension : {".bmp", ".jpg"}) {
+        const QString path = AppFolder::file(QStringLiteral("pics/") + key + QLatin1String(extension));
+        if (!QFileInfo::exists(path))
+            continue;
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            m_canvas->clearPicture(QStringLiteral("Cannot show %1").arg(getFileName(path)));
+        else
+            m_canvas->showPicture(picture, side);
+        return;
+    }
+    m_canvas->clearPicture();
+}
+
+void PreviewWindow::initPreviewRenderer()
+{
+    m_startTextures = loadBuildingTextures(m_session.config);
+    if (!m_startTextures.unreadable.isEmpty())
+        prompts().message(Message::info(unreadableTexturesMessage(m_startTextures.unreadable)));
+    m_initRequested = true;
+    // Before the surface is first shown there is no context yet; contextReady
+    // finishes the work then.
+    if (!m_contextSeen)
+        return;
+    m_canvas->makeCurrent();
+    contextReady(m_glUsable);
+    m_canvas->doneCurrent();
+}
+
+void PreviewWindow::contextReady(bool usable)
+{
+    m_contextSeen = true;
+    m_glUsable = usable;
+    m_renderer.rendererReady = false;
+    m_renderer.rendererIdle = false;
+    if (!m_initRequested)
+        return;
+    if (!usable) {
+        if (!m_glFailureShown)
+            prompts().message(Message::info(QStringLiteral("Could not initialize OpenGL, dynamic preview will not work")));
+        m_glFailureShown = true;
+        return;
+    }
+    uploadTextures();
+}
+
+// The context is current here. A new context (the window moved to another
+// top level) needs the textures again: they are read anew, silently, rather
+// than keeping every decoded bitmap for the whole run.
+void PreviewWindow::uploadTextures()
+{
+    if (m_startTextures.families[0].empty())
+        m_startTextures = loadBuildingTextures(m_session.config);
+    m_canvas->gl().uploadTextures(m_startTextures);
+    m_startTextures = BuildingTextures();
+    m_renderer.rendererReady = true;
+    m_renderer.rendererIdle = true;
+}
+
+PreviewSelection PreviewWindow::currentSelection() const
+{
+    if (!m_windows.list || !m_windows.tree)
+        return {};
+    return PreviewSelection{m_windows.list->selectedRow(), m_windows.list->currentXMLKind(),
+                            m_windows.tree->selectedIsGenBuild()};
+}
+
+pugi::xml_node PreviewWindow::selectedBuilding(const PreviewSelection& selection) const
+{
+    const PlacementDocument& document = m_session.document;
+    if (!document.isOpen() || document.objectCount() == 0)
+        return {};
+    const bool building = std::any_of(std::begin(kBuildingShapes), std::end(kBuildingShapes),
+                                      [&](const char* shape) { return selection.kind == QLatin1String(shape); });
+    if (!building || !selection.catalogueGenBuild || selection.row < 1 || selection.row > document.objectCount())
+        return {};
+    return kindElement(document.object(selection.row - 1));
+}
+
+void PreviewWindow::Timer1_Timer() { renderingStep(currentSelection()); }
+
+void PreviewWindow::renderingStep(const PreviewSelection& selection)
+{
+    const pugi::xml_node building = selectedBuilding(selection);
+    if (!building)
+        return;
+    if (m_rotatePreview)
+        m_renderer.previewAngle += 2;
+    if (!m_renderer.rendererIdle)
+        return;
+    // A fresh copy every tick, so attribute edits show at once.
+    m_renderer.setPreviewBuilding(building);
+    renderBuilding();
+}
+
+void PreviewWindow::renderBuilding()
+{
+    if (!m_renderer.rendererReady)
+        return;
+    m_renderer.rendererIdle = false;
+    m_renderer.prepareFrame();
+    m_canvas->showFrame();
+}
+
+void PreviewWindow::mRotatePreview_Click() { m_rotatePreview = !m_rotatePreview; }
+
+void PreviewWindow::picPreview_MouseUp(Qt::MouseButton button, const QPoint& globalPosition)
+{
+    if (button != Qt::RightButton)
+        return;
+    m_rotatePreviewItem->setChecked(m_rotatePreview);
+    m_rotateMenu->popup(globalPosition);
+}
+
+int PreviewWindow::dockState() const
+{
+    return m_windows.main ? m_windows.main->getFormDockStatus(kForm) : 0;
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    runTrapped(QStringLiteral("Form_Resize"), kForm, [this] { Form_Resize(); });
+}
+
+void PreviewWindow::Form_Resize()
+{
+    const int W = pixelsToTwips(width());
+    const int H = pixelsToTwips(height());
+    const int state = dockState();
+    for (const CanvasPlacement& p : kPlacements) {
+        if (state != p.states[0] && state != p.states[1])
+            continue;
+        if (H > p.minHeight && W > p.minWidth)
+            m_canvas->setGeometry(twipsRect(p.left, p.top, W - p.widthLess, H - p.heightLess));
+        return;
+    }
+}
 
 } // namespace hx

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preview/widgets/previewcanvas.h"
+
+#include "preview/previewrenderer.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QSurfaceFormat>
+
+namespace hx {
+
+PreviewCanvas::PreviewCanvas(PreviewRenderer& state, QWidget* parent) : QOpenGLWidget(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("picPreview"));
+    // The building is drawn with the fixed-function pipeline, which only a
+    // compatibility context of GL 2.1 or lower is sure to have.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(16);
+    format.setStencilBufferSize(8);
+    setFormat(format);
+}
+
+void PreviewCanvas::showPicture(const QImage& picture, int side)
+{
+    m_content = Content::Picture;
+    m_picture = picture;
+    m_side = side;
+    m_note.clear();
+    update();
+}
+
+void PreviewCanvas::clearPicture(const QString& note)
+{
+    m_content = Content::Blank;
+    m_picture = QImage();
+    m_note = note;
+    update();
+}
+
+void PreviewCanvas::showFrame()
+{
+    m_content = Content::Frame;
+    update();
+}
+
+QString PreviewCanvas::problemLine() const
+{
+    return m_state.problem().isEmpty() ? QString() : QStringLiteral("Cannot draw: ") + m_state.problem();
+}
+
+void PreviewCanvas::initializeGL()
+{
+    const bool usable = m_gl.initialize(context());
+    Q_EMIT contextReady(usable);
+}
+
+void PreviewCanvas::paintGL()
+{
+    if (m_content == Content::Frame)
+        paintFrame();
+    else
+        paintPicture();
+}
+
+namespace {
+void paintNote(QPainter& painter, const QRect& box, const QString& note)
+{
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box.adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+}
+} // namespace
+
+void PreviewCanvas::paintPicture()
+{
+    QPainter painter(this);
+    paintNote(painter, rect(), m_note);
+    if (m_content == Content::Picture && !m_picture.isNull())
+        painter.drawImage(QRect(0, 0, m_side, m_side), m_picture);
+}
+
+void PreviewCanvas::paintFrame()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_gl.isInitialized() && m_state.problem().isEmpty() && width() > 0 && height() > 0)
+        m_gl.renderBuilding(m_state, float(width() * ratio), float(height() * ratio));
+    if (!m_state.problem().isEmpty()) {
+        QPainter painter(this);
+        paintNote(painter, rect(), problemLine());
+    }
+    // The frame is on its way to the screen; the next tick may start another.
+    m_state.rendererIdle = m_state.rendererReady;
+}
+
+void PreviewCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    Q_EMIT mouseReleased(event->button(), event->globalPosition().toPoint());
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+} // namespace hx
