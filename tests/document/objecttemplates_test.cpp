@@ -62,6 +62,7 @@ struct Templates : ::testing::Test
 TEST_F(Templates, PositionAttributesUseFullStopsInACommaLocale)
 {
     CommaLocale comma;
+    ASSERT_EQ(QLocale().toString(1.5), QStringLiteral("1,5"));
     const pugi::xml_node o = add("0123abcd", {}, {52.5, 4.25, 359.5});
     EXPECT_EQ(attributes(o), QStringLiteral("lat=52.5 lon=4.25 alt=0M pitch=0.0 bank=0.0 heading=359.5 "
                                             "altitudeIsAgl=TRUE imageComplexity=NORMAL"));

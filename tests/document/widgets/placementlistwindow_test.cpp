@@ -13,6 +13,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -351,10 +352,35 @@ TEST_F(ListWindow, RightClickSelectsTheRowAndOpensTheListMenu)
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
     EXPECT_EQ(selected.count(), 0); // the property grid is not refilled
+    entry("mMoveUp")->trigger();
+    EXPECT_EQ(column(0), QStringList({"house", "Fuel", "fx_beacon.fx"}));
+    EXPECT_EQ(list().selectedRow(), 2);
     list().selectRow(1);
     list().setXMLListMenuOptions();
     EXPECT_FALSE(entry("mMoveUp")->isEnabled());
     EXPECT_TRUE(entry("mMoveDown")->isEnabled());
+    entry("mMoveDown")->trigger();
+    EXPECT_EQ(column(0), QStringList({"Fuel", "house", "fx_beacon.fx"}));
+}
+
+TEST_F(ListWindow, AChangeWhoseSnapshotCannotBeWrittenIsReportedAndNotMade)
+{
+    int handled = 0;
+    setUnexpectedErrorHandler([&] { ++handled; });
+    open(kSystemFile);
+    const QByteArray opened = session.document.serialized();
+    ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("undo0000.xml"))));
+    tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+    list().mAddNewEnd_Click();
+    list().XMLListClick();
+    list().setProperty(0, 0, QStringLiteral("9"));
+    EXPECT_EQ(session.document.serialized(), opened);
+    EXPECT_EQ(list().rowCount(), 4);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("in procedure mAddNewEnd_Click of Form MDIForm1")))
+        << prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(prompts.messages[1].text.endsWith(QStringLiteral("in procedure setProperty of Form frmXMLList")));
+    EXPECT_EQ(handled, 2);
 }
 
 TEST_F(ListWindow, AddCommandsUseTheCatalogueAndTheSimulatorPosition)
