@@ -92,7 +92,8 @@ QString drawScaleText(float min, float max, const UnitRandom& random)
 }
 
 RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf, const QString& name,
-                                const QString& minText, const QString& maxText, const UnitRandom& random)
+                                const QString& minText, const QString& maxText, const UnitRandom& random,
+                                const BeforeChange& beforeChange)
 {
     RandomizeResult result;
     if (!document.isOpen() || name.isEmpty())
@@ -109,6 +110,8 @@ RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLoo
         pugi::xml_node kind = kindElement(object);
         if (!isLibraryObject(kind) || nameOf(libraryName(kind)) != name)
             continue;
+        if (result.changed == 0 && beforeChange && !beforeChange())
+            return result;
         const QByteArray scale = toUtf8(drawScaleText(*min, *max, random));
         pugi::xml_attribute a = kind.attribute("scale");
         (a ? a : kind.append_attribute("scale")).set_value(scale.constData());

@@ -44,9 +44,13 @@ struct RandomizeResult
     int changed = 0;
 };
 
+// Asked once before the first object changes; false changes nothing.
+using BeforeChange = std::function<bool()>;
+
 // Gives every library object whose display name is `name` a random scale
 // between the bounds and a heading of 0.
 RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf, const QString& name,
-                                const QString& minText, const QString& maxText, const UnitRandom& random);
+                                const QString& minText, const QString& maxText, const UnitRandom& random,
+                                const BeforeChange& beforeChange = {});
 
 } // namespace hx

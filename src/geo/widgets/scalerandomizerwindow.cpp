@@ -3,15 +3,88 @@
 
 #include "app/session.h"
 #include "app/widgets/windows.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "common/errors.h"
+#include "common/prompts.h"
+#include "geo/widgets/toolform.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace hx {
+
+namespace {
+
+using K = FormControlKind;
+constexpr FormControl kControls[] = {
+    {"Label1", K::Label, "Min:", 240, 120, 735, 255},
+    {"txtMinScale", K::TextBox, "1.0", 720, 120, 1095, 285},
+    {"Label2", K::Label, "Max:", 2280, 120, 735, 255},
+    {"txtMaxScale", K::TextBox, "1.25", 2880, 120, 1095, 285},
+    {"Label3", K::Label,
+     "Select the objects of which you want the scale to be randomized between the values given above:", 120, 600,
+     3855, 735},
+    {"lstRandObject", K::ListBox, "", 240, 1200, 3735, 2985},
+    {"cmdRand", K::Button, "Randomize!", 1200, 4320, 1815, 375},
+};
+
+constexpr const char* kTabOrder[] = {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject"};
+
+} // namespace
 
 ScaleRandomizerWindow::ScaleRandomizerWindow(Session& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("frmScaleRand"));
     setWindowTitle(QStringLiteral("Scale randomizer"));
+    buildToolForm(*this, kControls, kTabOrder, 4185, 4860);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdRand")), &QPushButton::clicked, this,
+            &ScaleRandomizerWindow::cmdRand_Click);
+    // The focus coming into the window from outside it, not moving between its controls.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (inside(to) && !inside(from))
+            Form_GotFocus();
+    });
 }
 
-void ScaleRandomizerWindow::wire(const Windows&) {}
+void ScaleRandomizerWindow::wire(const Windows& windows)
+{
+    m_windows = &windows;
+    if (windows.main)
+        wireToolWindowEntry(*windows.main, QStringLiteral("mScaleRand"), QStringLiteral("frmScaleRand"));
+}
+
+QListWidget* ScaleRandomizerWindow::list() const { return findChild<QListWidget*>(QStringLiteral("lstRandObject")); }
+
+QString ScaleRandomizerWindow::objectName(const QString& key) const
+{
+    return m_windows && m_windows->tree ? m_windows->tree->getObjectName(key) : QStringLiteral("!unknown!");
+}
+
+void ScaleRandomizerWindow::Form_GotFocus()
+{
+    const QStringList added = m_names.update(m_session.document, [this](const QString& k) { return objectName(k); });
+    list()->addItems(added);
+}
+
+void ScaleRandomizerWindow::cmdRand_Click()
+{
+    const QListWidgetItem* selected = list()->currentItem();
+    const QString name = selected && selected->isSelected() ? selected->text() : QString();
+    RandomizeResult result;
+    // The headings go to 0 with the new scales: one undo step brings both back.
+    // A snapshot that cannot be written is reported and changes nothing.
+    runReported([&] {
+        result = randomizeScales(
+            m_session.document, [this](const QString& k) { return objectName(k); }, name,
+            findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
+            findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(),
+            [this] { return m_session.undo.saveUndoStep(UndoChangeParameter); });
+    });
+    if (!result.failure.isEmpty())
+        prompts().message(Message::info(result.failure));
+}
 
 } // namespace hx

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "geo/scalerandomizer.h"
+
 #include <QWidget>
+
+class QListWidget;
 
 namespace hx {
 
 class Session;
 struct Windows;
 
+// Random scales between Min and Max for every placed library object of one
+// catalogue name, whose headings go to 0.
 class ScaleRandomizerWindow : public QWidget
 {
     Q_OBJECT
@@ -17,8 +23,21 @@ public:
     // Called once every window exists.
     void wire(const Windows& windows);
 
+    // The window received the focus: names of the open file join the list.
+    void Form_GotFocus();
+    void cmdRand_Click();
+
+    // Tests draw from their own sequence; the window seeds from the clock.
+    void setRandomSource(std::function<UnitRandom()> source) { m_randomSource = std::move(source); }
+
 private:
+    QString objectName(const QString& key) const;
+    QListWidget* list() const;
+
     Session& m_session;
+    const Windows* m_windows = nullptr;
+    RandomizerNames m_names;
+    std::function<UnitRandom()> m_randomSource = clockSeededUnitRandom;
 };
 
 } // namespace hx

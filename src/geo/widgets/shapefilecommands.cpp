@@ -2,12 +2,183 @@
 #include "geo/widgets/shapefilecommands.h"
 
 #include "app/session.h"
+#include "app/widgets/mainwindow.h"
 #include "app/widgets/windows.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "common/errors.h"
+#include "common/filedialogs.h"
+#include "common/prompts.h"
+#include "common/statuslog.h"
+#include "document/widgets/placementlistwindow.h"
+#include "geo/shapefileexchange.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProgressDialog>
 
 namespace hx {
 
+namespace {
+
+const QString kFilter = QStringLiteral("SHP file (*.shp)|*.shp|");
+
+class DialogProgress : public ImportProgress
+{
+public:
+    explicit DialogProgress(QWidget* parent) : m_dialog(QStringLiteral("Importing points..."), QStringLiteral("Cancel"), 0, 1, parent)
+    {
+        m_dialog.setWindowTitle(QStringLiteral("Halvoret XML"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+    }
+    void start(qsizetype total) override
+    {
+        m_total = total;
+        m_dialog.setMaximum(int(std::max<qsizetype>(total, 1)));
+        m_dialog.setValue(0);
+    }
+    bool advance(qsizetype done) override
+    {
+        // Some hundred updates whatever the size: each one runs the event loop.
+        if (done - m_shown >= std::max<qsizetype>(1, m_total / 200)) {
+            m_shown = done;
+            m_dialog.setValue(int(done));
+        }
+        return !m_dialog.wasCanceled();
+    }
+    void finish() override { m_dialog.close(); }
+
+private:
+    QProgressDialog m_dialog;
+    qsizetype m_total = 0;
+    qsizetype m_shown = 0;
+};
+
+// Each point through the list's own add, as one undo step; the history keeps
+// the run's steps cheap and the document's index grows in place meanwhile.
+class ListSink : public ShapefileImportSink
+{
+public:
+    ListSink(Session& session, PlacementListWindow& list, ImportProgress& progress)
+        : m_session(session), m_list(list), m_progress(progress)
+    {
+    }
+    void begin(qsizetype total) override
+    {
+        m_session.document.objects();
+        m_session.undo.beginAddRun();
+        m_session.document.setAppending(true);
+        m_progress.start(total);
+    }
+    void addPoint(const QString& key, double latitude, double longitude) override
+    {
+        // A refused add (the history is full) has told the user; stop there.
+        m_refused = !m_list.addNewObject(key, false, latitude, longitude);
+    }
+    bool keepGoing(qsizetype done, qsizetype) override { return !m_refused && m_progress.advance(done); }
+    void end() override
+    {
+        m_session.document.setAppending(false);
+        m_session.undo.endAddRun();
+        m_progress.finish();
+    }
+
+private:
+    Session& m_session;
+    PlacementListWindow& m_list;
+    ImportProgress& m_progress;
+    bool m_refused = false;
+};
+
+void reportImport(const QString& path, const ImportResult& r)
+{
+    switch (r.status) {
+    case ImportStatus::NotPoints:
+        prompts().message(Message::info(QStringLiteral("This shapefile does not contain points and can thus not be read")));
+        break;
+    case ImportStatus::NoTextField:
+        prompts().message(Message::info(
+            QStringLiteral("The DBase file does not contain a field named Text containing the GUIDs")));
+        break;
+    case ImportStatus::Failed:
+        prompts().message(Message::error(
+            r.added > 0 ? r.failure + QStringLiteral(" The %1 points before it were added.").arg(r.added) : r.failure));
+        break;
+    case ImportStatus::Completed:
+    case ImportStatus::Cancelled:
+        if (r.added > 0)
+            logStatus(QStringLiteral("%1 points imported from %2").arg(r.added).arg(QFileInfo(path).fileName()));
+        break;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent) { return std::make_unique<DialogProgress>(parent); }
+
 ShapefileCommands::ShapefileCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
 
-void ShapefileCommands::wire(const Windows&) {}
+void ShapefileCommands::wire(const Windows& windows)
+{
+    m_windows = &windows;
+    MainWindow* main = windows.main;
+    if (!main)
+        return;
+    if (!m_progress)
+        m_progress = [main] { return dialogImportProgress(main); };
+    connect(main->action(QStringLiteral("mExportSHP")), &QAction::triggered, this, &ShapefileCommands::mExportSHP_Click);
+    connect(main->action(QStringLiteral("mImportSHP")), &QAction::triggered, this, &ShapefileCommands::mImportSHP_Click);
+    connect(main->menu(QStringLiteral("mEdit")), &QMenu::aboutToShow, this, [this, main] {
+        main->action(QStringLiteral("mImportSHP"))->setEnabled(m_session.document.isOpen());
+    });
+}
+
+QString ShapefileCommands::objectName(const QString& key) const
+{
+    return m_windows && m_windows->tree ? m_windows->tree->getObjectName(key) : QStringLiteral("!unknown!");
+}
+
+void ShapefileCommands::mExportSHP_Click()
+{
+    if (!m_session.document.isOpen())
+        return;
+    const QString proposed = m_session.config.xmlPath().replace(QStringLiteral(".xml"), QStringLiteral(".shp"));
+    QString path;
+    for (;;) {
+        path = showSaveDialog(QStringLiteral("Export as SHP"), kFilter, proposed);
+        if (path.isEmpty())
+            return;
+        if (!QFileInfo::exists(path))
+            break;
+        const Message ask = Message::yesNo(QStringLiteral("File already exists. Are you sure you want to overwrite it?"));
+        if (prompts().message(ask) == Answer::Yes)
+            break;
+    }
+    const ShapefileResult r = exportSHP(path, m_session.document, [this](const QString& k) { return objectName(k); });
+    if (!r.ok)
+        prompts().message(Message::error(r.failure));
+}
+
+void ShapefileCommands::mImportSHP_Click()
+{
+    const QString path = showOpenDialog(QStringLiteral("Import SHP"), kFilter, QString());
+    if (!path.isEmpty())
+        importShapefile(path);
+}
+
+void ShapefileCommands::importShapefile(const QString& path)
+{
+    if (!m_session.document.isOpen() || !m_windows || !m_windows->list)
+        return;
+    const std::unique_ptr<ImportProgress> progress = m_progress();
+    ListSink sink(m_session, *m_windows->list, *progress);
+    ImportResult result;
+    // A failure inside an add (a snapshot that cannot be written) ends the
+    // import with its own report; the points added before it stay.
+    runReported([&] { result = importSHP(path, sink); });
+    reportImport(path, result);
+}
 
 } // namespace hx

@@ -3,11 +3,28 @@
 
 #include <QObject>
 
+#include <functional>
+#include <memory>
+
 namespace hx {
 
 class Session;
 struct Windows;
 
+// Progress of a long import; tests put in one that never waits on the user.
+class ImportProgress
+{
+public:
+    virtual ~ImportProgress() = default;
+    virtual void start(qsizetype total) = 0;
+    // False when the user asked to stop.
+    virtual bool advance(qsizetype done) = 0;
+    virtual void finish() = 0;
+};
+
+std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent);
+
+// "Export as SHP file" and "Import SHP points (RD coordinates)...".
 class ShapefileCommands : public QObject
 {
     Q_OBJECT
@@ -17,8 +34,20 @@ public:
     // Called once every window exists.
     void wire(const Windows& windows);
 
+    void mExportSHP_Click();
+    void mImportSHP_Click();
+    // The import of one chosen file: every point through the list's add.
+    void importShapefile(const QString& path);
+
+    using ProgressFactory = std::function<std::unique_ptr<ImportProgress>()>;
+    void setProgressFactory(ProgressFactory factory) { m_progress = std::move(factory); }
+
 private:
+    QString objectName(const QString& key) const;
+
     Session& m_session;
+    const Windows* m_windows = nullptr;
+    ProgressFactory m_progress;
 };
 
 } // namespace hx

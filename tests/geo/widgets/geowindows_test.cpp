@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/session.h"
+#include "app/widgets/dockinglayer.h"
+#include "app/widgets/mainwindow.h"
+#include "common/numbertext.h"
+#include "common/statuslog.h"
+#include "common/xmlservices.h"
+#include "document/widgets/placementlistwindow.h"
+#include "geo/rdtransform.h"
+#include "geo/widgets/coordinatewindow.h"
+#include "geo/widgets/scalerandomizerwindow.h"
+#include "geo/widgets/shapefilecommands.h"
+#include "properties/widgets/propertywindow.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <shapefil.h>
+
+using namespace hx;
+
+namespace {
+
+QByteArray objectXml(int n, const char* kind, const char* heading = "90")
+{
+    return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) + "\" lon=\"" +
+           QByteArray::number(n * 10) + "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"" + heading +
+           "\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\">" + kind + "</SceneryObject>";
+}
+
+const QByteArray kFile = "<FSData version=\"9.0\">" +
+                         objectXml(1, "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>") +
+                         objectXml(2, "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>") +
+                         objectXml(3, "<LibraryObject name=\"FFFF9999\" scale=\"1.0\"/>") +
+                         objectXml(4, "<LibraryObject name=\"AAAA0001\" scale=\"2.0\"/>") +
+                         objectXml(5, "<GenericBuilding scale=\"1.0\"><RectangularBuilding roofType=\"FLAT\"/>"
+                                      "</GenericBuilding>") +
+                         "</FSData>";
+
+struct RdPoint
+{
+    double x, y;
+    const char* text;
+};
+
+void writeShapefile(const QString& path, int type, const std::vector<RdPoint>& points)
+{
+    const QByteArray name = QFile::encodeName(path);
+    SHPHandle shp = SHPCreate(name.constData(), type);
+    DBFHandle dbf = DBFCreate(name.constData());
+    DBFAddField(dbf, "Text", FTString, 40, 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        double xs[3] = {points[i].x, points[i].x + 5, points[i].x};
+        double ys[3] = {points[i].y, points[i].y, points[i].y + 5};
+        SHPObject* o = SHPCreateSimpleObject(type, type == SHPT_POINT ? 1 : 3, xs, ys, nullptr);
+        SHPWriteObject(shp, -1, o);
+        SHPDestroyObject(o);
+        DBFWriteStringAttribute(dbf, int(i), 0, points[i].text);
+    }
+    DBFClose(dbf);
+    SHPClose(shp);
+}
+
+// Progress that never waits: counts its calls and stops after `stopAfter` points.
+struct ScriptedProgress : ImportProgress
+{
+    struct Log
+    {
+        qsizetype total = -1;
+        qsizetype lastDone = -1;
+        bool finished = false;
+    };
+    ScriptedProgress(Log& l, qsizetype stop) : log(l), stopAfter(stop) {}
+    void start(qsizetype total) override { log.total = total; }
+    bool advance(qsizetype done) override
+    {
+        log.lastDone = done;
+        return stopAfter < 0 || done < stopAfter;
+    }
+    void finish() override { log.finished = true; }
+    Log& log;
+    qsizetype stopAfter;
+};
+
+struct GeoTools : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session session;
+    std::unique_ptr<MainWindow> window;
+    ScriptedProgress::Log progress;
+    qsizetype stopAfter = -1;
+
+    void SetUp() override
+    {
+        const QString sim = app.file(QStringLiteral("sim"));
+        test::writeFile(sim + QStringLiteral("/effects/fx_beacon.fx"), "");
+        test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
+        test::writeFile(app.file(QStringLiteral("generic.xml")),
+                        "<Library><LibraryObject><Name>house.mdl</Name><GUID>AAAA0001</GUID></LibraryObject>"
+                        "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>");
+        test::writeFile(app.file(QStringLiteral("config.xml")),
+                        "<Configuration><FsPath>" + sim.toUtf8() +
+                            "</FsPath><MDLPath/><XMLPath/>"
+                            "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+                            "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
+        window = std::make_unique<MainWindow>(session);
+        ASSERT_TRUE(window->MDIForm_Load());
+        shapefiles().setProgressFactory(
+            [this] { return std::make_unique<ScriptedProgress>(progress, stopAfter); });
+    }
+
+    CoordinateWindow& coordinates() { return *window->windows().coordinates; }
+    ScaleRandomizerWindow& randomizer() { return *window->windows().scaleRandomizer; }
+    ShapefileCommands& shapefiles() { return *window->windows().shapefiles; }
+    PlacementListWindow& list() { return *window->windows().list; }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QLatin1String(name)); }
+    QAction* entry(const char* name) { return window->action(QLatin1String(name)); }
+    // What the geo commands said; the preview's notice about the simulator
+    // textures this fixture does not have is none of theirs.
+    std::vector<Message> said() const
+    {
+        std::vector<Message> out;
+        for (const Message& m : prompts.messages)
+            if (!m.text.startsWith(QLatin1String("These building textures")))
+                out.push_back(m);
+        return out;
+    }
+    void openEditMenu() { Q_EMIT window->menu(QStringLiteral("mEdit"))->aboutToShow(); }
+    QString open(const QByteArray& xml = kFile)
+    {
+        const QString path = app.file(QStringLiteral("scenery.xml"));
+        test::writeFile(path, xml);
+        EXPECT_TRUE(session.store.loadXML(path));
+        return path;
+    }
+    QString attr(int object, const char* name) { return toQString(session.document.object(object).attribute(name).value()); }
+    QString kindAttr(int object, const char* name)
+    {
+        return toQString(session.document.object(object).first_child().attribute(name).value());
+    }
+};
+
+} // namespace
+
+TEST_F(GeoTools, CoordinatesConvertWithEveryKeystrokeInTheDocumentNumberForm)
+{
+    QLocale::setDefault(QLocale(QLocale::Dutch)); // a decimal comma where the user's settings use one
+    CoordinateWindow& w = coordinates();
+    struct Case
+    {
+        const char* x;
+        const char* y;
+        double rdX, rdY;
+    } cases[] = {
+        {"155000", "463000", 155000, 463000},
+        {"121687", "487484", 121687, 487484},
+        {"155000,5", "463000", 155000, 463000}, // the comma ends the number
+        {"155000", "", 155000, 0},
+        {"", "", 0, 0},
+        {"abc", "12abc", 0, 12},
+    };
+    for (const Case& c : cases) {
+        box(w, "txt_rd_x")->clear();
+        box(w, "txt_rd_y")->clear();
+        QTest::keyClicks(box(w, "txt_rd_x"), QLatin1String(c.x));
+        QTest::keyClicks(box(w, "txt_rd_y"), QLatin1String(c.y));
+        EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(c.rdX, c.rdY))) << c.x << " " << c.y;
+        EXPECT_EQ(box(w, "txt_lon")->text(), formatNumber(rdToLongitude(c.rdX, c.rdY))) << c.x << " " << c.y;
+    }
+    QLocale::setDefault(QLocale::c());
+    box(w, "txt_rd_x")->setText(QStringLiteral("155000"));
+    box(w, "txt_rd_y")->setText(QStringLiteral("463000"));
+    EXPECT_TRUE(box(w, "txt_lat")->text().startsWith(QLatin1String("52.15517327"))) << box(w, "txt_lat")->text().toStdString();
+    // Typing X alone updates with every digit.
+    box(w, "txt_rd_y")->clear();
+    box(w, "txt_rd_x")->clear();
+    QTest::keyClicks(box(w, "txt_rd_x"), QStringLiteral("15"));
+    EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(15, 0)));
+    QTest::keyClick(box(w, "txt_rd_x"), Qt::Key_5);
+    EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(155, 0)));
+}
+
+TEST_F(GeoTools, WriteToPropertiesSetsLatAndLonOfTheShownObjectEachWithItsUndoStep)
+{
+    open();
+    list().selectRow(2);
+    list().XMLListClick();
+    CoordinateWindow& w = coordinates();
+    box(w, "txt_rd_x")->setText(QStringLiteral("121687"));
+    box(w, "txt_rd_y")->setText(QStringLiteral("487484"));
+    const int before = session.undo.count();
+    w.findChild<QPushButton*>(QStringLiteral("cmd_write_properties"))->click();
+    EXPECT_EQ(attr(1, "lat"), box(w, "txt_lat")->text());
+    EXPECT_EQ(attr(1, "lon"), box(w, "txt_lon")->text());
+    EXPECT_NEAR(leadingNumber(attr(1, "lat")), 52.374218938, 1e-9);
+    EXPECT_EQ(attr(0, "lat"), QStringLiteral("1")); // the others stay
+    EXPECT_EQ(session.undo.count(), before + 2);
+    EXPECT_EQ(list().cellText(2, 1), box(w, "txt_lat")->text());
+}
+
+TEST_F(GeoTools, WriteToPropertiesWithNoObjectShownDoesNothing)
+{
+    session.store.newXML(app.file(QStringLiteral("new.xml")));
+    ASSERT_EQ(window->windows().properties->propertyRowCount(), 0);
+    box(coordinates(), "txt_rd_x")->setText(QStringLiteral("121687"));
+    coordinates().findChild<QPushButton*>(QStringLiteral("cmd_write_properties"))->click();
+    EXPECT_EQ(session.undo.count(), 0);
+    EXPECT_EQ(session.document.objectCount(), 0);
+    EXPECT_TRUE(said().empty());
+}
+
+TEST_F(GeoTools, EditMenuEntriesShowAndHideTheFloatingDialogs)
+{
+    for (const auto& [name, key] : {std::pair{"mCoorConv", "frmCoorConv"}, std::pair{"mScaleRand", "frmScaleRand"}}) {
+        const DockEntry* e = window->docking().findDockWindow(QLatin1String(key));
+        ASSERT_TRUE(e);
+        EXPECT_FALSE(e->visible) << key;
+        openEditMenu();
+        EXPECT_FALSE(entry(name)->isChecked());
+        entry(name)->trigger();
+        EXPECT_TRUE(e->visible) << key;
+        openEditMenu();
+        EXPECT_TRUE(entry(name)->isChecked());
+        entry(name)->trigger();
+        EXPECT_FALSE(e->visible) << key;
+        openEditMenu();
+        EXPECT_FALSE(entry(name)->isChecked());
+    }
+    // The conversion keeps its fields over a hide and show.
+    box(coordinates(), "txt_rd_x")->setText(QStringLiteral("1000"));
+    entry("mCoorConv")->trigger();
+    entry("mCoorConv")->trigger();
+    EXPECT_EQ(box(coordinates(), "txt_rd_x")->text(), QStringLiteral("1000"));
+}
+
+TEST_F(GeoTools, ImportIsEnabledOnlyWhileAFileIsOpen)
+{
+    openEditMenu();
+    EXPECT_FALSE(entry("mImportSHP")->isEnabled());
+    open();
+    openEditMenu();
+    EXPECT_TRUE(entry("mImportSHP")->isEnabled());
+    session.store.closeXML();
+    openEditMenu();
+    EXPECT_FALSE(entry("mImportSHP")->isEnabled());
+}
+
+TEST_F(GeoTools, RandomizerListGrowsOnFocusWithEachNameOnce)
+{
+    QListWidget* names = randomizer().findChild<QListWidget*>(QStringLiteral("lstRandObject"));
+    randomizer().Form_GotFocus(); // no file: nothing
+    EXPECT_EQ(names->count(), 0);
+    open();
+    Q_EMIT qApp->focusChanged(nullptr, box(randomizer(), "txtMinScale"));
+    Q_EMIT qApp->focusChanged(box(randomizer(), "txtMinScale"), box(randomizer(), "txtMaxScale")); // inside: no update
+    randomizer().Form_GotFocus();
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->item(0)->text(), QStringLiteral("house.mdl"));
+    EXPECT_EQ(names->item(1)->text(), QStringLiteral("!unknown!"));
+    // Another file: the old names stay, the new ones follow.
+    open("<FSData>" + objectXml(1, "<LibraryObject name=\"AAAA0002\" scale=\"1.0\"/>") + "</FSData>");
+    randomizer().Form_GotFocus();
+    ASSERT_EQ(names->count(), 3);
+    EXPECT_EQ(names->item(2)->text(), QStringLiteral("tower"));
+}
+
+TEST_F(GeoTools, RandomizeSetsScalesAndHeadingsOfTheSelectedNameInOneUndoStep)
+{
+    open();
+    const QByteArray opened = session.document.serialized();
+    randomizer().setRandomSource([] { return [] { return 0.5f; }; });
+    randomizer().Form_GotFocus();
+    QListWidget* names = randomizer().findChild<QListWidget*>(QStringLiteral("lstRandObject"));
+    QPushButton* go = randomizer().findChild<QPushButton*>(QStringLiteral("cmdRand"));
+
+    go->click(); // nothing selected
+    EXPECT_EQ(session.document.serialized(), opened);
+
+    names->setCurrentRow(0);
+    box(randomizer(), "txtMaxScale")->setText(QStringLiteral("1,5"));
+    go->click();
+    EXPECT_EQ(kindAttr(0, "scale"), QStringLiteral("1.25"));
+    EXPECT_EQ(kindAttr(3, "scale"), QStringLiteral("1.25"));
+    EXPECT_EQ(attr(0, "heading"), QStringLiteral("0"));
+    EXPECT_EQ(attr(3, "heading"), QStringLiteral("0"));
+    EXPECT_EQ(kindAttr(2, "scale"), QStringLiteral("1.0")); // the unknown one is another name
+    EXPECT_EQ(attr(2, "heading"), QStringLiteral("90"));
+    EXPECT_TRUE(said().empty());
+    EXPECT_EQ(session.undo.count(), 1);
+    list().mUndo_Click();
+    EXPECT_EQ(session.document.serialized(), opened);
+
+    names->setCurrentRow(1); // "!unknown!"
+    box(randomizer(), "txtMinScale")->setText(QStringLiteral("one"));
+    go->click();
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_EQ(said()[0].text, QStringLiteral("Min \"one\" is not a number."));
+    EXPECT_EQ(session.document.serialized(), opened);
+    EXPECT_EQ(session.undo.count(), 0);
+}
+
+TEST_F(GeoTools, ExportProposesTheShpNameAndAsksBeforeOverwriting)
+{
+    const QString xml = open();
+    const QString shp = app.file(QStringLiteral("scenery.shp"));
+    const QString other = app.file(QStringLiteral("other.shp"));
+    test::writeFile(shp, "old");
+    prompts.file(shp).answer(Answer::No).file(other);
+    entry("mExportSHP")->trigger();
+    ASSERT_EQ(prompts.fileRequests.size(), 2u);
+    EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Export as SHP"));
+    EXPECT_EQ(prompts.fileRequests[0].filter, QStringLiteral("SHP file (*.shp)|*.shp|"));
+    EXPECT_EQ(prompts.fileRequests[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(prompts.fileRequests[0].initialName, QString(xml).replace(QStringLiteral(".xml"), QStringLiteral(".shp")));
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_EQ(said()[0].text, QStringLiteral("File already exists. Are you sure you want to overwrite it?"));
+    EXPECT_EQ(said()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(test::readFile(shp), QByteArray("old"));
+
+    SHPHandle h = SHPOpen(QFile::encodeName(other).constData(), "rb");
+    ASSERT_TRUE(h);
+    int count = 0;
+    SHPGetInfo(h, &count, nullptr, nullptr, nullptr);
+    SHPClose(h);
+    EXPECT_EQ(count, 5);
+    DBFHandle d = DBFOpen(QFile::encodeName(other).constData(), "rb");
+    ASSERT_TRUE(d);
+    EXPECT_STREQ(DBFReadStringAttribute(d, 0, 0), "house"); // the catalogue name without ".mdl"
+    EXPECT_STREQ(DBFReadStringAttribute(d, 2, 0), "!unknown!");
+    DBFClose(d);
+
+    prompts.file(QString()); // cancel writes nothing
+    entry("mExportSHP")->trigger();
+    EXPECT_TRUE(prompts.allUsed());
+}
+
+TEST_F(GeoTools, ImportOfRectangularPointsAddsBuildingsThatUndoOneByOne)
+{
+    open();
+    const QByteArray opened = session.document.serialized();
+    const QString path = app.file(QStringLiteral("points.shp"));
+    writeShapefile(path, SHPT_POINT,
+                   {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "AAAA0002"}});
+    prompts.file(path);
+    entry("mImportSHP")->trigger();
+    EXPECT_EQ(prompts.fileRequests.at(0).title, QStringLiteral("Import SHP"));
+    EXPECT_EQ(prompts.fileRequests.at(0).initialName, QString());
+    EXPECT_TRUE(said().empty());
+
+    ASSERT_EQ(session.document.objectCount(), 8);
+    EXPECT_STREQ(session.document.object(5).first_child().first_child().name(), "RectangularBuilding");
+    EXPECT_STREQ(session.document.object(6).first_child().first_child().attribute("roofType").value(), "FLAT");
+    EXPECT_EQ(attr(5, "lat"), formatNumber(rdToLatitude(155000, 463000)));
+    EXPECT_EQ(attr(6, "lon"), formatNumber(rdToLongitude(121687, 487484)));
+    EXPECT_EQ(attr(6, "alt"), QStringLiteral("0M"));
+    EXPECT_STREQ(session.document.object(7).previous_sibling().value(), "Object 8");
+    EXPECT_EQ(kindAttr(7, "name"), QStringLiteral("AAAA0002"));
+    EXPECT_EQ(list().rowCount(), 9);
+    EXPECT_EQ(list().selectedRow(), 8);
+    EXPECT_EQ(progress.total, 3);
+    EXPECT_TRUE(progress.finished);
+
+    for (int remaining = 7; remaining >= 5; --remaining) {
+        openEditMenu();
+        EXPECT_EQ(entry("mUndo")->text(), QStringLiteral("Undo add object"));
+        list().mUndo_Click();
+        EXPECT_EQ(session.document.objectCount(), remaining);
+        EXPECT_EQ(list().rowCount(), remaining + 1);
+    }
+    EXPECT_EQ(session.document.serialized(), opened);
+}
+
+TEST_F(GeoTools, RefusedAndFailedImportsSayWhyInOneMessageAndKeepThePointsBefore)
+{
+    open();
+    const QString polygon = app.file(QStringLiteral("polygon.shp"));
+    writeShapefile(polygon, SHPT_POLYGON, {{155000, 463000, "rectangular"}});
+    const QString exported = app.file(QStringLiteral("exported.shp"));
+    prompts.file(exported);
+    entry("mExportSHP")->trigger();
+    const QString noTable = app.file(QStringLiteral("notable.shp"));
+    writeShapefile(noTable, SHPT_POINT, {{155000, 463000, "rectangular"}});
+    QFile::remove(app.file(QStringLiteral("notable.dbf")));
+    const QString cut = app.file(QStringLiteral("cut.shp"));
+    writeShapefile(cut, SHPT_POINT, {{155000, 463000, "fueltrigger"}, {155100, 463000, "fueltrigger"}});
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(100 + 28 + 4));
+    f.close();
+    const QString empty = app.file(QStringLiteral("empty.shp"));
+    writeShapefile(empty, SHPT_POINT, {});
+
+    struct Case
+    {
+        QString path;
+        const char* message; // "" for none
+        Icon icon;
+        int added;
+    } cases[] = {
+        {polygon, "This shapefile does not contain points and can thus not be read", Icon::Information, 0},
+        {exported, "The DBase file does not contain a field named Text containing the GUIDs", Icon::Information, 0},
+        {noTable, "The DBase table of %1 could not be opened.", Icon::Error, 0},
+        {cut, "Point 2 of the shapefile %1 could not be read.", Icon::Error, 1},
+        {empty, "", Icon::None, 0},
+    };
+    for (const Case& c : cases) {
+        prompts.messages.clear();
+        const int before = session.document.objectCount();
+        shapefiles().importShapefile(c.path);
+        EXPECT_EQ(session.document.objectCount(), before + c.added) << c.path.toStdString();
+        if (!*c.message) {
+            EXPECT_TRUE(said().empty());
+            continue;
+        }
+        const std::vector<Message> m = said();
+        ASSERT_EQ(m.size(), 1u) << c.path.toStdString();
+        EXPECT_TRUE(m[0].text.startsWith(QString::fromLatin1(c.message).arg(c.path))) << m[0].text.toStdString();
+        EXPECT_EQ(m[0].icon, c.icon);
+        EXPECT_EQ(m[0].caption, QStringLiteral("Halvoret XML"));
+    }
+    EXPECT_EQ(app.endCount(), 0); // no failure ends the program
+}
+
+TEST_F(GeoTools, CancelledImportKeepsThePointsAddedSoFar)
+{
+    open();
+    const QString path = app.file(QStringLiteral("many.shp"));
+    writeShapefile(path, SHPT_POINT, std::vector<RdPoint>(50, RdPoint{155000, 463000, "fx_beacon.fx"}));
+    stopAfter = 20;
+    shapefiles().importShapefile(path);
+    EXPECT_EQ(session.document.objectCount(), 5 + 20);
+    EXPECT_EQ(progress.lastDone, 20);
+    EXPECT_TRUE(progress.finished);
+    EXPECT_TRUE(said().empty());
+    EXPECT_EQ(session.undo.count(), 20);
+    EXPECT_EQ(list().rowCount(), 26);
+}
