@@ -500,16 +500,8 @@ bool PropertyWindow::editorKey(QWidget* editor, QKeyEvent& key)
         return false;
     if (editor == m_grid)
         return processKeyPress(character), true;
-    const int kept = typedIntoEditor(character);
-    if (kept == character)
-        return false;
-    if (kept != 0) {
-        QKeyEvent replaced(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(kept)));
-        editor->removeEventFilter(this);
-        QCoreApplication::sendEvent(editor, &replaced);
-        editor->installEventFilter(this);
-    }
-    return true;
+    // The character sets only keep or drop, so the editor gets the key as it came or not at all.
+    return typedIntoEditor(character) == 0;
 }
 
 bool PropertyWindow::eventFilter(QObject* watched, QEvent* event)

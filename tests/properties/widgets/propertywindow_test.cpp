@@ -435,7 +435,7 @@ TEST_F(Grid, PositionKeysAndMenuItemsUseTheSimulatorLink)
     EXPECT_EQ(sim->written, (std::vector<std::pair<char, double>>{{'h', 12.5}}));
 }
 
-TEST_F(Grid, AFailureIsReportedUnderTheProcedureName)
+TEST_F(Grid, FailuresAreReportedUnderTheProcedureName)
 {
     fill(0, kLibraryObject);
     sim->failReads = true;
@@ -446,6 +446,17 @@ TEST_F(Grid, AFailureIsReportedUnderTheProcedureName)
     EXPECT_EQ(prompts.messages[0].text,
               QStringLiteral("Error 6 (Overflow) in procedure processKeyPress of Form frmObjProp"));
     EXPECT_EQ(app.endCount(), 1);
+
+    // A write-back that fails inside a commit names the commit.
+    QObject::connect(window.get(), &PropertyWindow::propertyEdited, window.get(),
+                     [] { throw HxError(ErrPermissionDenied, QStringLiteral("Permission denied")); });
+    prompts.answer(Answer::Ok);
+    click(3, 1);
+    type(QStringLiteral("1"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text,
+              QStringLiteral("Error 70 (Permission denied) in procedure setNewData of Form frmObjProp"));
 }
 
 TEST_F(Grid, RowsPastTheAddressTableAreShownButNeverWritten)
