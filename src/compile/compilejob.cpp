@@ -178,17 +178,22 @@ bool BglCompile::mCompile(CompileLog& log)
     }
     setNodeText(target.element, chosen);
     writeJobFiles();
+    runJob(log);
+    log.waitUntilClosed();
+    placeResult(chosen);
+    removeJobFiles();
+    logStatus(chosen + QStringLiteral(" created"));
+    return true;
+}
+
+void BglCompile::runJob(CompileLog& log)
+{
     m_dos.setCommandLine(jobCommandLine(AppFolder::file(jobScriptName())));
     const QMetaObject::Connection shown =
         QObject::connect(&m_dos, &DOSOutputs::ReceiveOutputs, [&log](const QString& text) { log.append(text); });
     log.showRunning();
     m_dos.ExecuteCommand(QString());
     QObject::disconnect(shown);
-    log.waitUntilClosed();
-    placeResult(chosen);
-    removeJobFiles();
-    logStatus(chosen + QStringLiteral(" created"));
-    return true;
 }
 
 void BglCompile::writeJobFiles() const

@@ -72,6 +72,8 @@ public:
     void removeJobFiles() const;
 
 private:
+    void runJob(CompileLog& log);
+
     PlacementDocument& m_document;
     ConfigDocument& m_config;
     DOSOutputs& m_dos;

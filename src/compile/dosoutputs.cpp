@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -96,18 +97,13 @@ bool DOSOutputs::run()
 
 #else
 
-bool DOSOutputs::run()
+namespace {
+// Starts the command with standard output and error both on `writeEnd`.
+bool startWritingTo(QProcess& process, const QStringList& words, int writeEnd)
 {
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        complain(QStringLiteral("CreatePipe failed. Error: ") + QString::number(errno));
+    if (words.isEmpty())
         return false;
-    }
-    const int readEnd = pipeEnds[0];
-    const int writeEnd = pipeEnds[1];
-    const QStringList words = splitCommandLine(m_commandLine);
-    QProcess process;
-    process.setProgram(words.value(0));
+    process.setProgram(words.first());
     process.setArguments(words.mid(1));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -118,21 +114,18 @@ bool DOSOutputs::run()
         ::dup2(writeEnd, STDERR_FILENO);
     });
     process.start();
-    const bool started = !words.isEmpty() && process.waitForStarted(-1);
-    // Reading ends only when every holder of the write end has closed it, so
-    // this side lets go of its copy at once.
-    ::close(writeEnd);
-    if (!started) {
-        ::close(readEnd);
-        complain(QStringLiteral("File or command not found"));
-        return false;
-    }
-    m_outputs.clear();
+    return process.waitForStarted(-1);
+}
+
+// Reads chunks until every holder of the write end has closed it and the
+// process has ended, keeping the event loop running meanwhile.
+void readUntilClosed(int readEnd, QProcess& process, const std::function<void(const char*, qsizetype)>& deliver)
+{
     QEventLoop loop;
     bool pipeClosed = false;
     QSocketNotifier notifier(readEnd, QSocketNotifier::Read);
-    connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
-        char buffer[kChunkBytes];
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+        char buffer[DOSOutputs::kChunkBytes];
         const ssize_t got = ::read(readEnd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             return;
@@ -145,12 +138,34 @@ bool DOSOutputs::run()
         if (process.state() == QProcess::NotRunning)
             loop.quit();
     });
-    connect(&process, &QProcess::finished, &loop, [&] {
+    QObject::connect(&process, &QProcess::finished, &loop, [&] {
         if (pipeClosed)
             loop.quit();
     });
     loop.exec();
-    ::close(readEnd);
+}
+} // namespace
+
+bool DOSOutputs::run()
+{
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        complain(QStringLiteral("CreatePipe failed. Error: ") + QString::number(errno));
+        return false;
+    }
+    QProcess process;
+    const bool started = startWritingTo(process, splitCommandLine(m_commandLine), pipeEnds[1]);
+    // Reading ends only when every holder of the write end has closed it, so
+    // this side lets go of its copy at once.
+    ::close(pipeEnds[1]);
+    if (!started) {
+        ::close(pipeEnds[0]);
+        complain(QStringLiteral("File or command not found"));
+        return false;
+    }
+    m_outputs.clear();
+    readUntilClosed(pipeEnds[0], process, [this](const char* bytes, qsizetype count) { deliver(bytes, count); });
+    ::close(pipeEnds[0]);
     deliverEnd();
     return true;
 }
