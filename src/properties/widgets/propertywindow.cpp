@@ -202,8 +202,8 @@ void PropertyWindow::addPropList(const QString& name, const QString& value)
     auto* nameItem = new QTableWidgetItem(name);
     auto* valueItem = new QTableWidgetItem(value);
     valueItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (row >= kMaxPropertyRows)
-        valueItem->setToolTip(QStringLiteral("This value cannot be edited here"));
+    if (row >= kMaxPropertyRows) // shown, but there is no address to write it back to
+        valueItem->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
     m_grid->setItem(row, 0, nameItem);
     m_grid->setItem(row, kValueColumn, valueItem);
     if (row == m_restoreRow) {

@@ -140,6 +140,20 @@ TEST_F(Flow, RoofTypeRestructuresOnlyWhenChanged)
     // The grid shows the rebuilt building.
     EXPECT_EQ(names().size(), 14 + shapeAttributes().size());
     EXPECT_EQ(props->propertyValue(14), QStringLiteral("PEAKED"));
+    EXPECT_EQ(props->grid()->currentRow(), 14);
+
+    // Tab after a switch goes on to the next row of the rebuilt building.
+    clickValue(14);
+    combo->showPopup();
+    combo->setCurrentIndex(2);
+    combo->hidePopup();
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_STREQ(buildingElement(object(0)).attribute("roofType").value(), "RIDGE");
+    EXPECT_EQ(props->grid()->currentRow(), 15);
+    auto* text = props->findChild<QLineEdit*>(QStringLiteral("txt_prop"));
+    EXPECT_FALSE(text->isHidden());
+    EXPECT_EQ(focused(), text);
+    EXPECT_EQ(text->text(), props->propertyValue(15));
 }
 
 TEST_F(Flow, EditsStayWithTheirObjectWhenObjectsBeforeItGo)
@@ -162,8 +176,9 @@ TEST_F(Flow, EditsStayWithTheirObjectWhenObjectsBeforeItGo)
     const int shown = props->getXMLListCount();
     EXPECT_EQ(QString::fromUtf8(object(shown).attribute("lat").value()), props->propertyValue(0));
     for (int i = 0; i < session.document.objectCount(); ++i) {
-        if (i != shown)
+        if (i != shown) {
             EXPECT_FALSE(QString::fromUtf8(object(i).attribute("lat").value()).endsWith(QLatin1Char('9'))) << i;
+        }
     }
 }
 
