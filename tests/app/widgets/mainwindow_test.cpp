@@ -47,6 +47,17 @@ struct Shell : ::testing::Test
         return window->MDIForm_Load();
     }
     DockEntry& entry(const char* key) { return *window->docking().findDockWindow(QString::fromLatin1(key)); }
+    // What start-up said, less the preview's notice about textures (these
+    // folders hold none).
+    std::vector<Message> startMessages() const
+    {
+        std::vector<Message> kept;
+        for (const Message& m : prompts.messages) {
+            if (!m.text.startsWith(QStringLiteral("These building textures")))
+                kept.push_back(m);
+        }
+        return kept;
+    }
 };
 
 const QByteArray kDefaults = "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
@@ -65,7 +76,7 @@ TEST_F(Shell, StartUpDocksFromConfigAndFloatsTheDialogs)
     EXPECT_FALSE(entry("frmCoorConv").visible);
     EXPECT_EQ(window->getFormDockStatus(QStringLiteral("frmScaleRand")), 0);
     EXPECT_EQ(window->getFormDockStatus(QStringLiteral("nosuchwindow")), 0);
-    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(startMessages().empty()) << prompts.texts().join(u'\n').toStdString();
 }
 
 TEST_F(Shell, OnlyTheExactTextZeroHidesAWindow)
@@ -136,9 +147,10 @@ TEST_F(Shell, MissingWindowElementFailsTheDockingStep)
 {
     layOut("<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/>");
     EXPECT_TRUE(start()); // the main window still opens
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Error ")));
-    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("in procedure MDIForm_Load of Form MDIForm1")));
+    const std::vector<Message> said = startMessages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].text.startsWith(QStringLiteral("Error ")));
+    EXPECT_TRUE(said[0].text.endsWith(QStringLiteral("in procedure MDIForm_Load of Form MDIForm1")));
     EXPECT_EQ(app.endCount(), 0);
 }
 
@@ -146,10 +158,10 @@ TEST_F(Shell, MissingSimulatorModuleIsANoticeOnly)
 {
     layOut(kDefaults, false);
     ASSERT_TRUE(start());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text,
-              QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible"));
-    EXPECT_EQ(prompts.messages[0].icon, Icon::Information);
+    const std::vector<Message> said = startMessages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible"));
+    EXPECT_EQ(said[0].icon, Icon::Information);
 }
 
 TEST_F(Shell, MenusStartAsTheTreeSays)
