@@ -4,6 +4,7 @@
 #include "document/objecttemplates.h"
 #include "document/placementdocument.h"
 #include "document/undohistory.h"
+#include "scriptedprompts.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -121,4 +122,31 @@ TEST(ImportRun, AppendingKeepsTheObjectIndexEqualToAFullScan)
     doc.root().remove_child(doc.root().first_child());
     doc.structureChanged();
     EXPECT_EQ(doc.objectCount(), 5); // out of the mode every change rescans
+}
+
+TEST(ImportRun, AnImportMayPassTheStepLimitAfterWhichChangesAreRefused)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    PlacementDocument doc;
+    UndoHistory undo(doc);
+    BuildingTemplates templates;
+    doc.createEmpty();
+    const int points = UndoHistory::kMaxSteps + 2;
+    undo.beginAddRun();
+    doc.setAppending(true);
+    for (int i = 0; i < points; ++i) {
+        ASSERT_TRUE(undo.saveUndoStep(UndoAddObject)) << i;
+        insertNewObject(doc, QStringLiteral("k"), {}, {0, 0, 0}, templates);
+    }
+    doc.setAppending(false);
+    undo.endAddRun();
+    EXPECT_EQ(undo.count(), points);
+    EXPECT_EQ(doc.objectCount(), points);
+    EXPECT_TRUE(prompts.messages.empty());
+    // The history is over its limit: the next ordinary change is refused and said so.
+    EXPECT_FALSE(undo.saveUndoStep(UndoChangeParameter));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_EQ(doc.objectCount(), points - 1);
 }
