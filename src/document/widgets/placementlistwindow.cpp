@@ -68,18 +68,27 @@ void PlacementListWindow::wire(const Windows& windows)
     m_windows = windows;
     if (CatalogueWindow* tree = windows.tree)
         m_model->setNameLookup([tree](const QString& key) { return tree->getObjectName(key); });
+    wireUndo();
+    if (windows.main)
+        wireCommands(*windows.main);
+}
+
+void PlacementListWindow::wireUndo()
+{
     UndoHistory& undo = m_session.undo;
     DocumentStore& store = m_session.store;
     connect(&store, &DocumentStore::created, &undo, &UndoHistory::reset);
     connect(&store, &DocumentStore::loaded, &undo, &UndoHistory::reset);
     connect(&store, &DocumentStore::closed, &undo, &UndoHistory::reset);
     connect(&undo, &UndoHistory::restored, this, &PlacementListWindow::restoredByUndo);
-    if (CatalogueWindow* tree = windows.tree)
+    if (CatalogueWindow* tree = m_windows.tree)
         connect(&undo, &UndoHistory::catalogueChanged, tree, &CatalogueWindow::rescanObjTree);
-    MainWindow* main = windows.main;
-    if (!main)
-        return;
-    connect(main, &MainWindow::shuttingDown, &undo, &UndoHistory::clearUndoSteps);
+    if (MainWindow* main = m_windows.main)
+        connect(main, &MainWindow::shuttingDown, &undo, &UndoHistory::clearUndoSteps);
+}
+
+void PlacementListWindow::wireCommands(MainWindow& main)
+{
     const struct
     {
         const char* entry;
@@ -97,7 +106,7 @@ void PlacementListWindow::wire(const Windows& windows)
         if (QAction* a = mainAction(c.entry))
             connect(a, &QAction::triggered, this, c.handler);
     }
-    if (QMenu* edit = main->menu(QStringLiteral("mEdit")))
+    if (QMenu* edit = main.menu(QStringLiteral("mEdit")))
         connect(edit, &QMenu::aboutToShow, this, &PlacementListWindow::updateUndoMenu);
 }
 

@@ -13,6 +13,7 @@ class QTableView;
 
 namespace hx {
 
+class MainWindow;
 class PlacementListModel;
 class Session;
 
@@ -82,6 +83,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void wireUndo();
+    void wireCommands(MainWindow& main);
     void addCommand(bool before);
     void showContextMenu(const QPoint& pos);
     void restoredByUndo();
