@@ -198,3 +198,19 @@ TEST_F(Flow, SpinningATextureWritesTheDocumentAtOnce)
     EXPECT_STREQ(generic.attribute("topTexture").value(), "85");
     EXPECT_EQ(props->propertyValue(topRow), QStringLiteral("85"));
 }
+
+TEST_F(Flow, ARefillOfTheListWithoutAClickBringsTheGridBackInStep)
+{
+    for (double lat : {1.0, 2.0, 3.0})
+        ASSERT_TRUE(list->addNewObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, lat, 0));
+    ASSERT_EQ(props->getXMLListCount(), 2);
+    pugi::xml_node first = object(0);
+    first.parent().remove_child(first.previous_sibling());
+    first.parent().remove_child(first);
+    session.document.structureChanged();
+    list->fillXMLList(); // selects row 1 and leaves the property grid alone
+    ASSERT_EQ(list->selectedRow(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(props->getXMLListCount(), 0);
+    EXPECT_EQ(props->propertyValue(0), QString::fromUtf8(object(0).attribute("lat").value()));
+}
