@@ -53,7 +53,7 @@ struct Shell : ::testing::Test
     {
         std::vector<Message> kept;
         for (const Message& m : prompts.messages) {
-            if (!m.text.startsWith(QStringLiteral("These building textures")))
+            if (!m.text.contains(QStringLiteral("building textures")))
                 kept.push_back(m);
         }
         return kept;
