@@ -54,8 +54,17 @@ BuildingTextures loadBuildingTextures(const ConfigDocument& config)
     return textures;
 }
 
-QString unreadableTexturesMessage(const QStringList& paths)
+QString unreadableTexturesMessage(const BuildingTextures& textures)
 {
+    const QStringList& paths = textures.unreadable;
+    if (paths.isEmpty())
+        return {};
+    const std::size_t total = textures.families[0].size() + textures.families[1].size() + textures.families[2].size();
+    if (std::size_t(paths.size()) == total)
+        return QStringLiteral("These building textures could not be read: all %1 files in %2. Generic buildings are "
+                              "drawn in plain colour.")
+            .arg(total)
+            .arg(getFolderPath(paths.first()));
     return QStringLiteral("These building textures could not be read; their faces are drawn in plain colour:\n\n") +
            paths.join(QLatin1Char('\n'));
 }

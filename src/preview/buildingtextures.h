@@ -30,7 +30,9 @@ int familyIndex(TextureFamily family);
 // from the configuration for each file.
 BuildingTextures loadBuildingTextures(const ConfigDocument& config);
 
-// The one start-up notice about the files that could not be read.
-QString unreadableTexturesMessage(const QStringList& paths);
+// The one start-up notice about the files that could not be read; "" when
+// every file was read. When none could be read it names the folder instead of
+// listing all 154 files.
+QString unreadableTexturesMessage(const BuildingTextures& textures);
 
 } // namespace hx

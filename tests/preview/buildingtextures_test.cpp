@@ -65,7 +65,13 @@ TEST(BuildingTextures, UnreadableFilesLeaveEmptySlotsAndAreListed)
     ASSERT_EQ(textures.unreadable.size(), 153);
     EXPECT_TRUE(textures.unreadable.first().endsWith(QStringLiteral("br_apt1_2.bmp")));
     EXPECT_TRUE(textures.unreadable.contains(QDir::toNativeSeparators(folder + QStringLiteral("/roof2.bmp"))));
-    const QString message = unreadableTexturesMessage(textures.unreadable);
+    const QString message = unreadableTexturesMessage(textures);
     EXPECT_EQ(message.count(u'\n'), 2 + 152);
     EXPECT_TRUE(message.contains(textures.unreadable.last()));
+
+    // With nothing readable the notice names the folder instead.
+    QFile::remove(folder + QStringLiteral("/roof1.bmp"));
+    const QString none = unreadableTexturesMessage(loadBuildingTextures(config));
+    EXPECT_EQ(none.count(u'\n'), 0);
+    EXPECT_TRUE(none.contains(QDir::toNativeSeparators(folder))) << none.toStdString();
 }

@@ -105,8 +105,9 @@ void PreviewWindow::loadPreviewPicture(const QString& key)
 void PreviewWindow::initPreviewRenderer()
 {
     m_startTextures = loadBuildingTextures(m_session.config);
-    if (!m_startTextures.unreadable.isEmpty())
-        prompts().message(Message::info(unreadableTexturesMessage(m_startTextures.unreadable)));
+    const QString unreadable = unreadableTexturesMessage(m_startTextures);
+    if (!unreadable.isEmpty())
+        prompts().message(Message::info(unreadable));
     m_initRequested = true;
     // Before the surface is first shown there is no context yet; contextReady
     // finishes the work then.

@@ -138,7 +138,7 @@ TEST_F(Preview, MissingTexturesAreListedOnceAndTheRendererStillRuns)
     REQUIRE_GL();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, Icon::Information);
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("corrugatedroof.bmp")));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QDir::toNativeSeparators(sim.filePath(QStringLiteral("texture")))));
     // Untextured faces in the plain colour: the building still shows.
     const QImage image = frame(kBuilding, 0);
     EXPECT_GT(countPixels(image, [](QColor c) { return !isWhite(c); }), 2000);
