@@ -4,6 +4,7 @@
 #include "common/numbertext.h"
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
+#include "document/placementedits.h"
 #include "document/placementdocument.h"
 #include "geo/rdtransform.h"
 
@@ -69,16 +70,6 @@ ShapefileResult failed(const QString& text)
 // The table's strings are in the Windows ANSI code page its header declares.
 QByteArray tableText(const QString& text) { return text.toLatin1(); }
 
-QString nodeText(const pugi::xml_node& node)
-{
-    if (node.type() != pugi::node_element)
-        return toQString(node.value());
-    QString text;
-    for (const pugi::xpath_node& d : node.select_nodes(".//text()"))
-        text += toQString(d.node().value());
-    return text;
-}
-
 QString withoutAll(QString text, const QString& part)
 {
     return text.remove(part);
@@ -125,9 +116,8 @@ ExportRecord exportRecord(const pugi::xml_node& sceneryObject, const ObjectNameL
     r.lon = leadingNumber(toQString(sceneryObject.attribute("lon").value()));
     r.lat = leadingNumber(toQString(sceneryObject.attribute("lat").value()));
     r.heading = leadingNumber(toQString(sceneryObject.attribute("heading").value()));
-    const pugi::xml_node before = sceneryObject.previous_sibling();
-    if (before)
-        r.comment = nodeText(before);
+    // The same comment the list shows: only a comment node before the object is one.
+    r.comment = commentText(sceneryObject);
     const pugi::xml_node kind = kindElement(sceneryObject);
     const char* element = kind.name();
     if (std::strcmp(element, "LibraryObject") == 0) {

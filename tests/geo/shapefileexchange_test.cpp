@@ -178,6 +178,23 @@ TEST(ShapefileExport, LongTextsAreCutToTheFieldWidth)
     EXPECT_EQ(r.records[0][2], longName.left(65));
 }
 
+TEST(ShapefileExport, MoreObjectsThanASixteenBitCountAllArrive)
+{
+    QTemporaryDir dir;
+    QByteArray xml = "<FSData>";
+    for (int i = 0; i < 33000; ++i)
+        xml += "<SceneryObject lat=\"" + QByteArray::number(i) + "\" lon=\"1\" heading=\"0\"><Effect effectName=\"a.fx\"/></SceneryObject>";
+    xml += "</FSData>";
+    PlacementDocument doc;
+    ASSERT_TRUE(doc.loadBuffer(xml).ok);
+    const QString path = dir.filePath(QStringLiteral("big.shp"));
+    ASSERT_TRUE(exportSHP(path, doc, catalogueName).ok);
+    const ReadBack r = readBack(path);
+    ASSERT_EQ(r.points.size(), 33000u);
+    EXPECT_EQ(r.records.size(), 33000u);
+    EXPECT_EQ(r.points.back().second, 32999.0);
+}
+
 TEST(ShapefileExport, UncreatableFileIsReportedWithItsName)
 {
     QTemporaryDir dir;

@@ -92,6 +92,15 @@ private:
     bool m_refused = false;
 };
 
+QString keptText(qsizetype added)
+{
+    if (added == 0)
+        return {};
+    if (added == 1)
+        return QStringLiteral(" The point before it was added.");
+    return QStringLiteral(" The %1 points before it were added.").arg(added);
+}
+
 void reportImport(const QString& path, const ImportResult& r)
 {
     switch (r.status) {
@@ -103,8 +112,7 @@ void reportImport(const QString& path, const ImportResult& r)
             QStringLiteral("The DBase file does not contain a field named Text containing the GUIDs")));
         break;
     case ImportStatus::Failed:
-        prompts().message(Message::error(
-            r.added > 0 ? r.failure + QStringLiteral(" The %1 points before it were added.").arg(r.added) : r.failure));
+        prompts().message(Message::error(r.failure + keptText(r.added)));
         break;
     case ImportStatus::Completed:
     case ImportStatus::Cancelled:
