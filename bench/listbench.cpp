@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bench.h"
+
+#include "common/appfolder.h"
+#include "common/xmlservices.h"
+#include "document/objecttemplates.h"
+#include "document/placementdocument.h"
+#include "document/placementedits.h"
+#include "document/placementlistmodel.h"
+#include "document/undohistory.h"
+
+#include <QTemporaryDir>
+
+namespace hx::bench {
+
+namespace {
+constexpr int kObjects = 50000;
+
+// One edit of the placement list in the middle of a large file: what the
+// document side and the list model do, the undo snapshot included where the
+// edit takes one. Each should cost about one pass over the file, not more.
+void run()
+{
+    QTemporaryDir dir;
+    AppFolder::set(dir.path());
+    PlacementDocument doc;
+    doc.loadBuffer(generatedPlacementFile(kObjects));
+    PlacementListModel model(doc);
+    UndoHistory undo(doc);
+    BuildingTemplates templates;
+    const int middle = kObjects / 2;
+    const double index = bestSeconds([&] {
+        doc.structureChanged();
+        doc.objects();
+    });
+    const double snapshot = bestSeconds([&] { (void)undo.saveUndoStep(UndoChangeParameter); });
+    report("snapshot (undo step, written)", snapshot, "object index", index);
+    report("add before the middle object", bestSeconds([&] {
+               const pugi::xml_node created =
+                   insertNewObject(doc, QStringLiteral("rectangular"), doc.object(middle), {}, templates);
+               model.objectInserted(doc.indexOf(created));
+           }),
+           "object index", index);
+    report("move the middle object up", bestSeconds([&] {
+               swapObjectPairs(doc.object(middle - 1), doc.object(middle));
+               doc.structureChanged();
+               model.objectsSwapped(middle - 1, middle);
+               doc.objects(); // the index the list reads its rows through again
+           }),
+           "object index", index);
+    report("remove the middle object", bestSeconds([&] {
+               removeObjectPair(doc.object(middle));
+               doc.structureChanged();
+               model.objectRemoved(middle);
+               doc.objects();
+           }),
+           "object index", index);
+    report("property rows and an edit", bestSeconds([&] {
+               const std::vector<PropertyRow> rows = propertyRows(doc.object(middle));
+               writeProperty(doc.object(middle), rows.front().address, QStringLiteral("52.1"));
+               doc.objectChanged(middle);
+           }),
+           "object index", index);
+    report("undo (read back, list refilled)", bestSeconds([&] { undo.undoLastStep(); }), "object index", index);
+    undo.clearUndoSteps();
+}
+
+const Section section("placement list", run);
+} // namespace
+
+} // namespace hx::bench
