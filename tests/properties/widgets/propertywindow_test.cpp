@@ -375,6 +375,21 @@ TEST_F(Grid, SpinningWritesEachValueAndTypingBelowTheRangeWaitsForTheClose)
     EXPECT_TRUE(spin()->isHidden());
 }
 
+TEST_F(Grid, TabbingThroughSpinRowsWritesNothingUntouched)
+{
+    Rows rows = kRectangularBuilding;
+    rows[12].second = "80"; // topTexture, above the roof texture's range
+    fill(0, rows);
+    click(10, 1);
+    for (int row = 11; row <= 14; ++row) { // the roof type's combo box counts any key as a change
+        key(Qt::Key_Tab);
+        ASSERT_EQ(grid()->currentRow(), row);
+    }
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(cell(12), QStringLiteral("80"));
+    EXPECT_EQ(cell(13), QStringLiteral("3"));
+}
+
 TEST_F(Grid, RightClickOffersTheCoordinateMenuOnPositionRowsOnly)
 {
     fill(0, kLibraryObject);
