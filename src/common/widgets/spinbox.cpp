@@ -29,11 +29,10 @@ constexpr std::array kControlKeys{
     KeyCharacter{Qt::Key_Return, 13},   KeyCharacter{Qt::Key_Enter, 13}, KeyCharacter{Qt::Key_Escape, 27},
 };
 
-// Focus moves that leave the editing where it is: a popup menu over it, or
-// another application taking the screen.
+// A popup over the text box (its context menu) leaves the editing where it is.
 bool keepsEditing(Qt::FocusReason reason)
 {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    return reason == Qt::PopupFocusReason;
 }
 } // namespace
 

@@ -90,11 +90,10 @@ bool isCommitKey(int character)
     return character == kTab || character == kEnter || character == kEscape;
 }
 
-// Focus moves that leave the editing where it is: a popup over the editor, or
-// another application taking the screen.
+// A popup over the editor (its context menu, a combo box list) leaves the editing where it is.
 bool keepsEditing(Qt::FocusReason reason)
 {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    return reason == Qt::PopupFocusReason;
 }
 } // namespace
 
@@ -498,8 +497,10 @@ bool PropertyWindow::editorKey(QWidget* editor, QKeyEvent& key)
     const int character = typedCharacter(key);
     if (character == 0)
         return false;
-    if (editor == m_grid)
-        return processKeyPress(character), true;
+    if (editor == m_grid) {
+        processKeyPress(character);
+        return true;
+    }
     // The character sets only keep or drop, so the editor gets the key as it came or not at all.
     return typedIntoEditor(character) == 0;
 }
