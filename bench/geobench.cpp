@@ -40,7 +40,7 @@ void writePoints(const QString& path, int points)
 // undo step, then the new object at the end of the root.
 class DocumentSink : public ShapefileImportSink
 {
-public:
+  public:
     DocumentSink(PlacementDocument& d, UndoHistory& u) : doc(d), undo(u) {}
     void begin(qsizetype) override
     {
@@ -92,7 +92,8 @@ void benchShapefileImport()
                  .arg(sizes[i])
                  .arg(perPoint[i] * 1e6, 0, 'f', 2));
     }
-    note(QStringLiteral("per-point ratio 10,000 / 1,000: %1 (1 means linear)").arg(perPoint[1] / perPoint[0], 0, 'f', 2));
+    note(QStringLiteral("per-point ratio 10,000 / 1,000: %1 (1 means linear)")
+             .arg(perPoint[1] / perPoint[0], 0, 'f', 2));
     AppFolder::set(previousApp);
 }
 

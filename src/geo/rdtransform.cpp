@@ -40,8 +40,7 @@ constexpr double kD = 1.00014667;
 constexpr double kE = -0.00512891;
 constexpr double kF = -0.00018325;
 
-template <std::size_t N>
-double seriesDegrees(const Term (&terms)[N], double dx, double dy)
+template <std::size_t N> double seriesDegrees(const Term (&terms)[N], double dx, double dy)
 {
     double seconds = 0.0;
     for (const Term& t : terms)

@@ -17,9 +17,15 @@ namespace hx {
 
 namespace {
 
-bool isLibraryObject(const pugi::xml_node& kind) { return std::strcmp(kind.name(), "LibraryObject") == 0; }
+bool isLibraryObject(const pugi::xml_node& kind)
+{
+    return std::strcmp(kind.name(), "LibraryObject") == 0;
+}
 
-QString libraryName(const pugi::xml_node& kind) { return toQString(kind.attribute("name").value()); }
+QString libraryName(const pugi::xml_node& kind)
+{
+    return toQString(kind.attribute("name").value());
+}
 
 QString storedScale(float value)
 {
@@ -91,9 +97,9 @@ QString drawScaleText(float min, float max, const UnitRandom& random)
     return storedScale(min);
 }
 
-RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf, const QString& name,
-                                const QString& minText, const QString& maxText, const UnitRandom& random,
-                                const BeforeChange& beforeChange)
+RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf,
+                                const QString& name, const QString& minText, const QString& maxText,
+                                const UnitRandom& random, const BeforeChange& beforeChange)
 {
     RandomizeResult result;
     if (!document.isOpen() || name.isEmpty())

@@ -17,12 +17,12 @@ class PlacementDocument;
 // which they were first found. Never emptied, so names of files open earlier stay.
 class RandomizerNames
 {
-public:
+  public:
     // Appends the names of the document not listed yet; returns those appended.
     QStringList update(const PlacementDocument& document, const ObjectNameLookup& nameOf);
     const QStringList& names() const { return m_names; }
 
-private:
+  private:
     QStringList m_names;
     QSet<QString> m_known; // keeps the update linear in the number of objects
 };
@@ -49,8 +49,8 @@ using BeforeChange = std::function<bool()>;
 
 // Gives every library object whose display name is `name` a random scale
 // between the bounds and a heading of 0.
-RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf, const QString& name,
-                                const QString& minText, const QString& maxText, const UnitRandom& random,
-                                const BeforeChange& beforeChange = {});
+RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf,
+                                const QString& name, const QString& minText, const QString& maxText,
+                                const UnitRandom& random, const BeforeChange& beforeChange = {});
 
 } // namespace hx

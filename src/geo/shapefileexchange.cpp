@@ -4,8 +4,8 @@
 #include "common/numbertext.h"
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
-#include "document/placementedits.h"
 #include "document/placementdocument.h"
+#include "document/placementedits.h"
 #include "geo/rdtransform.h"
 
 #include <QFile>
@@ -68,7 +68,10 @@ ShapefileResult failed(const QString& text)
 }
 
 // The table's strings are in the Windows ANSI code page its header declares.
-QByteArray tableText(const QString& text) { return text.toLatin1(); }
+QByteArray tableText(const QString& text)
+{
+    return text.toLatin1();
+}
 
 QString withoutAll(QString text, const QString& part)
 {
@@ -132,7 +135,8 @@ ExportRecord exportRecord(const pugi::xml_node& sceneryObject, const ObjectNameL
     return r;
 }
 
-ShapefileResult exportSHP(const QString& path, const PlacementDocument& document, const ObjectNameLookup& nameOf)
+ShapefileResult exportSHP(const QString& path, const PlacementDocument& document,
+                          const ObjectNameLookup& nameOf)
 {
     g_libraryError.clear();
     const QByteArray name = QFile::encodeName(path);
@@ -153,8 +157,9 @@ ShapefileResult exportSHP(const QString& path, const PlacementDocument& document
         if (!writePoint(shp.get(), r))
             return failed(QStringLiteral("Point %1 could not be written to %2.").arg(i + 1).arg(path));
         if (!writeRecord(dbf.get(), int(i), r))
-            return failed(
-                QStringLiteral("Record %1 could not be written to the DBase table of %2.").arg(i + 1).arg(path));
+            return failed(QStringLiteral("Record %1 could not be written to the DBase table of %2.")
+                              .arg(i + 1)
+                              .arg(path));
     }
     return {};
 }
@@ -225,7 +230,8 @@ ImportResult importSHP(const QString& path, ShapefileImportSink& sink)
         const Shape shape(SHPReadObject(o.shp.get(), i));
         if (!shape || shape->nVertices < 1)
             return importFailure(
-                QStringLiteral("Point %1 of the shapefile %2 could not be read.").arg(i + 1).arg(path), result.added);
+                QStringLiteral("Point %1 of the shapefile %2 could not be read.").arg(i + 1).arg(path),
+                result.added);
         const char* text = DBFReadStringAttribute(o.dbf.get(), i, o.textField);
         if (!text)
             return importFailure(

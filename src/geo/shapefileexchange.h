@@ -35,13 +35,14 @@ struct ShapefileResult
 
 // Every placed object as a point, with the code, guid, xmlComment and aoo fields.
 // Existing files of that name are replaced.
-ShapefileResult exportSHP(const QString& path, const PlacementDocument& document, const ObjectNameLookup& nameOf);
+ShapefileResult exportSHP(const QString& path, const PlacementDocument& document,
+                          const ObjectNameLookup& nameOf);
 
 // Receives the points of an import in file order. addPoint may throw; the
 // import then stops and the failure goes to the caller.
 class ShapefileImportSink
 {
-public:
+  public:
     virtual ~ShapefileImportSink() = default;
     virtual void begin(qsizetype total) { Q_UNUSED(total); }
     virtual void addPoint(const QString& key, double latitude, double longitude) = 0;

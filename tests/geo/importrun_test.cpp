@@ -16,7 +16,8 @@ using namespace hx;
 
 namespace {
 
-const char* const kStart = R"(<?xml version="1.0"?><FSData version="9.0"><!--Object 1--><SceneryObject lat="1" lon="2" heading="0"><LibraryObject name="k" scale="1.0"/></SceneryObject><ModelData name="m"/></FSData>)";
+const char* const kStart =
+    R"(<?xml version="1.0"?><FSData version="9.0"><!--Object 1--><SceneryObject lat="1" lon="2" heading="0"><LibraryObject name="k" scale="1.0"/></SceneryObject><ModelData name="m"/></FSData>)";
 
 void addPoint(PlacementDocument& doc, UndoHistory& undo, const BuildingTemplates& templates, int i)
 {

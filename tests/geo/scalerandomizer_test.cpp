@@ -46,7 +46,10 @@ QString scaleOf(const PlacementDocument& doc, int index)
     return {};
 }
 
-QString headingOf(const PlacementDocument& doc, int index) { return toQString(doc.object(index).attribute("heading").value()); }
+QString headingOf(const PlacementDocument& doc, int index)
+{
+    return toQString(doc.object(index).attribute("heading").value());
+}
 
 } // namespace
 
@@ -59,7 +62,8 @@ TEST(RandomizerNames, ListsEachLibraryNameOnceInFirstFoundOrder)
     EXPECT_EQ(names.update(doc, catalogueName), (QStringList{"Hangar", "!unknown!"}));
     EXPECT_TRUE(names.update(doc, catalogueName).isEmpty()); // a second focus adds nothing
     // Another file: its new names come after, the old ones stay.
-    ASSERT_TRUE(doc.loadBuffer("<FSData><SceneryObject><LibraryObject name=\"ccc\"/></SceneryObject></FSData>").ok);
+    ASSERT_TRUE(
+        doc.loadBuffer("<FSData><SceneryObject><LibraryObject name=\"ccc\"/></SceneryObject></FSData>").ok);
     EXPECT_EQ(names.update(doc, [](const QString& k) { return k; }), QStringList{"ccc"});
     EXPECT_EQ(names.names(), (QStringList{"Hangar", "!unknown!", "ccc"}));
 }
@@ -71,9 +75,18 @@ TEST(ScaleBound, AcceptsPointOrCommaOnly)
         const char* text;
         std::optional<float> value;
     } cases[] = {
-        {"1.0", 1.0f}, {"1,25", 1.25f}, {" 0.5 ", 0.5f}, {"2", 2.0f}, {"-1.5", -1.5f},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"1,000.5", std::nullopt},
-        {"1.5x", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"1.0", 1.0f},
+        {"1,25", 1.25f},
+        {" 0.5 ", 0.5f},
+        {"2", 2.0f},
+        {"-1.5", -1.5f},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1,000.5", std::nullopt},
+        {"1.5x", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readScaleBound(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -89,7 +102,7 @@ TEST(ScaleDraw, StaysInsideTheBoundsAndNeverReachesMax)
         {1.0f, 1.25f, 0.0f, "1"},
         {1.0f, 1.25f, 0.5f, "1.125"},
         {1.0f, 1.25f, 0.999999f, "1.125"}, // would round onto Max: drawn again (0.5 comes next)
-        {2.0f, 1.0f, 0.25f, "1.75"},     // Min above Max works the same way
+        {2.0f, 1.0f, 0.25f, "1.75"},       // Min above Max works the same way
         {1.5f, 1.5f, 0.7f, "1.5"},
         {0.1f, 0.2f, 0.0f, "0.1"}, // single precision, but seven digits: no float noise
     };
@@ -110,8 +123,9 @@ TEST(Randomize, SetsScaleAndHeadingOfEveryObjectOfThatName)
     QLocale::setDefault(QLocale(QLocale::German)); // a decimal comma must not reach the file
     PlacementDocument doc;
     ASSERT_TRUE(doc.loadBuffer(kMixed).ok);
-    const RandomizeResult r = randomizeScales(doc, catalogueName, QStringLiteral("Hangar"), QStringLiteral("1,0"),
-                                              QStringLiteral("1.5"), sequence({0.5f, 0.25f, 0.0f}));
+    const RandomizeResult r =
+        randomizeScales(doc, catalogueName, QStringLiteral("Hangar"), QStringLiteral("1,0"),
+                        QStringLiteral("1.5"), sequence({0.5f, 0.25f, 0.0f}));
     QLocale::setDefault(QLocale::c());
     EXPECT_TRUE(r.failure.isEmpty());
     EXPECT_EQ(r.changed, 3);
@@ -131,8 +145,9 @@ TEST(Randomize, UnknownObjectsGoTogetherAndEqualBoundsGiveExactlyThatScale)
 {
     PlacementDocument doc;
     ASSERT_TRUE(doc.loadBuffer(kMixed).ok);
-    const RandomizeResult r = randomizeScales(doc, catalogueName, QStringLiteral("!unknown!"), QStringLiteral("0.8"),
-                                              QStringLiteral("0,8"), clockSeededUnitRandom());
+    const RandomizeResult r =
+        randomizeScales(doc, catalogueName, QStringLiteral("!unknown!"), QStringLiteral("0.8"),
+                        QStringLiteral("0,8"), clockSeededUnitRandom());
     EXPECT_EQ(r.changed, 2);
     EXPECT_EQ(scaleOf(doc, 1), QStringLiteral("0.8"));
     EXPECT_EQ(scaleOf(doc, 4), QStringLiteral("0.8"));
@@ -159,16 +174,16 @@ TEST(Randomize, NothingSelectedOrABadBoundChangesNothing)
         {"Nothing of that name", "1", "2", ""},
     };
     for (const Case& c : cases) {
-        const RandomizeResult r = randomizeScales(doc, catalogueName, QString::fromLatin1(c.name),
-                                                  QString::fromLatin1(c.min), QString::fromLatin1(c.max),
-                                                  clockSeededUnitRandom());
+        const RandomizeResult r =
+            randomizeScales(doc, catalogueName, QString::fromLatin1(c.name), QString::fromLatin1(c.min),
+                            QString::fromLatin1(c.max), clockSeededUnitRandom());
         EXPECT_EQ(r.failure, QString::fromLatin1(c.failure)) << c.name << c.min << c.max;
         EXPECT_EQ(r.changed, 0);
         EXPECT_EQ(doc.serialized(), before);
     }
     PlacementDocument closed;
-    EXPECT_EQ(randomizeScales(closed, catalogueName, QStringLiteral("Hangar"), QStringLiteral("1"), QStringLiteral("2"),
-                              clockSeededUnitRandom())
+    EXPECT_EQ(randomizeScales(closed, catalogueName, QStringLiteral("Hangar"), QStringLiteral("1"),
+                              QStringLiteral("2"), clockSeededUnitRandom())
                   .changed,
               0);
 }

@@ -55,7 +55,7 @@ struct Added
 
 class RecordingSink : public ShapefileImportSink
 {
-public:
+  public:
     void begin(qsizetype total) override { announced = total; }
     void addPoint(const QString& key, double latitude, double longitude) override
     {
@@ -126,8 +126,9 @@ ReadBack readBack(const QString& path)
 
 QString catalogueName(const QString& key)
 {
-    return key == QLatin1String("0123456789abcdef0123456789abcdef") ? QStringLiteral("Hangar.mdl small.MDL.mdl")
-                                                                      : QStringLiteral("!unknown!");
+    return key == QLatin1String("0123456789abcdef0123456789abcdef")
+               ? QStringLiteral("Hangar.mdl small.MDL.mdl")
+               : QStringLiteral("!unknown!");
 }
 
 } // namespace
@@ -164,11 +165,12 @@ TEST(ShapefileExport, LongTextsAreCutToTheFieldWidth)
     QTemporaryDir dir;
     PlacementDocument doc;
     const QString longName(80, QLatin1Char('n'));
-    ASSERT_TRUE(doc.loadBuffer(QStringLiteral("<FSData><!--%1--><SceneryObject lat=\"1\" lon=\"2\" heading=\"3\">"
-                                              "<LibraryObject name=\"%1\"/></SceneryObject></FSData>")
-                                   .arg(longName)
-                                   .toUtf8())
-                    .ok);
+    ASSERT_TRUE(
+        doc.loadBuffer(QStringLiteral("<FSData><!--%1--><SceneryObject lat=\"1\" lon=\"2\" heading=\"3\">"
+                                      "<LibraryObject name=\"%1\"/></SceneryObject></FSData>")
+                           .arg(longName)
+                           .toUtf8())
+            .ok);
     const QString path = dir.filePath(QStringLiteral("long.shp"));
     ASSERT_TRUE(exportSHP(path, doc, [](const QString& k) { return k; }).ok);
     const ReadBack r = readBack(path);
@@ -183,7 +185,8 @@ TEST(ShapefileExport, MoreObjectsThanASixteenBitCountAllArrive)
     QTemporaryDir dir;
     QByteArray xml = "<FSData>";
     for (int i = 0; i < 33000; ++i)
-        xml += "<SceneryObject lat=\"" + QByteArray::number(i) + "\" lon=\"1\" heading=\"0\"><Effect effectName=\"a.fx\"/></SceneryObject>";
+        xml += "<SceneryObject lat=\"" + QByteArray::number(i) +
+               "\" lon=\"1\" heading=\"0\"><Effect effectName=\"a.fx\"/></SceneryObject>";
     xml += "</FSData>";
     PlacementDocument doc;
     ASSERT_TRUE(doc.loadBuffer(xml).ok);
@@ -224,8 +227,9 @@ TEST(ShapefileImport, PointsArriveConvertedInFileOrder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rect.shp"));
-    writeShapefile(path, SHPT_POINT, {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"},
-                                      {100000, 400000, "fx_smoke.fx"}});
+    writeShapefile(
+        path, SHPT_POINT,
+        {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "fx_smoke.fx"}});
     RecordingSink sink;
     const ImportResult result = importSHP(path, sink);
     EXPECT_EQ(result.status, ImportStatus::Completed);
@@ -271,7 +275,8 @@ TEST(ShapefileImport, RefusalsAndFailuresAddNothing)
         EXPECT_TRUE(sink.added.empty());
         if (c.failureMentions) {
             EXPECT_TRUE(result.failure.contains(c.path)) << result.failure.toStdString();
-            EXPECT_TRUE(result.failure.contains(QLatin1String(c.failureMentions))) << result.failure.toStdString();
+            EXPECT_TRUE(result.failure.contains(QLatin1String(c.failureMentions)))
+                << result.failure.toStdString();
         }
     }
 }
@@ -317,7 +322,8 @@ TEST(ShapefileImport, TableShorterThanTheShapesIsAFailure)
     const QString other = dir.filePath(QStringLiteral("one.shp"));
     writeShapefile(other, SHPT_POINT, {{155000, 463000, "a"}});
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("short.dbf"))));
-    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("one.dbf")), dir.filePath(QStringLiteral("short.dbf"))));
+    ASSERT_TRUE(
+        QFile::copy(dir.filePath(QStringLiteral("one.dbf")), dir.filePath(QStringLiteral("short.dbf"))));
     RecordingSink sink;
     const ImportResult result = importSHP(path, sink);
     EXPECT_EQ(result.status, ImportStatus::Failed);

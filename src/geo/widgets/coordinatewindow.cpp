@@ -45,7 +45,10 @@ CoordinateWindow::CoordinateWindow(Session& session, QWidget* parent) : QWidget(
             &CoordinateWindow::cmd_write_properties_Click);
 }
 
-QLineEdit* CoordinateWindow::box(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLineEdit* CoordinateWindow::box(const char* name) const
+{
+    return findChild<QLineEdit*>(QString::fromLatin1(name));
+}
 
 void CoordinateWindow::wire(const Windows& windows)
 {

@@ -16,7 +16,7 @@ struct Windows;
 class CoordinateWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit CoordinateWindow(Session& session, QWidget* parent = nullptr);
 
     // Called once every window exists.
@@ -25,7 +25,7 @@ public:
     void txt_rd_Change();
     void cmd_write_properties_Click();
 
-private:
+  private:
     QLineEdit* box(const char* name) const;
 
     Session& m_session;

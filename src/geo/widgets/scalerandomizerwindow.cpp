@@ -24,8 +24,8 @@ constexpr FormControl kControls[] = {
     {"Label2", K::Label, "Max:", 2280, 120, 735, 255},
     {"txtMaxScale", K::TextBox, "1.25", 2880, 120, 1095, 285},
     {"Label3", K::Label,
-     "Select the objects of which you want the scale to be randomized between the values given above:", 120, 600,
-     3855, 735},
+     "Select the objects of which you want the scale to be randomized between the values given above:", 120,
+     600, 3855, 735},
     {"lstRandObject", K::ListBox, "", 240, 1200, 3735, 2985},
     {"cmdRand", K::Button, "Randomize!", 1200, 4320, 1815, 375},
 };
@@ -34,7 +34,8 @@ constexpr const char* kTabOrder[] = {"cmdRand", "txtMinScale", "txtMaxScale", "l
 
 } // namespace
 
-ScaleRandomizerWindow::ScaleRandomizerWindow(Session& session, QWidget* parent) : QWidget(parent), m_session(session)
+ScaleRandomizerWindow::ScaleRandomizerWindow(Session& session, QWidget* parent)
+    : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("frmScaleRand"));
     setWindowTitle(QStringLiteral("Scale randomizer"));
@@ -56,7 +57,10 @@ void ScaleRandomizerWindow::wire(const Windows& windows)
         wireToolWindowEntry(*windows.main, QStringLiteral("mScaleRand"), QStringLiteral("frmScaleRand"));
 }
 
-QListWidget* ScaleRandomizerWindow::list() const { return findChild<QListWidget*>(QStringLiteral("lstRandObject")); }
+QListWidget* ScaleRandomizerWindow::list() const
+{
+    return findChild<QListWidget*>(QStringLiteral("lstRandObject"));
+}
 
 QString ScaleRandomizerWindow::objectName(const QString& key) const
 {
@@ -65,7 +69,8 @@ QString ScaleRandomizerWindow::objectName(const QString& key) const
 
 void ScaleRandomizerWindow::Form_GotFocus()
 {
-    const QStringList added = m_names.update(m_session.document, [this](const QString& k) { return objectName(k); });
+    const QStringList added =
+        m_names.update(m_session.document, [this](const QString& k) { return objectName(k); });
     list()->addItems(added);
 }
 

@@ -17,7 +17,7 @@ struct Windows;
 class ScaleRandomizerWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit ScaleRandomizerWindow(Session& session, QWidget* parent = nullptr);
 
     // Called once every window exists.
@@ -30,7 +30,7 @@ public:
     // Tests draw from their own sequence; the window seeds from the clock.
     void setRandomSource(std::function<UnitRandom()> source) { m_randomSource = std::move(source); }
 
-private:
+  private:
     QString objectName(const QString& key) const;
     QListWidget* list() const;
 

@@ -25,8 +25,9 @@ const QString kFilter = QStringLiteral("SHP file (*.shp)|*.shp|");
 
 class DialogProgress : public ImportProgress
 {
-public:
-    explicit DialogProgress(QWidget* parent) : m_dialog(QStringLiteral("Importing points..."), QStringLiteral("Cancel"), 0, 1, parent)
+  public:
+    explicit DialogProgress(QWidget* parent)
+        : m_dialog(QStringLiteral("Importing points..."), QStringLiteral("Cancel"), 0, 1, parent)
     {
         m_dialog.setWindowTitle(QStringLiteral("Halvoret XML"));
         m_dialog.setWindowModality(Qt::WindowModal);
@@ -50,7 +51,7 @@ public:
     }
     void finish() override { m_dialog.close(); }
 
-private:
+  private:
     QProgressDialog m_dialog;
     qsizetype m_total = 0;
     qsizetype m_shown = 0;
@@ -60,7 +61,7 @@ private:
 // the run's steps cheap and the document's index grows in place meanwhile.
 class ListSink : public ShapefileImportSink
 {
-public:
+  public:
     ListSink(Session& session, PlacementListWindow& list, ImportProgress& progress)
         : m_session(session), m_list(list), m_progress(progress)
     {
@@ -85,7 +86,7 @@ public:
         m_progress.finish();
     }
 
-private:
+  private:
     Session& m_session;
     PlacementListWindow& m_list;
     ImportProgress& m_progress;
@@ -105,7 +106,8 @@ void reportImport(const QString& path, const ImportResult& r)
 {
     switch (r.status) {
     case ImportStatus::NotPoints:
-        prompts().message(Message::info(QStringLiteral("This shapefile does not contain points and can thus not be read")));
+        prompts().message(
+            Message::info(QStringLiteral("This shapefile does not contain points and can thus not be read")));
         break;
     case ImportStatus::NoTextField:
         prompts().message(Message::info(
@@ -117,16 +119,22 @@ void reportImport(const QString& path, const ImportResult& r)
     case ImportStatus::Completed:
     case ImportStatus::Cancelled:
         if (r.added > 0)
-            logStatus(QStringLiteral("%1 points imported from %2").arg(r.added).arg(QFileInfo(path).fileName()));
+            logStatus(
+                QStringLiteral("%1 points imported from %2").arg(r.added).arg(QFileInfo(path).fileName()));
         break;
     }
 }
 
 } // namespace
 
-std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent) { return std::make_unique<DialogProgress>(parent); }
+std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent)
+{
+    return std::make_unique<DialogProgress>(parent);
+}
 
-ShapefileCommands::ShapefileCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+ShapefileCommands::ShapefileCommands(Session& session, QObject* parent) : QObject(parent), m_session(session)
+{
+}
 
 void ShapefileCommands::wire(const Windows& windows)
 {
@@ -136,8 +144,10 @@ void ShapefileCommands::wire(const Windows& windows)
         return;
     if (!m_progress)
         m_progress = [main] { return dialogImportProgress(main); };
-    connect(main->action(QStringLiteral("mExportSHP")), &QAction::triggered, this, &ShapefileCommands::mExportSHP_Click);
-    connect(main->action(QStringLiteral("mImportSHP")), &QAction::triggered, this, &ShapefileCommands::mImportSHP_Click);
+    connect(main->action(QStringLiteral("mExportSHP")), &QAction::triggered, this,
+            &ShapefileCommands::mExportSHP_Click);
+    connect(main->action(QStringLiteral("mImportSHP")), &QAction::triggered, this,
+            &ShapefileCommands::mImportSHP_Click);
     connect(main->menu(QStringLiteral("mEdit")), &QMenu::aboutToShow, this, [this, main] {
         main->action(QStringLiteral("mImportSHP"))->setEnabled(m_session.document.isOpen());
     });
@@ -152,7 +162,8 @@ void ShapefileCommands::mExportSHP_Click()
 {
     if (!m_session.document.isOpen())
         return;
-    const QString proposed = m_session.config.xmlPath().replace(QStringLiteral(".xml"), QStringLiteral(".shp"));
+    const QString proposed =
+        m_session.config.xmlPath().replace(QStringLiteral(".xml"), QStringLiteral(".shp"));
     QString path;
     for (;;) {
         path = showSaveDialog(QStringLiteral("Export as SHP"), kFilter, proposed);
@@ -160,11 +171,13 @@ void ShapefileCommands::mExportSHP_Click()
             return;
         if (!QFileInfo::exists(path))
             break;
-        const Message ask = Message::yesNo(QStringLiteral("File already exists. Are you sure you want to overwrite it?"));
+        const Message ask =
+            Message::yesNo(QStringLiteral("File already exists. Are you sure you want to overwrite it?"));
         if (prompts().message(ask) == Answer::Yes)
             break;
     }
-    const ShapefileResult r = exportSHP(path, m_session.document, [this](const QString& k) { return objectName(k); });
+    const ShapefileResult r =
+        exportSHP(path, m_session.document, [this](const QString& k) { return objectName(k); });
     if (!r.ok)
         prompts().message(Message::error(r.failure));
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace hx {
 
 class Session;
@@ -14,7 +16,7 @@ struct Windows;
 // Progress of a long import; tests put in one that never waits on the user.
 class ImportProgress
 {
-public:
+  public:
     virtual ~ImportProgress() = default;
     virtual void start(qsizetype total) = 0;
     // False when the user asked to stop.
@@ -28,7 +30,7 @@ std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent);
 class ShapefileCommands : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit ShapefileCommands(Session& session, QObject* parent = nullptr);
 
     // Called once every window exists.
@@ -42,7 +44,7 @@ public:
     using ProgressFactory = std::function<std::unique_ptr<ImportProgress>()>;
     void setProgressFactory(ProgressFactory factory) { m_progress = std::move(factory); }
 
-private:
+  private:
     QString objectName(const QString& key) const;
 
     Session& m_session;

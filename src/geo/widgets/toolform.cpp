@@ -45,8 +45,8 @@ QWidget* createControl(QWidget& form, const FormControl& c)
 
 } // namespace
 
-void buildToolForm(QWidget& form, std::span<const FormControl> controls, std::span<const char* const> tabOrder,
-                   int innerWidth, int innerHeight)
+void buildToolForm(QWidget& form, std::span<const FormControl> controls,
+                   std::span<const char* const> tabOrder, int innerWidth, int innerHeight)
 {
     for (const FormControl& c : controls) {
         QWidget* w = createControl(form, c);
@@ -66,7 +66,8 @@ void wireToolWindowEntry(MainWindow& main, const QString& entryName, const QStri
 {
     QAction* entry = main.action(entryName);
     MainWindow* m = &main;
-    QObject::connect(entry, &QAction::triggered, m, [m, entry, dockKey] { m->toggleDockWindow(dockKey, entry); });
+    QObject::connect(entry, &QAction::triggered, m,
+                     [m, entry, dockKey] { m->toggleDockWindow(dockKey, entry); });
     QObject::connect(m->menu(QStringLiteral("mEdit")), &QMenu::aboutToShow, m, [m, entry, dockKey] {
         const DockEntry* e = m->docking().findDockWindow(dockKey);
         entry->setChecked(e && e->visible);

@@ -24,8 +24,8 @@ struct FormControl
 
 // Creates the controls as children of `form`, chains the tab order through the
 // named ones, and sizes the form to its inner size in twips.
-void buildToolForm(QWidget& form, std::span<const FormControl> controls, std::span<const char* const> tabOrder,
-                   int innerWidth, int innerHeight);
+void buildToolForm(QWidget& form, std::span<const FormControl> controls,
+                   std::span<const char* const> tabOrder, int innerWidth, int innerHeight);
 
 // The Edit menu's check entry of a floating tool window: choosing it shows or
 // hides the window through the docking layer; the menu shows it checked while

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,19 +34,19 @@ namespace {
 
 QByteArray objectXml(int n, const char* kind, const char* heading = "90")
 {
-    return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) + "\" lon=\"" +
-           QByteArray::number(n * 10) + "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"" + heading +
-           "\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\">" + kind + "</SceneryObject>";
+    return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) +
+           "\" lon=\"" + QByteArray::number(n * 10) + "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"" +
+           heading + "\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\">" + kind + "</SceneryObject>";
 }
 
-const QByteArray kFile = "<FSData version=\"9.0\">" +
-                         objectXml(1, "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>") +
-                         objectXml(2, "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>") +
-                         objectXml(3, "<LibraryObject name=\"FFFF9999\" scale=\"1.0\"/>") +
-                         objectXml(4, "<LibraryObject name=\"AAAA0001\" scale=\"2.0\"/>") +
-                         objectXml(5, "<GenericBuilding scale=\"1.0\"><RectangularBuilding roofType=\"FLAT\"/>"
-                                      "</GenericBuilding>") +
-                         "</FSData>";
+const QByteArray kFile =
+    "<FSData version=\"9.0\">" + objectXml(1, "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>") +
+    objectXml(2, "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>") +
+    objectXml(3, "<LibraryObject name=\"FFFF9999\" scale=\"1.0\"/>") +
+    objectXml(4, "<LibraryObject name=\"AAAA0001\" scale=\"2.0\"/>") +
+    objectXml(5, "<GenericBuilding scale=\"1.0\"><RectangularBuilding roofType=\"FLAT\"/>"
+                 "</GenericBuilding>") +
+    "</FSData>";
 
 struct RdPoint
 {
@@ -109,11 +110,12 @@ struct GeoTools : ::testing::Test
         test::writeFile(app.file(QStringLiteral("generic.xml")),
                         "<Library><LibraryObject><Name>house.mdl</Name><GUID>AAAA0001</GUID></LibraryObject>"
                         "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>");
-        test::writeFile(app.file(QStringLiteral("config.xml")),
-                        "<Configuration><FsPath>" + sim.toUtf8() +
-                            "</FsPath><MDLPath/><XMLPath/>"
-                            "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
-                            "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
+        test::writeFile(
+            app.file(QStringLiteral("config.xml")),
+            "<Configuration><FsPath>" + sim.toUtf8() +
+                "</FsPath><MDLPath/><XMLPath/>"
+                "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+                "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
         window = std::make_unique<MainWindow>(session);
         ASSERT_TRUE(window->MDIForm_Load());
         shapefiles().setProgressFactory(
@@ -144,7 +146,10 @@ struct GeoTools : ::testing::Test
         EXPECT_TRUE(session.store.loadXML(path));
         return path;
     }
-    QString attr(int object, const char* name) { return toQString(session.document.object(object).attribute(name).value()); }
+    QString attr(int object, const char* name)
+    {
+        return toQString(session.document.object(object).attribute(name).value());
+    }
     QString kindAttr(int object, const char* name)
     {
         return toQString(session.document.object(object).first_child().attribute(name).value());
@@ -181,7 +186,8 @@ TEST_F(GeoTools, CoordinatesConvertWithEveryKeystrokeInTheDocumentNumberForm)
     QLocale::setDefault(QLocale::c());
     box(w, "txt_rd_x")->setText(QStringLiteral("155000"));
     box(w, "txt_rd_y")->setText(QStringLiteral("463000"));
-    EXPECT_TRUE(box(w, "txt_lat")->text().startsWith(QLatin1String("52.15517327"))) << box(w, "txt_lat")->text().toStdString();
+    EXPECT_TRUE(box(w, "txt_lat")->text().startsWith(QLatin1String("52.15517327")))
+        << box(w, "txt_lat")->text().toStdString();
     // Typing X alone updates with every digit.
     box(w, "txt_rd_y")->clear();
     box(w, "txt_rd_x")->clear();
@@ -222,7 +228,8 @@ TEST_F(GeoTools, WriteToPropertiesWithNoObjectShownDoesNothing)
 
 TEST_F(GeoTools, EditMenuEntriesShowAndHideTheFloatingDialogs)
 {
-    for (const auto& [name, key] : {std::pair{"mCoorConv", "frmCoorConv"}, std::pair{"mScaleRand", "frmScaleRand"}}) {
+    for (const auto& [name, key] :
+         {std::pair{"mCoorConv", "frmCoorConv"}, std::pair{"mScaleRand", "frmScaleRand"}}) {
         const DockEntry* e = window->docking().findDockWindow(QLatin1String(key));
         ASSERT_TRUE(e);
         EXPECT_FALSE(e->visible) << key;
@@ -263,7 +270,8 @@ TEST_F(GeoTools, RandomizerListGrowsOnFocusWithEachNameOnce)
     EXPECT_EQ(names->count(), 0);
     open();
     Q_EMIT qApp->focusChanged(nullptr, box(randomizer(), "txtMinScale"));
-    Q_EMIT qApp->focusChanged(box(randomizer(), "txtMinScale"), box(randomizer(), "txtMaxScale")); // inside: no update
+    Q_EMIT qApp->focusChanged(box(randomizer(), "txtMinScale"),
+                              box(randomizer(), "txtMaxScale")); // inside: no update
     randomizer().Form_GotFocus();
     ASSERT_EQ(names->count(), 2);
     EXPECT_EQ(names->item(0)->text(), QStringLiteral("house.mdl"));
@@ -322,7 +330,8 @@ TEST_F(GeoTools, ExportProposesTheShpNameAndAsksBeforeOverwriting)
     EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Export as SHP"));
     EXPECT_EQ(prompts.fileRequests[0].filter, QStringLiteral("SHP file (*.shp)|*.shp|"));
     EXPECT_EQ(prompts.fileRequests[0].kind, FileDialogKind::Save);
-    EXPECT_EQ(prompts.fileRequests[0].initialName, QString(xml).replace(QStringLiteral(".xml"), QStringLiteral(".shp")));
+    EXPECT_EQ(prompts.fileRequests[0].initialName,
+              QString(xml).replace(QStringLiteral(".xml"), QStringLiteral(".shp")));
     ASSERT_EQ(said().size(), 1u);
     EXPECT_EQ(said()[0].text, QStringLiteral("File already exists. Are you sure you want to overwrite it?"));
     EXPECT_EQ(said()[0].buttons, Buttons::YesNo);
@@ -350,8 +359,9 @@ TEST_F(GeoTools, ImportOfRectangularPointsAddsBuildingsThatUndoOneByOne)
     open();
     const QByteArray opened = session.document.serialized();
     const QString path = app.file(QStringLiteral("points.shp"));
-    writeShapefile(path, SHPT_POINT,
-                   {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "AAAA0002"}});
+    writeShapefile(
+        path, SHPT_POINT,
+        {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "AAAA0002"}});
     prompts.file(path);
     entry("mImportSHP")->trigger();
     EXPECT_EQ(prompts.fileRequests.at(0).title, QStringLiteral("Import SHP"));
@@ -360,7 +370,8 @@ TEST_F(GeoTools, ImportOfRectangularPointsAddsBuildingsThatUndoOneByOne)
 
     ASSERT_EQ(session.document.objectCount(), 8);
     EXPECT_STREQ(session.document.object(5).first_child().first_child().name(), "RectangularBuilding");
-    EXPECT_STREQ(session.document.object(6).first_child().first_child().attribute("roofType").value(), "FLAT");
+    EXPECT_STREQ(session.document.object(6).first_child().first_child().attribute("roofType").value(),
+                 "FLAT");
     EXPECT_EQ(attr(5, "lat"), formatNumber(rdToLatitude(155000, 463000)));
     EXPECT_EQ(attr(6, "lon"), formatNumber(rdToLongitude(121687, 487484)));
     EXPECT_EQ(attr(6, "alt"), QStringLiteral("0M"));
@@ -408,7 +419,8 @@ TEST_F(GeoTools, RefusedAndFailedImportsSayWhyInOneMessageAndKeepThePointsBefore
         int added;
     } cases[] = {
         {polygon, "This shapefile does not contain points and can thus not be read", Icon::Information, 0},
-        {exported, "The DBase file does not contain a field named Text containing the GUIDs", Icon::Information, 0},
+        {exported, "The DBase file does not contain a field named Text containing the GUIDs",
+         Icon::Information, 0},
         {noTable, "The DBase table of %1 could not be opened.", Icon::Error, 0},
         {cut, "Point 2 of the shapefile %1 could not be read.", Icon::Error, 1},
         {empty, "", Icon::None, 0},
@@ -424,7 +436,8 @@ TEST_F(GeoTools, RefusedAndFailedImportsSayWhyInOneMessageAndKeepThePointsBefore
         }
         const std::vector<Message> m = said();
         ASSERT_EQ(m.size(), 1u) << c.path.toStdString();
-        EXPECT_TRUE(m[0].text.startsWith(QString::fromLatin1(c.message).arg(c.path))) << m[0].text.toStdString();
+        EXPECT_TRUE(m[0].text.startsWith(QString::fromLatin1(c.message).arg(c.path)))
+            << m[0].text.toStdString();
         EXPECT_EQ(m[0].icon, c.icon);
         EXPECT_EQ(m[0].caption, QStringLiteral("Halvoret XML"));
     }
@@ -444,4 +457,19 @@ TEST_F(GeoTools, CancelledImportKeepsThePointsAddedSoFar)
     EXPECT_TRUE(said().empty());
     EXPECT_EQ(session.undo.count(), 20);
     EXPECT_EQ(list().rowCount(), 26);
+}
+
+TEST_F(GeoTools, TheProgressDialogsCancelStopsTheImport)
+{
+    const std::unique_ptr<ImportProgress> p = dialogImportProgress(window.get());
+    p->start(1000);
+    EXPECT_TRUE(p->advance(10));
+    auto* dialog = window->findChild<QProgressDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->maximum(), 1000);
+    EXPECT_EQ(dialog->value(), 10);
+    dialog->cancel();
+    EXPECT_FALSE(p->advance(20));
+    p->finish();
+    EXPECT_FALSE(dialog->isVisible());
 }
