@@ -72,8 +72,10 @@ bool UndoHistory::saveUndoStep(int kind)
 {
     if (!m_document.isOpen())
         return false;
-    if (saveRunStep(kind))
+    if (saveRunStep(kind)) {
+        Q_EMIT stepsChanged();
         return true;
+    }
     if (m_count >= kMaxSteps) {
         prompts().message(Message::info(
             QStringLiteral("The undo history is full (%1 steps). Save the file and open it again to go on editing; "
@@ -89,6 +91,7 @@ bool UndoHistory::saveUndoStep(int kind)
     m_highest = std::max(m_highest, m_count);
     if (m_inRun && kind == UndoAddObject)
         m_runs.push_back({m_count - 1, 1, rootChildCount(m_document), {}});
+    Q_EMIT stepsChanged();
     return true;
 }
 
@@ -106,10 +109,11 @@ bool UndoHistory::undoLastStep()
         return false;
     }
     const int kind = m_kinds[size_t(step)];
+    m_count = step;
     if (kind == UndoAddModel || kind == UndoRemoveModel)
         Q_EMIT catalogueChanged();
     Q_EMIT restored();
-    m_count = step;
+    Q_EMIT stepsChanged();
     logStatus(captionFor(kind).value_or(QStringLiteral("Undo")));
     return true;
 }
@@ -125,6 +129,7 @@ void UndoHistory::reset()
 {
     m_count = 0;
     m_runs.clear();
+    Q_EMIT stepsChanged();
 }
 
 void UndoHistory::clearUndoSteps()
@@ -153,6 +158,7 @@ void UndoHistory::endAddRun()
     if (children > full || children + 2 < full) {
         m_count = run.first + 1;
         m_runs.pop_back();
+        Q_EMIT stepsChanged();
         return;
     }
     run.after = m_document.serialized();

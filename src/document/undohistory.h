@@ -71,6 +71,9 @@ Q_SIGNALS:
     void catalogueChanged();
     // The document holds the restored snapshot: views refill.
     void restored();
+    // The number of steps that can be undone changed: the Undo entry follows,
+    // so its shortcut never acts on a state from the last time the menu opened.
+    void stepsChanged();
 
 private:
     struct AddRun

@@ -81,6 +81,7 @@ void PlacementListWindow::wireUndo()
     connect(&store, &DocumentStore::loaded, &undo, &UndoHistory::reset);
     connect(&store, &DocumentStore::closed, &undo, &UndoHistory::reset);
     connect(&undo, &UndoHistory::restored, this, &PlacementListWindow::restoredByUndo);
+    connect(&undo, &UndoHistory::stepsChanged, this, &PlacementListWindow::updateUndoMenu);
     if (CatalogueWindow* tree = m_windows.tree)
         connect(&undo, &UndoHistory::catalogueChanged, tree, &CatalogueWindow::rescanObjTree);
     if (MainWindow* main = m_windows.main)

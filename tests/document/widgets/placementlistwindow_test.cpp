@@ -296,7 +296,6 @@ TEST_F(ListWindow, UndoSequencesThroughTheEditMenu)
     // A move right after opening is not undone; with a change before it, both go.
     list().selectRow(2);
     press("a");
-    undo->setEnabled(true);
     undo->trigger();
     EXPECT_EQ(column(1), QStringList({"2", "1", "3"}));
     list().setProperty(0, 0, QStringLiteral("8"));
@@ -305,10 +304,11 @@ TEST_F(ListWindow, UndoSequencesThroughTheEditMenu)
     undo->trigger();
     EXPECT_EQ(column(1), QStringList({"2", "1", "3"}));
 
-    // Adding, then undoing, takes the row away again.
+    // Adding, then undoing, takes the row away again; the entry (and so its
+    // shortcut) follows the steps without the menu being opened in between.
     ASSERT_TRUE(list().addNewObject(QStringLiteral("pyramidal"), false, 0, 0));
     EXPECT_EQ(list().rowCount(), 5);
-    openEditMenu();
+    EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text(), QStringLiteral("Undo add object"));
     undo->trigger();
     EXPECT_EQ(list().rowCount(), 4);
