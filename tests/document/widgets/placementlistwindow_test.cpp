@@ -8,6 +8,7 @@
 #include "common/statuslog.h"
 #include "common/xmlservices.h"
 #include "document/placementlistmodel.h"
+#include "properties/widgets/propertywindow.h"
 
 #include "scriptedprompts.h"
 #include "testsupport.h"
@@ -222,6 +223,21 @@ TEST_F(ListWindow, RemovingTheOnlyObjectEmptiesTheGrid)
     press("r"); // nothing left to remove
     EXPECT_EQ(session.undo.count(), 3);
     EXPECT_EQ(list().currentXMLKind(), QString());
+    // The property grid keeps the removed object's rows until something else is shown.
+    EXPECT_EQ(window->windows().properties->propertyRowCount(), 10);
+}
+
+TEST_F(ListWindow, ClosingTheWindowClosesTheDocumentAndEmptiesThePropertyGrid)
+{
+    open(kSystemFile);
+    ASSERT_GT(window->windows().properties->propertyRowCount(), 0);
+    prompts.answer(Answer::No);
+    list().close();
+    EXPECT_FALSE(session.document.isOpen());
+    EXPECT_EQ(list().rowCount(), 0);
+    EXPECT_EQ(window->windows().properties->propertyRowCount(), 0);
+    EXPECT_EQ(session.undo.count(), 0);
+    EXPECT_TRUE(prompts.allUsed());
 }
 
 TEST_F(ListWindow, RefreshKeepsTheRowWithinTheRowsLeft)
