@@ -97,6 +97,10 @@ void GlBuildingRenderer::renderBuilding(const PreviewRenderer& state, float w, f
     state.frame().replay(*this);
     gl.glPopMatrix();
     gl.glBindTexture(GL_TEXTURE_2D, 0);
+    // QPainter shares the context for pictures and notes; culling in
+    // particular would drop its quads.
+    for (GLenum cap : {GLenum(GL_CULL_FACE), GLenum(GL_LIGHTING), GLenum(GL_COLOR_MATERIAL), GLenum(GL_TEXTURE_2D)})
+        gl.glDisable(cap);
 }
 
 void GlBuildingRenderer::setColour(float r, float g, float b) { m_gl->glColor3f(r, g, b); }

@@ -150,10 +150,12 @@ void PreviewWindow::uploadTextures()
 
 PreviewSelection PreviewWindow::currentSelection() const
 {
-    if (!m_windows.list || !m_windows.tree)
+    if (!m_windows.list || !m_windows.tree || m_windows.list->rowCount() == 0)
         return {};
-    return PreviewSelection{m_windows.list->selectedRow(), m_windows.list->currentXMLKind(),
-                            m_windows.tree->selectedIsGenBuild()};
+    // Column 0 names a building's shape element (the kind of its first
+    // child would only say GenericBuilding).
+    const int row = m_windows.list->selectedRow();
+    return PreviewSelection{row, m_windows.list->cellText(row, 0), m_windows.tree->selectedIsGenBuild()};
 }
 
 pugi::xml_node PreviewWindow::selectedBuilding(const PreviewSelection& selection) const

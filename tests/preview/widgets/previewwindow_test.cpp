@@ -173,14 +173,20 @@ TEST_F(Preview, BrokenBuildingShowsALineAndTheNextFrameDraws)
     REQUIRE_GL();
     std::string broken = kBuilding;
     broken.replace(broken.find("sizeX=\"40\""), 10, "");
-    const QImage failed = frame(broken.c_str(), 0);
-    EXPECT_TRUE(canvas().problemLine().contains(QStringLiteral("sizeX"))) << canvas().problemLine().toStdString();
-    EXPECT_EQ(countPixels(failed, isRed), 0);
-    EXPECT_TRUE(window->renderer().rendererIdle);
+    auto isDark = [](QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; };
+    // Twice: the first time on a fresh surface, then after a drawn building
+    // has left its GL state behind.
+    for (int round = 0; round < 2; ++round) {
+        const QImage failed = frame(broken.c_str(), 0);
+        EXPECT_TRUE(canvas().problemLine().contains(QStringLiteral("sizeX"))) << canvas().problemLine().toStdString();
+        EXPECT_GT(countPixels(failed, isDark), 20) << "round " << round; // the line of text
+        EXPECT_EQ(countPixels(failed, [](QColor c) { return !isWhite(c) && c.red() != c.blue(); }), 0) << round;
+        EXPECT_TRUE(window->renderer().rendererIdle);
+        const QImage drawn = frame(kBuilding, 0);
+        EXPECT_TRUE(canvas().problemLine().isEmpty());
+        EXPECT_GT(countPixels(drawn, [](QColor c) { return !isWhite(c); }), 2000);
+    }
     EXPECT_TRUE(prompts.messages.empty());
-    const QImage drawn = frame(kBuilding, 0);
-    EXPECT_TRUE(canvas().problemLine().isEmpty());
-    EXPECT_GT(countPixels(drawn, [](QColor c) { return !isWhite(c); }), 2000);
 }
 
 TEST_F(Preview, RenderingStepFollowsTheSelectionAndTheRotateItem)
