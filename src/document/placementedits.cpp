@@ -149,7 +149,7 @@ bool swapObjectPairs(pugi::xml_node upper, pugi::xml_node lower)
     pugi::xml_node lowerAnchor = lower.next_sibling();
     pugi::xml_node upperParent = upper.parent();
     const pugi::xml_node upperAnchor = pairStart(upper);
-    if (lowerAnchor == upperAnchor) // cannot happen for objects in document order; kept safe
+    if (lowerAnchor == upperAnchor) // given the wrong way round, right next to each other
         return false;
     if (lowerComment)
         upperParent.insert_move_before(lowerComment, upperAnchor);

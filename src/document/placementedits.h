@@ -25,7 +25,8 @@ pugi::xml_node pairStart(const pugi::xml_node& object);
 // Removes the object and its comment from the object's own parent.
 void removeObjectPair(pugi::xml_node object);
 // Exchanges the places of two objects, each with its comment; other nodes stay
-// where they are. False (nothing done) when one object holds the other.
+// where they are. `upper` comes first in document order. False (nothing done)
+// when one object holds the other.
 bool swapObjectPairs(pugi::xml_node upper, pugi::xml_node lower);
 // Points a library object or effect at another catalogue key; false for other kinds.
 bool retargetObject(pugi::xml_node object, const QString& key);
