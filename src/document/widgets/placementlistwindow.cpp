@@ -270,6 +270,19 @@ void PlacementListWindow::XMLListClick()
     if (!object)
         return;
     const int index = selectedRow() - 1;
+    fillPropertyGrid(object, index);
+    const CatalogueFocus focus = catalogueFocus(object);
+    if (m_windows.tree && !focus.key.isEmpty())
+        m_windows.tree->setObjTreeItem(focus.key);
+    if (m_windows.preview && focus.picture)
+        m_windows.preview->loadPreviewPicture(focus.key);
+    if (buildingElement(object))
+        m_templates.remember(kindElement(object));
+    Q_EMIT rowSelected(index + 1);
+}
+
+void PlacementListWindow::fillPropertyGrid(const pugi::xml_node& object, int index)
+{
     const std::vector<PropertyRow> rows = propertyRows(object);
     if (PropertyWindow* props = m_windows.properties) {
         props->clearPropList(index);
@@ -280,14 +293,6 @@ void PlacementListWindow::XMLListClick()
         m_addresses[p] = rows[p].address;
     m_addressObject = index;
     m_addressRows = int(rows.size());
-    const CatalogueFocus focus = catalogueFocus(object);
-    if (m_windows.tree && !focus.key.isEmpty())
-        m_windows.tree->setObjTreeItem(focus.key);
-    if (m_windows.preview && focus.picture)
-        m_windows.preview->loadPreviewPicture(focus.key);
-    if (buildingElement(object))
-        m_templates.remember(kindElement(object));
-    Q_EMIT rowSelected(index + 1);
 }
 
 PropertyAddress PlacementListWindow::propertyAddress(int propertyRow) const

@@ -88,6 +88,7 @@ private:
     void addCommand(bool before);
     void showContextMenu(const QPoint& pos);
     void restoredByUndo();
+    void fillPropertyGrid(const pugi::xml_node& object, int index);
     pugi::xml_node selectedObject() const;
     QAction* mainAction(const char* name) const;
 
