@@ -529,4 +529,20 @@ TEST_F(ListWindow, ARealFileEditedMovedAndUndoneComesBackAsOpened)
     entry("mUndo")->trigger();
     EXPECT_EQ(session.document.serialized(), opened);
     EXPECT_EQ(list().rowCount(), 375);
+
+    // One edit kept and saved: the file differs from the original in that value only.
+    list().selectRow(200);
+    list().XMLListClick();
+    list().setProperty(199, 9, QStringLiteral("2.0"));
+    const QString copy = app.file(QStringLiteral("edited.xml"));
+    session.store.saveXMLAs(copy);
+    pugi::xml_document original;
+    pugi::xml_document saved;
+    const XmlLoadResult read = loadXmlFile(original, test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml")));
+    ASSERT_TRUE(read.ok);
+    ASSERT_TRUE(loadXmlFile(saved, copy).ok);
+    pugi::xml_node edited = original.select_nodes("//SceneryObject")[199].node().child("LibraryObject");
+    ASSERT_STREQ(edited.attribute("scale").value(), "1.00");
+    edited.attribute("scale") = "2.0";
+    EXPECT_EQ(serializeXml(saved, read.form), serializeXml(original, read.form));
 }
