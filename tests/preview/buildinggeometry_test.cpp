@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 using namespace hx;
@@ -421,56 +422,58 @@ TEST(ViewFitting, WideAndTallBoxes)
 // next frame of a repaired building draws again.
 TEST(PreviewFrames, BrokenBuildingsDrawNothingAndRecover)
 {
+    using Edit = std::function<void(pugi::xml_node building, pugi::xml_node shape)>;
+    auto set = [](const char* name, const char* value, bool onShape = true) {
+        return Edit([=](pugi::xml_node building, pugi::xml_node shape) {
+            pugi::xml_node n = onShape ? shape : building;
+            (n.attribute(name) ? n.attribute(name) : n.append_attribute(name)).set_value(value);
+        });
+    };
+    auto gabled = [&](const char* roofType, const char* attribute, const char* value) {
+        return Edit([=](pugi::xml_node building, pugi::xml_node shape) {
+            for (const char* name : {"textureIndexGableY", "textureIndexGableZ", "textureIndexFaceX", "textureIndexFaceY",
+                                     "gableTexture", "faceTexture"})
+                set(name, "18")(building, shape);
+            set("roofType", roofType)(building, shape);
+            set("sizeRoofY", "20")(building, shape);
+            set(attribute, value)(building, shape);
+        });
+    };
     struct Case
     {
-        const char* attribute;
-        const char* value; // nullptr removes it
-        bool onBuilding;
-        const char* roofType;
+        const char* xml;
+        const char* reason; // a word the shown line must hold
+        Edit edit;
     };
     const Case cases[] = {
-        {"sizeX", nullptr, false, "FLAT"},
-        {"sizeWindowY", "abc", false, "FLAT"},
-        {"sizeBottomY", "0.2", false, "FLAT"}, // with the next two, walls 0.4 high round to 0
-        {"buildingSides", "2", false, "FLAT"},
-        {"bottomTexture", "86", true, "FLAT"},
-        {"windowTexture", "-1", true, "FLAT"},
-        {"roofTexture", "38", true, "FLAT"},
-        {"gableTexture", "7", false, "RIDGE"},
-        {"faceTexture", "7.5", false, "SLANT"},
-        {"sizeWindowY", "40000", false, "FLAT"},
+        {kRectangular, "sizeX", [](pugi::xml_node, pugi::xml_node shape) { shape.remove_attribute("sizeX"); }},
+        {kRectangular, "sizeWindowY", set("sizeWindowY", "abc")},
+        {kRectangular, "height",
+         [&](pugi::xml_node b, pugi::xml_node s) {
+             for (const char* layer : {"sizeBottomY", "sizeWindowY", "sizeTopY"})
+                 set(layer, "0.1")(b, s); // 0.3 in all rounds to 0
+         }},
+        {kMultiSided, "buildingSides", set("buildingSides", "2")},
+        {kRectangular, "bottomTexture", set("bottomTexture", "86", false)},
+        {kRectangular, "windowTexture", set("windowTexture", "-1", false)},
+        {kRectangular, "roofTexture", set("roofTexture", "38", false)},
+        {kRectangular, "gableTexture", gabled("RIDGE", "gableTexture", "7")},
+        {kRectangular, "faceTexture", gabled("SLANT", "faceTexture", "7.5")},
+        {kRectangular, "range", set("sizeWindowY", "40000")},
     };
     for (const Case& c : cases) {
         pugi::xml_document doc;
-        const bool multi = qstrcmp(c.attribute, "buildingSides") == 0;
-        ASSERT_TRUE(doc.load_string(multi ? kMultiSided : kRectangular));
-        pugi::xml_node shape = doc.first_child().first_child();
-        shape.attribute("roofType").set_value(c.roofType);
-        for (const char* roof : {"sizeRoofY", "gableTexture", "textureIndexGableY", "textureIndexGableZ", "faceTexture",
-                                 "textureIndexFaceX", "textureIndexFaceY"})
-            if (qstrcmp(c.roofType, "FLAT") != 0)
-                shape.append_attribute(roof).set_value(qstrcmp(roof, "sizeRoofY") == 0 ? "20" : "18");
-        if (qstrcmp(c.value ? c.value : "", "0.2") == 0) {
-            shape.attribute("sizeWindowY").set_value("0.1");
-            shape.attribute("sizeTopY").set_value("0.1");
-        }
-        pugi::xml_node owner = c.onBuilding ? doc.first_child() : shape;
-        const std::string what = std::string(c.attribute) + "=" + (c.value ? c.value : "(none)");
+        ASSERT_TRUE(doc.load_string(c.xml));
+        c.edit(doc.first_child(), doc.first_child().first_child());
         PreviewRenderer renderer;
         renderer.setPreviewBuilding(doc.first_child());
-        ASSERT_TRUE(renderer.prepareFrame()) << what;
-        if (c.value)
-            (owner.attribute(c.attribute) ? owner.attribute(c.attribute) : owner.append_attribute(c.attribute))
-                .set_value(c.value);
-        else
-            owner.remove_attribute(c.attribute);
+        EXPECT_FALSE(renderer.prepareFrame()) << c.reason;
+        EXPECT_TRUE(renderer.frame().commands().empty()) << c.reason;
+        EXPECT_TRUE(renderer.problem().contains(QLatin1String(c.reason))) << renderer.problem().toStdString();
+        ASSERT_TRUE(doc.load_string(c.xml));
         renderer.setPreviewBuilding(doc.first_child());
-        EXPECT_FALSE(renderer.prepareFrame()) << what;
-        EXPECT_TRUE(renderer.frame().commands().empty()) << what;
-        EXPECT_FALSE(renderer.problem().isEmpty()) << what;
-        ASSERT_TRUE(doc.load_string(multi ? kMultiSided : kRectangular));
-        renderer.setPreviewBuilding(doc.first_child());
-        EXPECT_TRUE(renderer.prepareFrame()) << what;
-        EXPECT_TRUE(renderer.problem().isEmpty()) << what;
+        EXPECT_TRUE(renderer.prepareFrame()) << c.reason;
+        EXPECT_TRUE(renderer.problem().isEmpty()) << c.reason;
+        EXPECT_FALSE(renderer.frame().commands().empty()) << c.reason;
     }
 }

@@ -3,6 +3,7 @@
 // whether the timer draws, and a library row shows its picture.
 #include "../buildingfixtures.h"
 #include "app/session.h"
+#include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
 #include "catalogue/widgets/cataloguewindow.h"
 #include "document/widgets/placementlistwindow.h"
@@ -12,6 +13,8 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QTest>
 
@@ -53,6 +56,15 @@ TEST(PreviewInMainWindow, TimerDrawsTheBuildingRowOnlyWithAGenericBuildingEntry)
             FAIL() << "no GL 1.1 context on this display";
         GTEST_SKIP() << "no GL 1.1 context on this display";
     }
+    // Docked at the right: the box sits at (75, 400) twips, 150 narrower and 500 lower than the window.
+    const QRect box = w.preview->picPreview().geometry();
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    auto twips = [dpi](int pixels) { return pixels * 1440.0 / dpi; };
+    EXPECT_EQ(main.getFormDockStatus(QStringLiteral("frmPreview")), 4);
+    EXPECT_EQ(box.topLeft(), QPoint(twipsToPixels(75), twipsToPixels(400)));
+    EXPECT_NEAR(twips(box.width()), twips(w.preview->width()) - 150, 15);
+    EXPECT_NEAR(twips(box.height()), twips(w.preview->height()) - 500, 15);
+
     ASSERT_TRUE(session.store.loadXML(scenery));
 
     w.list->selectRow(2);
