@@ -219,32 +219,40 @@ void BuildingGeometry::buildOutline(int n)
     }
 }
 
+BuildingGeometry::WallScales BuildingGeometry::wallScales(int layer) const
+{
+    const BuildingOutline& o = m_outline;
+    const float H = layerTopHeight(2);
+    auto taper = [H](float h, float s) { return 1.0f - (1.0f - s) * h / H; };
+    return WallScales{layer == 0 ? 1.0f : taper(o.h0, o.topScaleX), layer == 0 ? 1.0f : taper(o.h0, o.topScaleZ),
+                      layer == 2 ? o.topScaleX : taper(o.h1, o.topScaleX),
+                      layer == 2 ? o.topScaleZ : taper(o.h1, o.topScaleZ)};
+}
+
+// The band of the bitmap a layer shows: a quarter chosen by the texture's
+// parity, or for windows as many repeats as textureIndexWindowY says.
+std::array<float, 2> BuildingGeometry::wallBand(int layer) const
+{
+    const WallLayer& w = kWallLayers[layer];
+    if (!w.parityFourSided)
+        return {0.0f, float(real("textureIndexWindowY")) / 256.0f};
+    const int k = buildingWhole(multiSided() ? w.parityMultiSided : w.parityFourSided);
+    const float v0 = isOdd(k) ? w.oddV0 : w.evenV0;
+    return {v0, v0 + 0.25f};
+}
+
 void BuildingGeometry::drawWallLayer(int layer)
 {
     const int n = sideCount();
     buildOutline(n);
     BuildingOutline& o = m_outline;
-    const float H = layerTopHeight(2);
-    const float h0 = layer == 0 ? 0.0f : float(layerTopHeight(layer - 1));
-    const float h1 = layerTopHeight(layer);
-    auto taper = [H](float h, float s) { return 1.0f - (1.0f - s) * h / H; };
-    const float sxb = layer == 0 ? 1.0f : taper(h0, o.topScaleX);
-    const float szb = layer == 0 ? 1.0f : taper(h0, o.topScaleZ);
-    const float sxt = layer == 2 ? o.topScaleX : taper(h1, o.topScaleX);
-    const float szt = layer == 2 ? o.topScaleZ : taper(h1, o.topScaleZ);
-    o.h0 = h0;
-    o.h1 = h1;
-
+    o.h0 = layer == 0 ? 0.0f : float(layerTopHeight(layer - 1));
+    o.h1 = layerTopHeight(layer);
+    const auto [sxb, szb, sxt, szt] = wallScales(layer);
     const WallLayer& w = kWallLayers[layer];
     const float u1[2] = {0.0f, float(real(w.xIndex)) / 256.0f};
-    const float u2z = multiSided() ? u1[1] : float(real(w.zIndex)) / 256.0f;
-    const float u2[2] = {0.0f, u2z};
-    float v[2] = {0.0f, float(real("textureIndexWindowY")) / 256.0f};
-    if (w.parityFourSided) {
-        const int k = buildingWhole(multiSided() ? w.parityMultiSided : w.parityFourSided);
-        v[0] = isOdd(k) ? w.oddV0 : w.evenV0;
-        v[1] = v[0] + 0.25f;
-    }
+    const float u2[2] = {0.0f, multiSided() ? u1[1] : float(real(w.zIndex)) / 256.0f};
+    const std::array<float, 2> v = wallBand(layer);
     const bool smooth = multiSided() && qstrcmp(m_shape.attribute("smoothing").value(), "TRUE") == 0;
     for (int i = 0; i < n; ++i) {
         const float* u = i % 2 == 0 ? u2 : u1;
@@ -253,10 +261,10 @@ void BuildingGeometry::drawWallLayer(int layer)
             setRadialNormal(i);
         else
             setFaceNormal(i, i + 1, i % 2 == 0 ? sxb - sxt : szb - szt);
-        m_sink.vertex(u[0], v[0], sxb * o.x[i], szb * o.z[i], h0);
-        m_sink.vertex(u[0], v[1], sxt * o.x[i], szt * o.z[i], h1);
-        m_sink.vertex(u[1], v[1], sxt * o.x[i + 1], szt * o.z[i + 1], h1);
-        m_sink.vertex(u[1], v[0], sxb * o.x[i + 1], szb * o.z[i + 1], h0);
+        m_sink.vertex(u[0], v[0], sxb * o.x[i], szb * o.z[i], o.h0);
+        m_sink.vertex(u[0], v[1], sxt * o.x[i], szt * o.z[i], o.h1);
+        m_sink.vertex(u[1], v[1], sxt * o.x[i + 1], szt * o.z[i + 1], o.h1);
+        m_sink.vertex(u[1], v[0], sxb * o.x[i + 1], szb * o.z[i + 1], o.h0);
         m_sink.endPolygon();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -64,6 +65,12 @@ public:
 
 private:
     struct RoofFrame;
+    struct WallScales
+    {
+        float sxb, szb, sxt, szt; // x and z scales at the bottom and the top of a layer
+    };
+    WallScales wallScales(int layer) const;
+    std::array<float, 2> wallBand(int layer) const;
     double real(const char* attribute) const;
     double buildingReal(const char* attribute) const;
     std::int16_t whole(const char* attribute) const;
