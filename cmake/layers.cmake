@@ -33,7 +33,9 @@ function(hx_test_folder area)
   if(wsources)
     add_executable(test_${area}_widgets ${wsources})
     target_link_libraries(test_${area}_widgets PRIVATE hx_testsupport_widgets hx_widgets ${L_DEPS})
+    # Windows of parallel programs on one X server without a window manager
+    # take the focus from each other, so window tests run one at a time.
     gtest_discover_tests(test_${area}_widgets DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "HX_SOURCE_DIR=${CMAKE_SOURCE_DIR};HX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+      PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "HX_SOURCE_DIR=${CMAKE_SOURCE_DIR};HX_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endif()
 endfunction()
