@@ -38,6 +38,8 @@ int countPixels(const QImage& image, const std::function<bool(QColor)>& test)
 
 bool isWhite(QColor c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
 bool isRed(QColor c) { return c.red() > 120 && c.green() < 40 && c.blue() < 40; }
+// The glass of the demo window textures.
+bool isGlass(QColor c) { return c.blue() > c.red() + 25 && c.blue() > c.green() + 15; }
 
 int differingPixels(const QImage& a, const QImage& b)
 {
@@ -142,6 +144,7 @@ TEST_F(Preview, MissingTexturesAreListedOnceAndTheRendererStillRuns)
     // Untextured faces in the plain colour: the building still shows.
     const QImage image = frame(kBuilding, 0);
     EXPECT_GT(countPixels(image, [](QColor c) { return !isWhite(c); }), 2000);
+    EXPECT_EQ(countPixels(image, isGlass), 0);
 }
 
 TEST_F(Preview, BuildingFramesShowOnWhite)
@@ -153,6 +156,7 @@ TEST_F(Preview, BuildingFramesShowOnWhite)
     EXPECT_TRUE(isWhite(plain.pixelColor(0, 0)));
     EXPECT_TRUE(isWhite(plain.pixelColor(plain.width() - 1, plain.height() - 1)));
     EXPECT_GT(countPixels(plain, [](QColor c) { return !isWhite(c); }), plain.width() * plain.height() / 20);
+    EXPECT_GT(countPixels(plain, isGlass), 300); // the window texture is on
     EXPECT_TRUE(window->renderer().rendererIdle);
 
     std::string red = kBuilding;
