@@ -7,7 +7,6 @@
 #include "catalogue/widgets/cataloguewindow.h"
 #include "common/appfolder.h"
 #include "common/errors.h"
-#include "common/numbertext.h"
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "document/objectkind.h"
@@ -113,8 +112,10 @@ void PreviewWindow::initPreviewRenderer()
     // finishes the work then.
     if (!m_contextSeen)
         return;
+    if (!m_glUsable)
+        return contextReady(false);
     m_canvas->makeCurrent();
-    contextReady(m_glUsable);
+    contextReady(true);
     m_canvas->doneCurrent();
 }
 
