@@ -138,43 +138,72 @@ struct PixelFormat
     Channel red, green, blue;
 };
 
+// Where the palette or the bit masks start. The simulator's bitmaps may carry
+// an "FS70" block of their own straight after the info header.
+qint64 tablesOffset(const Reader& r, const Header& h)
+{
+    qint64 at = kFileHeaderSize + h.headerSize;
+    if (r.has(at, 8) && r.u8(at) == 'F' && r.u8(at + 1) == 'S' && r.u8(at + 2) == '7' && r.u8(at + 3) == '0') {
+        const qint64 length = r.u32(at + 4);
+        if (length >= 8 && r.has(at, length))
+            at += length;
+    }
+    return at;
+}
+
+std::vector<std::uint8_t> readPalette(const Reader& r, const Header& h)
+{
+    const qint64 count = h.coloursUsed ? qint64(h.coloursUsed) : qint64(1) << h.bitCount;
+    const qint64 at = tablesOffset(r, h);
+    if (count > 256 || !r.has(at, count * 4) || at + count * 4 > h.dataOffset)
+        throw Failure{QStringLiteral("the palette does not fit the file")};
+    return std::vector<std::uint8_t>(r.data(at), r.data(at) + count * 4);
+}
+
+// Some tools write the masks of 16-bit pixels in the upper half of the word.
+Channel maskChannel(std::uint32_t mask, int bitCount)
+{
+    if (bitCount == 16 && (mask & 0xFFFF) == 0)
+        mask >>= 16;
+    return Channel(mask);
+}
+
+void readMasks(const Reader& r, const Header& h, PixelFormat& f)
+{
+    // Headers of 52 bytes and more hold the masks themselves.
+    const qint64 at = h.headerSize >= 52 ? kMasksOffset : tablesOffset(r, h);
+    if (!r.has(at, 12) || at + 12 > h.dataOffset)
+        throw Failure{QStringLiteral("the bit fields do not fit the file")};
+    f.red = maskChannel(r.u32(at), h.bitCount);
+    f.green = maskChannel(r.u32(at + 4), h.bitCount);
+    f.blue = maskChannel(r.u32(at + 8), h.bitCount);
+}
+
 PixelFormat readFormat(const Reader& r, const Header& h)
 {
     PixelFormat f{h.bitCount, {}, Channel(), Channel(), Channel()};
     const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
     if (h.compression != kRgb && !fields)
         throw Failure{QStringLiteral("compression %1 is not supported").arg(h.compression)};
+    if (fields && h.bitCount != 16 && h.bitCount != 32)
+        throw Failure{QStringLiteral("bit fields on %1 bits per pixel").arg(h.bitCount)};
     switch (h.bitCount) {
     case 1:
     case 4:
-    case 8: {
-        const qint64 count = h.coloursUsed ? qint64(h.coloursUsed) : qint64(1) << h.bitCount;
-        const qint64 at = kFileHeaderSize + h.headerSize;
-        if (fields || count > 256 || !r.has(at, count * 4) || at + count * 4 > h.dataOffset)
-            throw Failure{QStringLiteral("the palette does not fit the file")};
-        f.palette.assign(r.data(at), r.data(at) + count * 4);
-        return f;
-    }
+    case 8: f.palette = readPalette(r, h); break;
     case 16:
     case 32:
-        if (fields) {
-            if (!r.has(kMasksOffset, 12) || kMasksOffset + 12 > h.dataOffset)
-                throw Failure{QStringLiteral("the bit fields do not fit the file")};
-            f.red = Channel(r.u32(kMasksOffset));
-            f.green = Channel(r.u32(kMasksOffset + 4));
-            f.blue = Channel(r.u32(kMasksOffset + 8));
-        } else if (h.bitCount == 16) {
-            f.red = Channel(0x7C00), f.green = Channel(0x03E0), f.blue = Channel(0x001F);
-        } else {
-            f.red = Channel(0xFF0000), f.green = Channel(0xFF00), f.blue = Channel(0xFF);
-        }
-        return f;
-    case 24:
         if (fields)
-            throw Failure{QStringLiteral("bit fields on 24 bits per pixel")};
-        return f;
+            readMasks(r, h, f);
+        else if (h.bitCount == 16)
+            f.red = Channel(0x7C00), f.green = Channel(0x03E0), f.blue = Channel(0x001F);
+        else
+            f.red = Channel(0xFF0000), f.green = Channel(0xFF00), f.blue = Channel(0xFF);
+        break;
+    case 24: break;
     default: throw Failure{QStringLiteral("%1 bits per pixel is not supported").arg(h.bitCount)};
     }
+    return f;
 }
 
 void convertRow(const PixelFormat& f, const std::uint8_t* from, int width, std::uint8_t* to)

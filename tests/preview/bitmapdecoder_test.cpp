@@ -55,6 +55,15 @@ QByteArray masks(quint32 r, quint32 g, quint32 b)
     return m;
 }
 
+// The simulator's own 20-byte block that may follow the info header.
+QByteArray fs70Block()
+{
+    QByteArray b(20, '\0');
+    b.replace(0, 4, "FS70");
+    put(b, 4, 20);
+    return b;
+}
+
 constexpr quint32 kBitFields = 3;
 constexpr quint32 kDxt1 = 0x31545844, kDxt3 = 0x33545844, kDxt5 = 0x35545844;
 
@@ -102,6 +111,13 @@ TEST(BitmapDecoder, PlainFormatsGiveKnownPixels)
         {"16-bit plain 555", bitmapFile(2, 2, 16, 0, {}, words16({0x7C00, 0x03E0, 0x001F, 0x4210})), {132, 132, 132}},
         {"32-bit", bitmapFile(2, 2, 32, 0, {}, QByteArray("\0\0\xFF\0" "\0\xFF\0\0" "\xFF\0\0\0" "\x80\x80\x80\0", 16)),
          {128, 128, 128}},
+        // As some simulator tools write them: masks in the upper half, an FS70 block before the tables.
+        {"16-bit 565, masks high", bitmapFile(2, 2, 16, kBitFields, masks(0xF8000000u, 0x07E00000u, 0x001F0000u),
+                                              words16({0xF800, 0x07E0, 0x001F, 0x8410})), {132, 130, 132}},
+        {"8-bit after FS70", bitmapFile(2, 2, 8, 0, fs70Block() + palette, QByteArray("\0\1\0\0\2\3\0\0", 8), 0, 4),
+         {128, 128, 128}},
+        {"16-bit 565 after FS70", bitmapFile(2, 2, 16, kBitFields, fs70Block() + masks(0xF800, 0x07E0, 0x001F),
+                                             words16({0xF800, 0x07E0, 0x001F, 0x8410})), {132, 130, 132}},
     };
     for (const Case& c : cases) {
         QString problem;
