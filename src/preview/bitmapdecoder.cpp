@@ -3,6 +3,7 @@
 
 #include <squish.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace hx {
@@ -93,22 +94,30 @@ DecodedBitmap blankBitmap(const Header& h)
     return b;
 }
 
-// The compressed blocks run from the top row down, as block compressors write them.
+// The compressed blocks run from the top row down, as block compressors write
+// them. Decoded block by block: the library's whole-image call starts a thread
+// pool whose start-up costs far more than these small images.
 DecodedBitmap decodeDxt(const Reader& r, const Header& h, int flags)
 {
     const qint64 levelSize = squish::GetStorageRequirements(h.width, h.height, flags);
     if (!r.has(h.dataOffset, levelSize))
         throw Failure{QStringLiteral("the compressed image is cut short")};
-    std::vector<std::uint8_t> rgba(std::size_t(h.width) * std::size_t(h.height) * 4);
-    squish::DecompressImage(rgba.data(), h.width, h.height, r.data(h.dataOffset), flags);
+    const int blockBytes = (flags & squish::kDxt1) ? 8 : 16;
+    const std::uint8_t* block = r.data(h.dataOffset);
     DecodedBitmap b = blankBitmap(h);
-    for (int y = 0; y < h.height; ++y) {
-        const std::uint8_t* from = rgba.data() + std::size_t(h.height - 1 - y) * h.width * 4;
-        std::uint8_t* to = b.pixels.data() + std::size_t(y) * b.stride();
-        for (int x = 0; x < h.width; ++x, from += 4, to += 3) {
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
+    std::uint8_t rgba[16 * 4];
+    for (int top = 0; top < h.height; top += 4) {
+        for (int left = 0; left < h.width; left += 4, block += blockBytes) {
+            squish::Decompress(rgba, block, flags);
+            for (int y = top; y < std::min(top + 4, h.height); ++y) {
+                std::uint8_t* to = b.pixels.data() + std::size_t(h.height - 1 - y) * b.stride() + left * 3;
+                const std::uint8_t* from = rgba + (y - top) * 16;
+                for (int x = left; x < std::min(left + 4, h.width); ++x, from += 4, to += 3) {
+                    to[0] = from[2];
+                    to[1] = from[1];
+                    to[2] = from[0];
+                }
+            }
         }
     }
     return b;

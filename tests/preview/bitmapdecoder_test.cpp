@@ -157,6 +157,15 @@ TEST(BitmapDecoder, CompressedBitmapsTakeTheFirstLevel)
             expectPixel(bitmap, x, 7, {0, 0, 255}, what);
         }
     }
+    // Blocks go left to right, then down; edge blocks of a 6 by 6 image are cut.
+    const DecodedBitmap cut = decodeTextureBitmap(
+        bitmapFile(6, 6, 32, kDxt1, {}, solidDxt1(0xF800) + solidDxt1(0x07E0) + solidDxt1(0x001F) + solidDxt1(0xFFFF)));
+    ASSERT_EQ(cut.width, 6);
+    expectPixel(cut, 0, 5, {0, 0, 255}, "top left");
+    expectPixel(cut, 5, 5, {0, 255, 0}, "top right");
+    expectPixel(cut, 0, 0, {255, 0, 0}, "bottom left");
+    expectPixel(cut, 5, 0, {255, 255, 255}, "bottom right");
+    expectPixel(cut, 3, 2, {0, 0, 255}, "the top blocks reach down to the third row from the bottom");
     // DXT3 and DXT5 put eight bytes of alpha before each colour block.
     for (quint32 fourCC : {kDxt3, kDxt5}) {
         const QByteArray block = QByteArray(8, '\xFF') + solidDxt1(0x07E0);
