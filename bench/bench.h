@@ -15,8 +15,19 @@ double bestSeconds(const std::function<void()>& work, int runs = 3);
 void report(const char* what, double seconds, const char* floorName, double floorSeconds);
 void note(const QString& line);
 
+constexpr int kObjects = 50000;
+
 // A placement file of `objects` objects of every kind, each behind its comment.
 QByteArray generatedPlacementFile(int objects);
+
+// Raw pugixml parse and serialise of the generated 50,000-object file, measured
+// once in this run: what no editor step on that file can beat.
+struct Floors
+{
+    double parse = 0;
+    double serialise = 0;
+};
+const Floors& floors();
 
 // Each section registers itself and runs in file order of registration.
 struct Section

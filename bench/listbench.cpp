@@ -14,8 +14,6 @@
 namespace hx::bench {
 
 namespace {
-constexpr int kObjects = 50000;
-
 // One edit of the placement list in the middle of a large file: what the
 // document side and the list model do, the undo snapshot included where the
 // edit takes one. Each should cost about one pass over the file, not more.
@@ -34,34 +32,34 @@ void run()
         doc.objects();
     });
     const double snapshot = bestSeconds([&] { (void)undo.saveUndoStep(UndoChangeParameter); });
-    report("snapshot (undo step, written)", snapshot, "object index", index);
+    report("snapshot (undo step, written)", snapshot, "serialise", floors().serialise);
     report("add before the middle object", bestSeconds([&] {
                const pugi::xml_node created =
                    insertNewObject(doc, QStringLiteral("rectangular"), doc.object(middle), {}, templates);
                model.objectInserted(doc.indexOf(created));
            }),
-           "object index", index);
+           "parse", floors().parse);
     report("move the middle object up", bestSeconds([&] {
                swapObjectPairs(doc.object(middle - 1), doc.object(middle));
                doc.structureChanged();
                model.objectsSwapped(middle - 1, middle);
                doc.objects(); // the index the list reads its rows through again
            }),
-           "object index", index);
+           "parse", floors().parse);
     report("remove the middle object", bestSeconds([&] {
                removeObjectPair(doc.object(middle));
                doc.structureChanged();
                model.objectRemoved(middle);
                doc.objects();
            }),
-           "object index", index);
+           "parse", floors().parse);
     report("property rows and an edit", bestSeconds([&] {
                const std::vector<PropertyRow> rows = propertyRows(doc.object(middle));
                writeProperty(doc.object(middle), rows.front().address, QStringLiteral("52.1"));
                doc.objectChanged(middle);
            }),
-           "object index", index);
-    report("undo (read back, list refilled)", bestSeconds([&] { undo.undoLastStep(); }), "object index", index);
+           "parse", floors().parse);
+    report("undo (read back, list refilled)", bestSeconds([&] { undo.undoLastStep(); }), "parse", floors().parse);
     undo.clearUndoSteps();
 }
 

@@ -3,10 +3,13 @@
 // generated 50,000-object file, measured in the same run.
 #include "bench.h"
 
+#include <pugixml.hpp>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <sstream>
 #include <vector>
 
 namespace hx::bench {
@@ -39,6 +42,27 @@ void report(const char* what, double seconds, const char* floorName, double floo
     out << QString::fromLatin1(what).leftJustified(44) << QString::number(seconds * 1000.0, 'f', 1).rightJustified(9)
         << " ms   floor " << QString::fromLatin1(floorName) << ' ' << QString::number(floorSeconds * 1000.0, 'f', 1)
         << " ms   x" << QString::number(floorSeconds > 0 ? seconds / floorSeconds : 0.0, 'f', 2) << Qt::endl;
+}
+
+const Floors& floors()
+{
+    static const Floors measured = [] {
+        const QByteArray file = generatedPlacementFile(kObjects);
+        const unsigned flags = pugi::parse_default | pugi::parse_comments;
+        Floors f;
+        f.parse = bestSeconds([&] {
+            pugi::xml_document d;
+            d.load_buffer(file.constData(), size_t(file.size()), flags);
+        });
+        pugi::xml_document d;
+        d.load_buffer(file.constData(), size_t(file.size()), flags);
+        f.serialise = bestSeconds([&] {
+            std::ostringstream out;
+            d.save(out, "", pugi::format_raw);
+        });
+        return f;
+    }();
+    return measured;
 }
 
 void note(const QString& line) { QTextStream(stdout) << line << Qt::endl; }
