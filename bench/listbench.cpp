@@ -27,10 +27,6 @@ void run()
     UndoHistory undo(doc);
     BuildingTemplates templates;
     const int middle = kObjects / 2;
-    const double index = bestSeconds([&] {
-        doc.structureChanged();
-        doc.objects();
-    });
     const double snapshot = bestSeconds([&] { (void)undo.saveUndoStep(UndoChangeParameter); });
     report("snapshot (undo step, written)", snapshot, "serialise", floors().serialise);
     report("add before the middle object", bestSeconds([&] {
