@@ -18,13 +18,14 @@ constexpr GLenum kBgr = 0x80E0; // GL_BGR_EXT
 bool GlBuildingRenderer::initialize(QOpenGLContext* context)
 {
     m_gl = nullptr;
-    m_uploaded = false;
     for (auto& names : m_names)
         names.clear();
     if (!context || !context->isValid())
         return false;
     m_gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_1>(context);
-    return m_gl && m_gl->initializeOpenGLFunctions();
+    if (m_gl && !m_gl->initializeOpenGLFunctions())
+        m_gl = nullptr;
+    return m_gl != nullptr;
 }
 
 void GlBuildingRenderer::uploadTextures(const BuildingTextures& textures)
@@ -45,7 +46,6 @@ void GlBuildingRenderer::uploadTextures(const BuildingTextures& textures)
         }
     }
     m_gl->glBindTexture(GL_TEXTURE_2D, 0);
-    m_uploaded = true;
 }
 
 void GlBuildingRenderer::setFixedState(float w, float h)

@@ -27,7 +27,6 @@ public:
     bool isInitialized() const { return m_gl != nullptr; }
     // Uploads every decoded slot; empty slots stay unbound (plain colour).
     void uploadTextures(const BuildingTextures& textures);
-    bool hasTextures() const { return m_uploaded; }
 
     // One frame in a viewport of w by h pixels.
     void renderBuilding(const PreviewRenderer& state, float w, float h);
@@ -44,7 +43,6 @@ private:
 
     QOpenGLFunctions_1_1* m_gl = nullptr; // owned by the context
     std::array<std::vector<GLuint>, 3> m_names;
-    bool m_uploaded = false;
 };
 
 } // namespace hx
