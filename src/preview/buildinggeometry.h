@@ -62,6 +62,9 @@ public:
     void drawSlantRoof();
 
     const BuildingOutline& outline() const { return m_outline; }
+    // An attribute of the shape element as a number; BuildingError when it is
+    // missing or not a number.
+    double real(const char* attribute) const;
 
 private:
     struct RoofFrame;
@@ -71,7 +74,6 @@ private:
     };
     WallScales wallScales(int layer) const;
     std::array<float, 2> wallBand(int layer) const;
-    double real(const char* attribute) const;
     double buildingReal(const char* attribute) const;
     std::int16_t whole(const char* attribute) const;
     std::int16_t buildingWhole(const char* attribute) const;

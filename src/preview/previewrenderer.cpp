@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preview/previewrenderer.h"
 
-#include "common/numbertext.h"
-
 namespace hx {
 
 void PreviewRenderer::setPreviewBuilding(const pugi::xml_node& genericBuilding)
@@ -11,16 +9,6 @@ void PreviewRenderer::setPreviewBuilding(const pugi::xml_node& genericBuilding)
     if (genericBuilding)
         m_building.append_copy(genericBuilding);
 }
-
-namespace {
-float sizeOf(const pugi::xml_node& shape, const char* name)
-{
-    const QString text = QString::fromUtf8(shape.attribute(name).value());
-    if (!shape.attribute(name) || !startsWithNumber(text))
-        throw BuildingError(QStringLiteral("No usable %1 attribute").arg(QLatin1String(name)));
-    return float(leadingNumber(text));
-}
-} // namespace
 
 bool PreviewRenderer::prepareFrame()
 {
@@ -31,9 +19,8 @@ bool PreviewRenderer::prepareFrame()
         if (!building)
             throw BuildingError(QStringLiteral("No building to show"));
         m_geometry.setBuilding(building);
-        const pugi::xml_node shape = building.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-        m_sizeX = sizeOf(shape, "sizeX");
-        m_sizeZ = sizeOf(shape, "sizeZ");
+        m_sizeX = float(m_geometry.real("sizeX"));
+        m_sizeZ = float(m_geometry.real("sizeZ"));
         m_height = m_geometry.layerTopHeight(3);
         m_geometry.drawBuilding();
         return true;
