@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,10 +62,13 @@ struct Preview : ::testing::Test
     std::unique_ptr<PreviewWindow> window;
     pugi::xml_document building;
 
-    void open(const QString& fsPath = QStringLiteral(HX_BINARY_DIR "/demo-sim"))
+    void open(const QString& fsPath = QStringLiteral(HX_BINARY_DIR "/demo-sim"),
+              const std::function<void()>& beforeShow = {})
     {
         session.config.createDefaults(fsPath);
         window = std::make_unique<PreviewWindow>(session);
+        if (beforeShow)
+            beforeShow();
         window->resize(320, 240);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -145,6 +150,36 @@ TEST_F(Preview, MissingTexturesAreListedOnceAndTheRendererStillRuns)
     const QImage image = frame(kBuilding, 0);
     EXPECT_GT(countPixels(image, [](QColor c) { return !isWhite(c); }), 2000);
     EXPECT_EQ(countPixels(image, isGlass), 0);
+}
+
+// A context without the fixed-function pipeline (here a core profile): one
+// message, no building frames, pictures still shown.
+TEST_F(Preview, WithoutFixedFunctionGLOnlyPicturesShow)
+{
+    open(QStringLiteral(HX_BINARY_DIR "/demo-sim"), [this] {
+        QSurfaceFormat core;
+        core.setVersion(3, 3);
+        core.setProfile(QSurfaceFormat::CoreProfile);
+        canvas().setFormat(core);
+    });
+    window->initPreviewRenderer();
+    canvas().grabFramebuffer();
+    if (!canvas().context() || canvas().context()->format().profile() != QSurfaceFormat::CoreProfile)
+        GTEST_SKIP() << "this display offers no core profile";
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Could not initialize OpenGL, dynamic preview will not work"));
+    EXPECT_EQ(prompts.messages[0].icon, Icon::Information);
+    EXPECT_FALSE(window->renderer().rendererReady);
+    window->initPreviewRenderer(); // said once only
+    EXPECT_EQ(prompts.messages.size(), 1u);
+
+    picture(QStringLiteral("rectangular"), ".bmp", Qt::red);
+    window->loadPreviewPicture(QStringLiteral("rectangular"));
+    const QImage before = canvas().grabFramebuffer();
+    EXPECT_TRUE(isRed(before.pixelColor(1, 1)));
+    frame(kBuilding, 0); // does nothing: the picture stays
+    EXPECT_EQ(differingPixels(before, canvas().grabFramebuffer()), 0);
+    EXPECT_FALSE(window->renderer().rendererIdle);
 }
 
 TEST_F(Preview, BuildingFramesShowOnWhite)
