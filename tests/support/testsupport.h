@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/simposition.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,6 +36,25 @@ public:
 private:
     QTemporaryDir m_dir;
     int m_ends = 0;
+};
+
+// A simulator that stays at one place and heading; what it is sent goes nowhere.
+class FixedSim final : public SimPosition
+{
+public:
+    FixedSim(double latitude, double longitude, double heading)
+        : m_latitude(latitude), m_longitude(longitude), m_heading(heading)
+    {
+    }
+    double readSimLatitude() override { return m_latitude; }
+    double readSimLongitude() override { return m_longitude; }
+    double readSimHeading() override { return m_heading; }
+    void writeSimLatitude(double) override {}
+    void writeSimLongitude(double) override {}
+    void writeSimHeading(double) override {}
+
+private:
+    double m_latitude, m_longitude, m_heading;
 };
 
 } // namespace hx::test

@@ -4,8 +4,7 @@
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/mainwindow.h"
 
-#include "scriptedprompts.h"
-#include "testsupport.h"
+#include "editorfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,30 +20,14 @@ using namespace hx;
 namespace {
 // An app folder with a catalogue and a simulator folder, and a config.xml
 // built from the given window elements.
-struct Shell : ::testing::Test
+struct Shell : test::EditorTest
 {
-    test::TempAppFolder app;
-    test::ScriptedPrompts prompts;
-    Session session;
-    std::unique_ptr<MainWindow> window;
-
     void layOut(const QByteArray& windowsXml, bool withModule = true)
     {
-        const QString sim = app.file(QStringLiteral("sim"));
-        QDir().mkpath(sim + QStringLiteral("/effects"));
-        QDir().mkpath(sim + QStringLiteral("/modules"));
-        if (withModule)
-            test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
-        test::writeFile(app.file(QStringLiteral("generic.xml")),
-                        "<Library><LibraryObject><Name>house</Name><GUID>0123</GUID></LibraryObject></Library>");
-        test::writeFile(app.file(QStringLiteral("config.xml")),
-                        "<Configuration><FsPath>" + sim.toUtf8() + "</FsPath><MDLPath/><XMLPath/>" + windowsXml +
-                            "</Configuration>");
-    }
-    bool start()
-    {
-        window = std::make_unique<MainWindow>(session);
-        return window->MDIForm_Load();
+        test::layOutApp(app, {.catalogue = test::kOneObjectCatalogue,
+                              .windows = windowsXml,
+                              .effect = false,
+                              .module = withModule});
     }
     DockEntry& entry(const char* key) { return *window->docking().findDockWindow(QString::fromLatin1(key)); }
     // What start-up said, less the preview's notice about textures (these
@@ -60,8 +43,7 @@ struct Shell : ::testing::Test
     }
 };
 
-const QByteArray kDefaults = "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
-                             "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>";
+const QByteArray& kDefaults = test::kDockedWindows;
 } // namespace
 
 TEST_F(Shell, StartUpDocksFromConfigAndFloatsTheDialogs)

@@ -10,8 +10,7 @@
 #include "common/statuslog.h"
 #include "document/widgets/placementlistwindow.h"
 
-#include "scriptedprompts.h"
-#include "testsupport.h"
+#include "editorfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,17 +24,6 @@
 using namespace hx;
 
 namespace {
-class FixedSim final : public SimPosition
-{
-  public:
-    double readSimLatitude() override { return 52.25; }
-    double readSimLongitude() override { return 4.5; }
-    double readSimHeading() override { return 0; }
-    void writeSimLatitude(double) override {}
-    void writeSimLongitude(double) override {}
-    void writeSimHeading(double) override {}
-};
-
 const QByteArray kPlacement =
     "<FSData version=\"9.0\">"
     "<!--Object definition of C:\\models\\hangar.mdl--><ModelData name=\"LOCAL01\" "
@@ -48,35 +36,15 @@ const QByteArray kPlacement =
 // The program started over a temporary app folder: generic.xml with two
 // objects, a simulator folder with one effect, and a placement file whose
 // one local model is placed once.
-struct TreeWindow : ::testing::Test
+struct TreeWindow : test::EditorTest
 {
-    test::TempAppFolder app;
-    test::ScriptedPrompts prompts;
-    Session session;
-    std::unique_ptr<MainWindow> window;
     QString placementPath = app.file(QStringLiteral("scenery.xml"));
 
     void SetUp() override
     {
-        const QString sim = app.file(QStringLiteral("sim"));
-        test::writeFile(sim + QStringLiteral("/effects/fx_beacon.fx"), "");
-        test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
-        test::writeFile(app.file(QStringLiteral("generic.xml")),
-                        "<Library><LibraryObject><Name>house</Name><GUID>AAAA0001</GUID></LibraryObject>"
-                        "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>");
-        test::writeFile(
-            app.file(QStringLiteral("config.xml")),
-            "<Configuration><FsPath>" + sim.toUtf8() +
-                "</FsPath><MDLPath/><XMLPath/>"
-                "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
-                "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
         test::writeFile(placementPath, kPlacement);
-        session.setSim(std::make_unique<FixedSim>());
-        window = std::make_unique<MainWindow>(session);
-        ASSERT_TRUE(window->MDIForm_Load());
-        prompts.messages.clear(); // start-up notices belong to other windows
+        startEditor(std::make_unique<test::FixedSim>(52.25, 4.5, 0));
     }
-    void TearDown() override { setUnexpectedErrorHandler({}); }
 
     CatalogueWindow& tree() { return *window->windows().tree; }
     PlacementListWindow& list() { return *window->windows().list; }

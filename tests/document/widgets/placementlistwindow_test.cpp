@@ -10,8 +10,7 @@
 #include "document/placementlistmodel.h"
 #include "properties/widgets/propertywindow.h"
 
-#include "scriptedprompts.h"
-#include "testsupport.h"
+#include "editorfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,17 +26,6 @@
 using namespace hx;
 
 namespace {
-class FixedSim final : public SimPosition
-{
-public:
-    double readSimLatitude() override { return 52.5; }
-    double readSimLongitude() override { return 4.25; }
-    double readSimHeading() override { return 359.5; }
-    void writeSimLatitude(double) override {}
-    void writeSimLongitude(double) override {}
-    void writeSimHeading(double) override {}
-};
-
 QByteArray objectXml(int n, const char* kind)
 {
     return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) + "\" lon=\"" +
@@ -60,32 +48,9 @@ const QByteArray kSystemFile =
     "<!--Object definition of m.mdl--><ModelData name=\"LOCAL01\" sourceFile=\"m.mdl\"/></FSData>";
 
 // The program started over a temporary app folder with a small catalogue.
-struct ListWindow : ::testing::Test
+struct ListWindow : test::EditorTest
 {
-    test::TempAppFolder app;
-    test::ScriptedPrompts prompts;
-    Session session;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override
-    {
-        const QString sim = app.file(QStringLiteral("sim"));
-        test::writeFile(sim + QStringLiteral("/effects/fx_beacon.fx"), "");
-        test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
-        test::writeFile(app.file(QStringLiteral("generic.xml")),
-                        "<Library><LibraryObject><Name>house</Name><GUID>AAAA0001</GUID></LibraryObject>"
-                        "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>");
-        test::writeFile(app.file(QStringLiteral("config.xml")),
-                        "<Configuration><FsPath>" + sim.toUtf8() +
-                            "</FsPath><MDLPath/><XMLPath/>"
-                            "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
-                            "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
-        session.setSim(std::make_unique<FixedSim>());
-        window = std::make_unique<MainWindow>(session);
-        ASSERT_TRUE(window->MDIForm_Load());
-        prompts.messages.clear(); // start-up notices are not what these tests look at
-    }
-    void TearDown() override { setUnexpectedErrorHandler({}); }
+    void SetUp() override { startEditor(std::make_unique<test::FixedSim>(52.5, 4.25, 359.5)); }
 
     PlacementListWindow& list() { return *window->windows().list; }
     CatalogueWindow& tree() { return *window->windows().tree; }

@@ -12,8 +12,7 @@
 #include "geo/widgets/shapefilecommands.h"
 #include "properties/widgets/propertywindow.h"
 
-#include "scriptedprompts.h"
-#include "testsupport.h"
+#include "editorfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,31 +92,20 @@ struct ScriptedProgress : ImportProgress
     qsizetype stopAfter;
 };
 
-struct GeoTools : ::testing::Test
+// The house is named after its model file here.
+const QByteArray kCatalogue =
+    "<Library><LibraryObject><Name>house.mdl</Name><GUID>AAAA0001</GUID></LibraryObject>"
+    "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>";
+
+struct GeoTools : test::EditorTest
 {
-    test::TempAppFolder app;
-    test::ScriptedPrompts prompts;
-    Session session;
-    std::unique_ptr<MainWindow> window;
     ScriptedProgress::Log progress;
     qsizetype stopAfter = -1;
 
     void SetUp() override
     {
-        const QString sim = app.file(QStringLiteral("sim"));
-        test::writeFile(sim + QStringLiteral("/effects/fx_beacon.fx"), "");
-        test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
-        test::writeFile(app.file(QStringLiteral("generic.xml")),
-                        "<Library><LibraryObject><Name>house.mdl</Name><GUID>AAAA0001</GUID></LibraryObject>"
-                        "<LibraryObject><Name>tower</Name><GUID>AAAA0002</GUID></LibraryObject></Library>");
-        test::writeFile(
-            app.file(QStringLiteral("config.xml")),
-            "<Configuration><FsPath>" + sim.toUtf8() +
-                "</FsPath><MDLPath/><XMLPath/>"
-                "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
-                "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
-        window = std::make_unique<MainWindow>(session);
-        ASSERT_TRUE(window->MDIForm_Load());
+        test::layOutApp(app, {.catalogue = kCatalogue});
+        ASSERT_TRUE(start());
         shapefiles().setProgressFactory(
             [this] { return std::make_unique<ScriptedProgress>(progress, stopAfter); });
     }

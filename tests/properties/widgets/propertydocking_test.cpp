@@ -6,8 +6,7 @@
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
 
-#include "scriptedprompts.h"
-#include "testsupport.h"
+#include "editorfixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -21,16 +20,10 @@ using namespace hx;
 namespace {
 void layOut(const test::TempAppFolder& app, const QByteArray& propertyElement)
 {
-    const QString sim = app.file(QStringLiteral("sim"));
-    QDir().mkpath(sim + QStringLiteral("/effects"));
-    QDir().mkpath(sim + QStringLiteral("/modules"));
-    test::writeFile(sim + QStringLiteral("/modules/fsuipc4.dll"), "");
-    test::writeFile(app.file(QStringLiteral("generic.xml")),
-                    "<Library><LibraryObject><Name>house</Name><GUID>0123</GUID></LibraryObject></Library>");
-    test::writeFile(app.file(QStringLiteral("config.xml")),
-                    "<Configuration><FsPath>" + sim.toUtf8() + "</FsPath><MDLPath/><XMLPath/>" +
-                        "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/>" + propertyElement +
-                        "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
+    test::layOutApp(app, {.catalogue = test::kOneObjectCatalogue,
+                          .windows = "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/>" + propertyElement +
+                                     "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>",
+                          .effect = false});
 }
 } // namespace
 

@@ -7,8 +7,7 @@
 #include "properties/widgets/simlinkmonitor.h"
 
 #include "../simstubprocess.h"
-#include "scriptedprompts.h"
-#include "testsupport.h"
+#include "editorfixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -20,13 +19,8 @@ using namespace hx;
 
 namespace {
 // A main window whose config.xml names the stand-in simulator.
-struct Monitor : ::testing::Test
+struct Monitor : test::EditorTest
 {
-    test::TempAppFolder app;
-    test::ScriptedPrompts prompts;
-    Session session;
-    std::unique_ptr<MainWindow> window;
-
     void SetUp() override
     {
         session.config.createDefaults(app.path());
@@ -38,18 +32,6 @@ struct Monitor : ::testing::Test
     QLabel& panel() { return *window->status().panel(3); }
     bool shownOk() { return panel().text() == QLatin1String("FSUIPC OK"); }
     bool raised() { return panel().frameShadow() == QFrame::Raised; }
-};
-
-// A stand-in a test puts in place before the window exists.
-class FixedSim final : public SimPosition
-{
-public:
-    double readSimLatitude() override { return 1.0; }
-    double readSimLongitude() override { return 2.0; }
-    double readSimHeading() override { return 3.0; }
-    void writeSimLatitude(double) override {}
-    void writeSimLongitude(double) override {}
-    void writeSimHeading(double) override {}
 };
 } // namespace
 
@@ -123,7 +105,7 @@ TEST(SimLinkInstall, TheWindowInstallsTheLinkUnlessAStandInIsThere)
     EXPECT_NE(dynamic_cast<WebSocketSimLink*>(&plain.sim()), nullptr);
 
     Session faked;
-    faked.setSim(std::make_unique<FixedSim>());
+    faked.setSim(std::make_unique<test::FixedSim>(1.0, 2.0, 3.0)); // a stand-in put in place before the window
     MainWindow second(faked);
-    EXPECT_NE(dynamic_cast<FixedSim*>(&faked.sim()), nullptr);
+    EXPECT_NE(dynamic_cast<test::FixedSim*>(&faked.sim()), nullptr);
 }
