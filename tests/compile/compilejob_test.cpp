@@ -86,24 +86,18 @@ private:
 };
 
 // The app folder's name is made to break any script that does not quote it.
-struct Compile : ::testing::Test
+struct Compile : ::testing::Test, test::CompileFolders
 {
-    test::TempAppFolder tmp;
-    QString app = tmp.file(QStringLiteral("Halvoret XML's $(touch pwned) `touch pwned2`"));
     test::ScriptedPrompts prompts;
     Session s;
     DOSOutputs dos;
     BglCompile compile{s.document, s.config, dos};
     RecordingLog log;
 
-    Compile()
+    Compile() : CompileFolders(QStringLiteral("Halvoret XML's $(touch pwned) `touch pwned2`"))
     {
-        QDir().mkpath(app);
-        AppFolder::set(app);
-        FileDialogs::instance().forget();
         s.config.createDefaults(QStringLiteral("C:\\FS9"));
     }
-    QString inApp(const QString& name) const { return QDir(app).filePath(name); }
     void openPlacement()
     {
         const QString path = tmp.file(QStringLiteral("Scenery/Test.xml"));

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/appfolder.h"
+#include "common/filedialogs.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -34,5 +37,21 @@ inline void writeExecutable(const QString& path, const QByteArray& body)
     writeFile(path, "#!/bin/sh\n" + body);
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
+
+// An app folder named `name` inside a temporary folder, installed as
+// AppFolder, with no folder remembered by the file dialogs.
+struct CompileFolders
+{
+    TempAppFolder tmp;
+    QString app;
+
+    explicit CompileFolders(const QString& name) : app(tmp.file(name))
+    {
+        QDir().mkpath(app);
+        AppFolder::set(app);
+        FileDialogs::instance().forget();
+    }
+    QString inApp(const QString& name) const { return QDir(app).filePath(name); }
+};
 
 } // namespace hx::test

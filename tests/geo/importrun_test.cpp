@@ -31,23 +31,37 @@ int snapshotFiles(const QString& folder)
     return int(QDir(folder).entryList({QStringLiteral("undo*.xml")}, QDir::Files).size());
 }
 
-} // namespace
-
-TEST(ImportUndo, EachPointUndoesOnItsOwnBackToTheStartWithOneSnapshotWritten)
+// One object loaded; `states` collects the document before and after each
+// point of an import.
+struct ImportUndo : ::testing::Test
 {
     test::TempAppFolder app;
     PlacementDocument doc;
-    UndoHistory undo(doc);
+    UndoHistory undo{doc};
     BuildingTemplates templates;
-    ASSERT_TRUE(doc.loadBuffer(kStart).ok);
-    std::vector<QByteArray> states{doc.serialized()};
+    std::vector<QByteArray> states;
 
-    undo.beginAddRun();
-    for (int i = 0; i < 5; ++i) {
-        addPoint(doc, undo, templates, i);
+    void SetUp() override
+    {
+        ASSERT_TRUE(doc.loadBuffer(kStart).ok);
         states.push_back(doc.serialized());
     }
-    undo.endAddRun();
+    void importPoints(int count)
+    {
+        undo.beginAddRun();
+        for (int i = 0; i < count; ++i) {
+            addPoint(doc, undo, templates, i);
+            states.push_back(doc.serialized());
+        }
+        undo.endAddRun();
+    }
+};
+
+} // namespace
+
+TEST_F(ImportUndo, EachPointUndoesOnItsOwnBackToTheStartWithOneSnapshotWritten)
+{
+    importPoints(5);
     EXPECT_EQ(undo.count(), 5);
     EXPECT_EQ(snapshotFiles(app.path()), 1); // the state before the import only
     EXPECT_EQ(undo.updateUndoMenu().caption, QStringLiteral("Undo add object"));
@@ -67,20 +81,9 @@ TEST(ImportUndo, EachPointUndoesOnItsOwnBackToTheStartWithOneSnapshotWritten)
     EXPECT_FALSE(undo.undoLastStep());
 }
 
-TEST(ImportUndo, NewStepsAfterPartialUndoReplaceTheRestOfTheRun)
+TEST_F(ImportUndo, NewStepsAfterPartialUndoReplaceTheRestOfTheRun)
 {
-    test::TempAppFolder app;
-    PlacementDocument doc;
-    UndoHistory undo(doc);
-    BuildingTemplates templates;
-    ASSERT_TRUE(doc.loadBuffer(kStart).ok);
-    std::vector<QByteArray> states{doc.serialized()};
-    undo.beginAddRun();
-    for (int i = 0; i < 4; ++i) {
-        addPoint(doc, undo, templates, i);
-        states.push_back(doc.serialized());
-    }
-    undo.endAddRun();
+    importPoints(4);
     ASSERT_TRUE(undo.undoLastStep());
     ASSERT_TRUE(undo.undoLastStep()); // back to the state before point 2
     EXPECT_EQ(doc.serialized(), states[2]);

@@ -58,26 +58,20 @@ private:
     QTimer m_timer;
 };
 
-struct CompileWindow : ::testing::Test
+struct CompileWindow : ::testing::Test, test::CompileFolders
 {
-    test::TempAppFolder tmp;
-    QString app = tmp.file(QStringLiteral("Halvoret XML"));
     test::ScriptedPrompts prompts;
     Session s;
     std::unique_ptr<MainWindow> window;
 
-    CompileWindow()
+    CompileWindow() : CompileFolders(QStringLiteral("Halvoret XML"))
     {
-        QDir().mkpath(app);
-        AppFolder::set(app);
         test::writeFile(inApp(QStringLiteral("generic.xml")),
                         "<Library><LibraryObject><Name>house</Name><GUID>0123</GUID></LibraryObject></Library>");
-        FileDialogs::instance().forget();
         QDir().mkpath(tmp.file(QStringLiteral("sim/effects")));
         s.config.createDefaults(tmp.file(QStringLiteral("sim")));
         window = std::make_unique<MainWindow>(s);
     }
-    QString inApp(const QString& name) const { return QDir(app).filePath(name); }
     void openPlacement()
     {
         const QString path = tmp.file(QStringLiteral("Scenery/Town.xml"));
