@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/objectkind.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace hx {
@@ -33,26 +34,43 @@ pugi::xml_node buildingElement(const pugi::xml_node& sceneryObject)
     return kind.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
 }
 
-ObjectKind objectKind(const pugi::xml_node& sceneryObject)
+namespace {
+struct NamedKind
 {
-    const pugi::xml_node kind = kindElement(sceneryObject);
-    const char* name = kind.name();
-    if (std::strcmp(name, "LibraryObject") == 0)
-        return ObjectKind::LibraryObject;
-    if (std::strcmp(name, "Effect") == 0)
-        return ObjectKind::Effect;
-    if (std::strcmp(name, "Trigger") == 0)
-        return ObjectKind::Trigger;
-    if (std::strcmp(name, "GenericBuilding") == 0) {
-        const char* shape = buildingElement(sceneryObject).name();
-        if (std::strcmp(shape, "RectangularBuilding") == 0)
-            return ObjectKind::RectangularBuilding;
-        if (std::strcmp(shape, "PyramidalBuilding") == 0)
-            return ObjectKind::PyramidalBuilding;
-        if (std::strcmp(shape, "MultiSidedBuilding") == 0)
-            return ObjectKind::MultiSidedBuilding;
+    const char* element;
+    ObjectKind kind;
+};
+
+constexpr NamedKind kKindElements[] = {
+    {"LibraryObject", ObjectKind::LibraryObject},
+    {"Effect", ObjectKind::Effect},
+    {"Trigger", ObjectKind::Trigger},
+};
+
+// The shape element inside a GenericBuilding.
+constexpr NamedKind kBuildingShapes[] = {
+    {"RectangularBuilding", ObjectKind::RectangularBuilding},
+    {"PyramidalBuilding", ObjectKind::PyramidalBuilding},
+    {"MultiSidedBuilding", ObjectKind::MultiSidedBuilding},
+};
+
+template <std::size_t N>
+ObjectKind kindNamed(const NamedKind (&table)[N], const char* element)
+{
+    for (const NamedKind& k : table) {
+        if (std::strcmp(k.element, element) == 0)
+            return k.kind;
     }
     return ObjectKind::Unknown;
+}
+} // namespace
+
+ObjectKind objectKind(const pugi::xml_node& sceneryObject)
+{
+    const char* name = kindElement(sceneryObject).name();
+    if (std::strcmp(name, "GenericBuilding") == 0)
+        return kindNamed(kBuildingShapes, buildingElement(sceneryObject).name());
+    return kindNamed(kKindElements, name);
 }
 
 bool isGenericBuilding(ObjectKind kind)
