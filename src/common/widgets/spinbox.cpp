@@ -34,6 +34,13 @@ bool keepsEditing(Qt::FocusReason reason)
 {
     return reason == Qt::PopupFocusReason;
 }
+
+void setTextColor(QLineEdit& text, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = text.palette();
+    p.setColor(role, color);
+    text.setPalette(p);
+}
 } // namespace
 
 int typedCharacter(const QKeyEvent& event)
@@ -104,9 +111,7 @@ SpinBox::SpinBox(QWidget* parent)
 QColor SpinBox::BackColor() const { return m_text->palette().color(QPalette::Base); }
 void SpinBox::setBackColor(const QColor& color)
 {
-    QPalette p = m_text->palette();
-    p.setColor(QPalette::Base, color);
-    m_text->setPalette(p);
+    setTextColor(*m_text, QPalette::Base, color);
     notify("BackColor");
 }
 int SpinBox::BorderStyle() const { return m_text->hasFrame() ? 1 : 0; }
@@ -119,9 +124,7 @@ QFont SpinBox::Font() const { return m_text->font(); }
 QColor SpinBox::ForeColor() const { return m_text->palette().color(QPalette::Text); }
 void SpinBox::setForeColor(const QColor& color)
 {
-    QPalette p = m_text->palette();
-    p.setColor(QPalette::Text, color);
-    m_text->setPalette(p);
+    setTextColor(*m_text, QPalette::Text, color);
     notify("ForeColor");
 }
 int SpinBox::LargeChange() const { return m_scroll->pageStep(); }

@@ -240,3 +240,18 @@ TEST_F(SpinForm, FontChangeRefitsTheHeight)
     EXPECT_EQ(spin->scrollBar()->height(), spin->height());
     EXPECT_EQ(spin->Font().pointSize(), big.pointSize());
 }
+
+TEST_F(SpinForm, ColoursGoToTheirOwnPartOfTheTextBoxAndAreAnnounced)
+{
+    QStringList announced;
+    QObject::connect(spin, &SpinBox::PropertyChanged, spin, [&](const QString& name) { announced << name; });
+    const QColor text = spin->ForeColor();
+    spin->setBackColor(QColor(10, 20, 30));
+    EXPECT_EQ(spin->BackColor(), QColor(10, 20, 30));
+    EXPECT_EQ(spin->ForeColor(), text);
+    spin->setForeColor(QColor(200, 100, 0));
+    EXPECT_EQ(spin->ForeColor(), QColor(200, 100, 0));
+    EXPECT_EQ(spin->BackColor(), QColor(10, 20, 30));
+    EXPECT_EQ(spin->textBox()->palette().color(QPalette::Base), QColor(10, 20, 30));
+    EXPECT_EQ(announced, (QStringList{"BackColor", "ForeColor"}));
+}
