@@ -11,8 +11,14 @@
 namespace hx {
 
 namespace {
-const QString kFatalCaption = QStringLiteral("Halvoret XML error");
+// Without its configuration the program cannot go on: says why and ends it.
+bool fatal(const QString& text)
+{
+    prompts().message(Message::error(text, QStringLiteral("Halvoret XML error")));
+    endProgram(1);
+    return false;
 }
+} // namespace
 
 QString configFilePath() { return AppFolder::file(QStringLiteral("config.xml")); }
 
@@ -20,13 +26,9 @@ bool loadConfig(ConfigDocument& config)
 {
     if (!QFileInfo::exists(configFilePath()))
         return createConfig(config);
-    if (!config.load(configFilePath()).ok) {
-        prompts().message(Message::error(QStringLiteral("Failed to load config.xml file, please remove the current "
-                                                        "config.xml and restart Halvoret XML"),
-                                         kFatalCaption));
-        endProgram(1);
-        return false;
-    }
+    if (!config.load(configFilePath()).ok)
+        return fatal(QStringLiteral("Failed to load config.xml file, please remove the current "
+                                    "config.xml and restart Halvoret XML"));
     return true;
 }
 
@@ -45,13 +47,9 @@ bool createConfig(ConfigDocument& config)
     const QString folder = simulatorFolderFromRegistry();
     config.createDefaults(folder);
     saveConfig(config);
-    if (folder.isEmpty()) {
-        prompts().message(Message::error(QStringLiteral("The path to Fs2004 could not be read from the registry, "
-                                                        "please update the config.xml file manual"),
-                                         kFatalCaption));
-        endProgram(1);
-        return false;
-    }
+    if (folder.isEmpty())
+        return fatal(QStringLiteral("The path to Fs2004 could not be read from the registry, "
+                                    "please update the config.xml file manual"));
     return true;
 }
 
