@@ -4,12 +4,12 @@
 #include "common/errors.h"
 
 #include "testsupport.h"
+#include "widgetinput.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,21 +42,7 @@ struct SpinForm : ::testing::Test
         changes.clear();
     }
     void leave() { other->setFocus(Qt::TabFocusReason); }
-    void clickArrow(QStyle::SubControl arrow)
-    {
-        QScrollBar* bar = spin->scrollBar();
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = Qt::Vertical;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->value();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
-    }
+    void clickArrow(QStyle::SubControl arrow) { test::clickScrollBarPart(spin->scrollBar(), arrow); }
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "scriptedprompts.h"
 #include "testsupport.h"
+#include "widgetinput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTest>
 
@@ -331,20 +331,7 @@ TEST_F(Grid, ComboCommitsOnlyAfterAKeyOrTheList)
 }
 
 namespace {
-void clickUpArrow(SpinBox* spin)
-{
-    QScrollBar* bar = spin->scrollBar();
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
-}
+void clickUpArrow(SpinBox* spin) { test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine); }
 } // namespace
 
 TEST_F(Grid, SpinningWritesEachValueAndTypingBelowTheRangeWaitsForTheClose)
