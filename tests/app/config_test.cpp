@@ -14,27 +14,6 @@
 using namespace hx;
 
 namespace {
-// A minimal Wine prefix: a registry file and a C: drive link.
-class FakeWinePrefix
-{
-public:
-    explicit FakeWinePrefix(const QByteArray& systemReg)
-    {
-        QDir(m_dir.path()).mkpath(QStringLiteral("drive_c/FS9"));
-        QDir(m_dir.path()).mkpath(QStringLiteral("dosdevices"));
-        QFile::link(QStringLiteral("../drive_c"), m_dir.filePath(QStringLiteral("dosdevices/c:")));
-        test::writeFile(m_dir.filePath(QStringLiteral("system.reg")), systemReg);
-        m_previous = qgetenv("WINEPREFIX");
-        qputenv("WINEPREFIX", m_dir.path().toUtf8());
-    }
-    ~FakeWinePrefix() { qputenv("WINEPREFIX", m_previous); }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-};
-
 const QByteArray kBothKeys = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
                              "[Software\\\\Wow6432Node\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\9.0] 1700000000\n"
                              "#time=1da\n\"EXE Path\"=\"C:\\\\FS9\\\\\"\n\"Count\"=dword:00000010\n"
@@ -45,7 +24,7 @@ const QByteArray kBothKeys = "WINE REGISTRY Version 2\n;; All keys relative to \
 
 TEST(Registry, ReadsWinePrefixValues)
 {
-    FakeWinePrefix prefix(kBothKeys);
+    test::FakeWinePrefix prefix(kBothKeys);
     const QString key9 = QStringLiteral("SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0");
     EXPECT_EQ(readRegistryString(key9, QStringLiteral("EXE Path")), QDir(prefix.path()).canonicalPath() + "/drive_c/FS9/");
     EXPECT_EQ(readRegistryString(key9, QStringLiteral("Count")), QStringLiteral("16"));
@@ -56,7 +35,7 @@ TEST(Registry, ReadsWinePrefixValues)
 
 TEST(Config, FirstStartTakesNineBeforeTen)
 {
-    FakeWinePrefix prefix(kBothKeys);
+    test::FakeWinePrefix prefix(kBothKeys);
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
     ConfigDocument config;
@@ -74,7 +53,7 @@ TEST(Config, FirstStartTakesNineBeforeTen)
 
 TEST(Config, OnlyTenKeyUsesSetupPath)
 {
-    FakeWinePrefix prefix("WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1\n"
+    test::FakeWinePrefix prefix("WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1\n"
                           "\"SetupPath\"=\"C:\\\\FS9\"\n");
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
@@ -85,7 +64,7 @@ TEST(Config, OnlyTenKeyUsesSetupPath)
 
 TEST(Config, NoSimulatorFolderWritesFileThenEnds)
 {
-    FakeWinePrefix prefix("WINE REGISTRY Version 2\n");
+    test::FakeWinePrefix prefix("WINE REGISTRY Version 2\n");
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
     ConfigDocument config;

@@ -50,4 +50,16 @@ TempAppFolder::~TempAppFolder()
     resetProgramEnded();
 }
 
+FakeWinePrefix::FakeWinePrefix(const QByteArray& systemReg)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("drive_c/FS9"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("dosdevices"));
+    QFile::link(QStringLiteral("../drive_c"), m_dir.filePath(QStringLiteral("dosdevices/c:")));
+    writeFile(m_dir.filePath(QStringLiteral("system.reg")), systemReg);
+    m_previous = qgetenv("WINEPREFIX");
+    qputenv("WINEPREFIX", m_dir.path().toUtf8());
+}
+
+FakeWinePrefix::~FakeWinePrefix() { qputenv("WINEPREFIX", m_previous); }
+
 } // namespace hx::test

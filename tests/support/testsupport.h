@@ -57,4 +57,18 @@ private:
     double m_latitude, m_longitude, m_heading;
 };
 
+// A minimal Wine prefix installed as $WINEPREFIX while it lives: the given
+// system.reg and a C: drive link to its drive_c folder (which holds FS9).
+class FakeWinePrefix
+{
+public:
+    explicit FakeWinePrefix(const QByteArray& systemReg);
+    ~FakeWinePrefix();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
 } // namespace hx::test
