@@ -237,6 +237,13 @@ ImportResult importSHP(const QString& path, ShapefileImportSink& sink)
             return importFailure(
                 QStringLiteral("Record %1 of the DBase table of %2 could not be read.").arg(i + 1).arg(path),
                 result.added);
+        // The list builds nothing for an empty key, so the point has nowhere to go.
+        if (!*text)
+            return importFailure(QStringLiteral("Record %1 of the DBase table of %2 has no catalogue key in "
+                                                "its Text field.")
+                                     .arg(i + 1)
+                                     .arg(path),
+                                 result.added);
         const double x = shape->padfX[0];
         const double y = shape->padfY[0];
         sink.addPoint(QString::fromLatin1(text), rdToLatitude(x, y), rdToLongitude(x, y));

@@ -131,6 +131,20 @@ QString catalogueName(const QString& key)
                : QStringLiteral("!unknown!");
 }
 
+// An import that fails part-way: the points before stay, the sink hears the
+// end, and the message names the file and the point or record.
+void expectFailedAfter(const QString& path, qsizetype added, const char* mention)
+{
+    RecordingSink sink;
+    const ImportResult result = importSHP(path, sink);
+    EXPECT_EQ(result.status, ImportStatus::Failed);
+    EXPECT_EQ(result.added, added);
+    ASSERT_EQ(qsizetype(sink.added.size()), added);
+    EXPECT_EQ(sink.ended, 1);
+    EXPECT_TRUE(result.failure.contains(QLatin1String(mention))) << result.failure.toStdString();
+    EXPECT_TRUE(result.failure.contains(path));
+}
+
 } // namespace
 
 TEST(ShapefileExport, WritesOnePointAndRecordPerObject)
@@ -304,14 +318,7 @@ TEST(ShapefileImport, TruncatedShapesStopAtTheFirstUnreadablePointKeepingEarlier
     ASSERT_TRUE(shp.open(QIODevice::ReadWrite));
     ASSERT_TRUE(shp.resize(100 + 2 * 28 + 10));
     shp.close();
-    RecordingSink sink;
-    const ImportResult result = importSHP(path, sink);
-    EXPECT_EQ(result.status, ImportStatus::Failed);
-    EXPECT_EQ(result.added, 2);
-    ASSERT_EQ(sink.added.size(), 2u);
-    EXPECT_EQ(sink.ended, 1);
-    EXPECT_TRUE(result.failure.contains(QLatin1String("Point 3"))) << result.failure.toStdString();
-    EXPECT_TRUE(result.failure.contains(path));
+    expectFailedAfter(path, 2, "Point 3");
 }
 
 TEST(ShapefileImport, TableShorterThanTheShapesIsAFailure)
@@ -329,6 +336,14 @@ TEST(ShapefileImport, TableShorterThanTheShapesIsAFailure)
     EXPECT_EQ(result.status, ImportStatus::Failed);
     EXPECT_EQ(sink.added.size(), 1u);
     EXPECT_TRUE(result.failure.contains(QLatin1String("Record 2"))) << result.failure.toStdString();
+}
+
+TEST(ShapefileImport, EmptyKeyStopsWithItsRecordNamedKeepingEarlierPoints)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("blank.shp"));
+    writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {155100, 463000, ""}, {155200, 463000, "c"}});
+    expectFailedAfter(path, 1, "Record 2");
 }
 
 TEST(ShapefileImport, StoppingOrAFailingAddKeepsWhatWasAdded)

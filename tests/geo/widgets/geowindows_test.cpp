@@ -398,6 +398,9 @@ TEST_F(GeoTools, RefusedAndFailedImportsSayWhyInOneMessageAndKeepThePointsBefore
     f.close();
     const QString empty = app.file(QStringLiteral("empty.shp"));
     writeShapefile(empty, SHPT_POINT, {});
+    // The list adds nothing for an empty key: that must not pass as a finished import.
+    const QString blankKey = app.file(QStringLiteral("blankkey.shp"));
+    writeShapefile(blankKey, SHPT_POINT, {{155000, 463000, "fueltrigger"}, {155100, 463000, ""}});
 
     struct Case
     {
@@ -412,6 +415,8 @@ TEST_F(GeoTools, RefusedAndFailedImportsSayWhyInOneMessageAndKeepThePointsBefore
         {noTable, "The DBase table of %1 could not be opened.", Icon::Error, 0},
         {cut, "Point 2 of the shapefile %1 could not be read.", Icon::Error, 1},
         {empty, "", Icon::None, 0},
+        {blankKey, "Record 2 of the DBase table of %1 has no catalogue key in its Text field.", Icon::Error,
+         1},
     };
     for (const Case& c : cases) {
         prompts.messages.clear();
