@@ -223,7 +223,10 @@ void CatalogueWindow::ObjTree_KeyPress(QChar character)
         runReported([&] {
             setTreeMenuOptions();
             const QAction* a = m_windows.main ? m_windows.main->action(QLatin1String(k.entry)) : nullptr;
-            if (a && a->isEnabled())
+            // The menu states leave the root alone, so its entries may still be
+            // enabled from the entry selected before; the root is no object.
+            const bool belowRoot = !m_catalogue.model().parentKey(selectedKey()).isEmpty();
+            if (a && a->isEnabled() && belowRoot)
                 addSelectedEntry(k.before);
         });
     }

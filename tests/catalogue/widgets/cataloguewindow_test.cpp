@@ -134,6 +134,22 @@ TEST_F(TreeWindow, OtherCharactersAreSwallowed)
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("AAAA0002"));
 }
 
+// The root leaves the add entries as an earlier selection set them; its key
+// is no object, so e and p must not place one named after it.
+TEST_F(TreeWindow, CharactersWithTheRootSelectedAddNothing)
+{
+    open();
+    list().selectRow(1);
+    tree().setObjTreeItem(QStringLiteral("AAAA0001"));
+    tree().setTreeMenuOptions();
+    ASSERT_TRUE(entry("mAddNewEnd")->isEnabled());
+    ASSERT_TRUE(entry("mAddNewBefore")->isEnabled());
+    tree().setObjTreeItem(QStringLiteral("root"));
+    type("ep");
+    EXPECT_EQ(session.document.objectCount(), 1);
+    EXPECT_EQ(session.undo.count(), 0);
+}
+
 TEST_F(TreeWindow, FuelTriggerIsAddedByDoubleClickOnly)
 {
     open();
