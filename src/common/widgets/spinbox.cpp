@@ -27,6 +27,8 @@ struct KeyCharacter
 constexpr std::array kControlKeys{
     KeyCharacter{Qt::Key_Backspace, 8}, KeyCharacter{Qt::Key_Tab, 9},    KeyCharacter{Qt::Key_Backtab, 9},
     KeyCharacter{Qt::Key_Return, 13},   KeyCharacter{Qt::Key_Enter, 13}, KeyCharacter{Qt::Key_Escape, 27},
+    // X11 gives Delete the text DEL; it is an editing key, not a typed character.
+    KeyCharacter{Qt::Key_Delete, 0},
 };
 
 // A popup over the text box (its context menu) leaves the editing where it is.

@@ -537,3 +537,24 @@ TEST_F(Grid, EditsFollowTheObjectWhenObjectsBeforeItGo)
     window->writeProperty(0, QStringLiteral("9"));
     EXPECT_TRUE(writes.empty());
 }
+
+TEST_F(Grid, KeysThatTypeNoCharacterStillEditInEveryRow)
+{
+    fill(0, kRectangularBuilding);
+    // Delete and the caret keys are no typed characters, so no character set drops them.
+    const struct { int row; const char* result; } cases[] = {
+        {0, "2.1"},   // lat
+        {15, "0"},    // sizeX: digits only
+        {20, ""},     // buildingSides: the spin box
+    };
+    for (const auto& c : cases) {
+        click(c.row, 1);
+        key(Qt::Key_End);
+        key(Qt::Key_Home);
+        // As the X11 keyboard sends it: with DEL as its text.
+        QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+        QLineEdit* editor = text()->isHidden() ? spin()->textBox() : text();
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.result)) << c.row;
+        key(Qt::Key_Escape);
+    }
+}
