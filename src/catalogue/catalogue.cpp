@@ -87,11 +87,17 @@ void Catalogue::addCategory(const char* key)
 }
 
 // A key listed twice (a GUID both in generic.xml and among the local models,
-// or a placement file that is also a user library) keeps its first entry.
+// or a placement file that is also a user library) keeps its first entry. The
+// keys of the fixed nodes stay theirs, though some are made after the entries.
+bool Catalogue::addEntry(const QString& parentKey, const CatalogueEntry& entry)
+{
+    return !isFixedKey(entry.key) && m_model.add(parentKey, entry.key, entry.text);
+}
+
 void Catalogue::addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries)
 {
     for (const CatalogueEntry& e : entries)
-        if (!m_model.add(parentKey, e.key, e.text))
+        if (!addEntry(parentKey, e))
             ++m_skipped;
 }
 
@@ -177,7 +183,7 @@ void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)
         throw HxError(kKeyNotUnique, QStringLiteral("Key is not unique in collection: %1").arg(fileKey));
     QString duplicate;
     for (const CatalogueEntry& e : file.entries)
-        if (!m_model.add(fileKey, e.key, e.text) && duplicate.isEmpty())
+        if (!addEntry(fileKey, e) && duplicate.isEmpty())
             duplicate = e.key;
     if (!duplicate.isEmpty())
         throw HxError(kKeyNotUnique, QStringLiteral("Key is not unique in collection: %1").arg(duplicate));
@@ -187,7 +193,7 @@ void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)
 
 bool Catalogue::addLocalModel(const QString& guid, const QString& sourceFile)
 {
-    return m_model.add(QStringLiteral("local"), guid, getFileName(sourceFile));
+    return addEntry(QStringLiteral("local"), {guid, getFileName(sourceFile)});
 }
 
 QString Catalogue::getObjectName(const QString& key) const

@@ -48,6 +48,7 @@ class Catalogue
 
   private:
     void addCategory(const char* key);
+    bool addEntry(const QString& parentKey, const CatalogueEntry& entry);
     void addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries);
     void addLibrary(const QString& path, LibraryKind kind);
     void addLibraryNodes(const QString& path, const LibraryFile& file);

@@ -248,6 +248,40 @@ TEST_F(Sources, TakenKeysInLibrariesAreReportedWithoutEndingTheProgram)
     setUnexpectedErrorHandler({});
 }
 
+// Entries read before a category or fixed node is made must not take its key:
+// the category would vanish and what belongs under it would hang elsewhere.
+TEST_F(Sources, EntriesKeyedLikeFixedNodesLeaveThoseNodesInPlace)
+{
+    writeGeneric({{"house", "AAAA0001"}, {"odd", "local"}, {"odder", "misc"}});
+    session.config.append("UserLibrary",
+                          library(QStringLiteral("lib.xml"),
+                                  "<FSData><ModelData name=\"rectangular\" sourceFile=\"r.mdl\"/>"
+                                  "<ModelData name=\"U1\" sourceFile=\"u.mdl\"/></FSData>"));
+    ASSERT_TRUE(session.document
+                    .loadBuffer("<FSData><ModelData name=\"L1\" sourceFile=\"l.mdl\"/>"
+                                "<ModelData name=\"fueltrigger\" sourceFile=\"f.mdl\"/></FSData>")
+                    .ok);
+    int handled = 0;
+    setUnexpectedErrorHandler([&] { ++handled; });
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    setUnexpectedErrorHandler({});
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(topCategories(catalogue()),
+              (QStringList{"generic", "effects", "user", "local", "genbuild", "misc"}));
+    EXPECT_EQ(children("generic"), QStringList{QStringLiteral("AAAA0001")});
+    EXPECT_EQ(children("lib.xml"), QStringList{QStringLiteral("U1")});
+    EXPECT_EQ(children("local"), QStringList{QStringLiteral("L1")});
+    EXPECT_EQ(children("genbuild"), (QStringList{"rectangular", "pyramidal", "multisided"}));
+    EXPECT_EQ(children("misc"), QStringList{QStringLiteral("fueltrigger")});
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("local")), QStringLiteral("MDL objects"));
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("rectangular")), QStringLiteral("Rectangular building"));
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("fueltrigger")), QStringLiteral("Fuel trigger"));
+    EXPECT_EQ(catalogue().skippedDuplicates(), 3);
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Error 35602 (")));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("rectangular")));
+}
+
 TEST_F(Sources, EntriesWithoutTheirAttributesAreReportedAndLeftOut)
 {
     session.config.append("TarvexLibrary",
