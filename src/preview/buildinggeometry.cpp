@@ -196,7 +196,11 @@ void BuildingGeometry::buildOutline(int n)
     o.x.clear();
     o.z.clear();
     const float step = 360.0f / float(n);
-    for (float a = 360.0f / float(n) / 2.0f; a <= 360.0f && int(o.x.size()) < n; a += step) {
+    // Counted rather than run until the angle passes 360: with thousands of
+    // sides the accumulated single-float angle drifts by more than half a
+    // step, and one point too few would leave the last wall without an end.
+    float a = 360.0f / float(n) / 2.0f;
+    for (int k = 0; k < n; ++k, a += step) {
         const float radians = a * 3.1415927f / 180.0f;
         o.x.push_back(10.0f * float(std::sin(radians)));
         o.z.push_back(10.0f * float(std::cos(radians)));

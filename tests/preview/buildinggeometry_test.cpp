@@ -219,6 +219,23 @@ TEST_F(Drawn, MultiSidedOutlineFillsItsSizeAndGetsFlatOrPeakedTop)
     EXPECT_NEAR(faces[36].vertices[1].x, faces[11].vertices[0].x, 1e-4);
 }
 
+// With thousands of sides the summed angle drifts in single floats; the
+// outline must still have one point per side and the last wall must close
+// on the first corner.
+TEST_F(Drawn, ManySidedOutlineKeepsOnePointPerSide)
+{
+    for (int sides : {6148, 6294}) { // one point short and one too many when the angle decides
+        load(kMultiSided);
+        set("buildingSides", std::to_string(sides).c_str());
+        const std::vector<Face> faces = draw();
+        ASSERT_EQ(faces.size(), std::size_t(3 * sides + 1)) << sides;
+        EXPECT_EQ(faces.back().vertices.size(), std::size_t(sides)) << sides;
+        const Face& last = faces[std::size_t(sides - 1)];
+        EXPECT_FLOAT_EQ(last.vertices[3].x, faces[0].vertices[0].x) << sides;
+        EXPECT_FLOAT_EQ(last.vertices[3].y, faces[0].vertices[0].y) << sides;
+    }
+}
+
 TEST_F(Drawn, RoofTypeTextIsComparedExactly)
 {
     for (const char* type : {"peaked", "FLAT", "dome"}) {

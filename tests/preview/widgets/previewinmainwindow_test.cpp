@@ -46,7 +46,7 @@ TEST(PreviewInMainWindow, TimerDrawsTheBuildingRowOnlyWithAGenericBuildingEntry)
 
     Session session;
     MainWindow main(session);
-    ASSERT_TRUE(main.MDIForm_Load());
+    ASSERT_TRUE(main.MDIForm_Load()) << prompts.texts().join(u'\n').toStdString();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     const Windows& w = main.windows();
