@@ -437,7 +437,10 @@ void PlacementListWindow::updateUndoMenu()
 void PlacementListWindow::addCommand(bool before)
 {
     CatalogueWindow* tree = m_windows.tree;
-    if (!tree || !m_session.document.isOpen())
+    // The menu states are left alone while the root is selected, so an entry
+    // may still be enabled from the object selected before: the root and the
+    // categories are no objects.
+    if (!tree || !m_session.document.isOpen() || !(tree->selectedIsPlaceable() || tree->selectedIsMisc()))
         return;
     const QString key = tree->selectedKey();
     const double latitude = m_session.sim().readSimLatitude();
@@ -459,8 +462,13 @@ void PlacementListWindow::mAddNewEnd_Click()
 void PlacementListWindow::mUpdateObject_Click()
 {
     runTrapped(QStringLiteral("mUpdateObject_Click"), kMainForm, [this] {
-        if (m_windows.tree)
-            UpdateObject(m_windows.tree->selectedKey());
+        // As for the add commands, the entry may be enabled from an earlier
+        // selection: only a library entry retargets a library object, only an
+        // effect an effect.
+        const CatalogueWindow* tree = m_windows.tree;
+        if (tree && ((tree->selectedIsLibraryObject() && currentXMLIsLibraryObject()) ||
+                     (tree->selectedIsEffect() && currentXMLIsEffect())))
+            UpdateObject(tree->selectedKey());
     });
 }
 

@@ -511,3 +511,35 @@ TEST_F(ListWindow, ARealFileEditedMovedAndUndoneComesBackAsOpened)
     edited.attribute("scale") = "2.0";
     EXPECT_EQ(serializeXml(saved, read.form), serializeXml(original, read.form));
 }
+
+TEST_F(ListWindow, ObjectCommandsChangeNothingWhileTheCatalogueSelectsNoObject)
+{
+    open(kSystemFile);
+    const QByteArray opened = session.document.serialized();
+    QMenu* objects = window->menu(QStringLiteral("mObjects"));
+    // A library entry with a library row enables the commands; selecting the
+    // root or a category afterwards leaves some of them enabled.
+    for (const char* key : {"root", "generic", "genbuild", "effects"}) {
+        tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+        Q_EMIT objects->aboutToShow();
+        ASSERT_TRUE(entry("mUpdateObject")->isEnabled());
+        tree().setObjTreeItem(QLatin1String(key));
+        ASSERT_EQ(tree().selectedKey(), QLatin1String(key));
+        Q_EMIT objects->aboutToShow();
+        for (const char* name : {"mUpdateObject", "mAddNewEnd", "mAddNewBefore"}) {
+            if (entry(name)->isEnabled())
+                entry(name)->trigger();
+        }
+        EXPECT_EQ(session.document.serialized(), opened) << key;
+        EXPECT_EQ(list().rowCount(), 4) << key;
+        EXPECT_EQ(session.undo.count(), 0) << key;
+    }
+    // An effect entry does not retarget a library object, nor the reverse.
+    tree().setObjTreeItem(QStringLiteral("fx_beacon.fx"));
+    list().mUpdateObject_Click();
+    list().selectRow(2);
+    tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+    list().mUpdateObject_Click();
+    EXPECT_EQ(session.document.serialized(), opened);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
