@@ -39,6 +39,14 @@ QString findIn(const QStringList& folders, const QString& name, Match match)
     return {};
 }
 
+// Deletes path when it exists; a file that stays is a failure of the command.
+void removeExisting(const QString& path)
+{
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        throw HxError(ErrPermissionDenied, QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
+}
+
 QString missingCompilerLine(const QString& appFolder, const CompilerLookup& compiler)
 {
     if (!compiler.program.isEmpty())
@@ -198,6 +206,9 @@ void BglCompile::runJob(CompileLog& log)
 
 void BglCompile::writeJobFiles() const
 {
+    // A result left behind by an earlier run that stopped half way must not
+    // pass for this run's.
+    removeExisting(AppFolder::file(kResult));
     // The compiler reads the document as the XML library writes it, without the line-break pass.
     writeFileAtomically(AppFolder::file(kJobXml), m_document.serialized());
     const QString app = AppFolder::path();
@@ -211,9 +222,7 @@ void BglCompile::placeResult(const QString& target) const
     if (!QFileInfo::exists(result))
         return;
     const QString path = targetOnDisk(target);
-    QFile old(path);
-    if (old.exists() && !old.remove())
-        throw HxError(ErrPermissionDenied, QStringLiteral("Cannot delete %1: %2").arg(path, old.errorString()));
+    removeExisting(path);
     QFile made(result);
     if (!made.rename(path))
         throw HxError(ErrPathFileAccess, QStringLiteral("Cannot move %1 to %2: %3").arg(result, path, made.errorString()));

@@ -231,6 +231,24 @@ TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusStillReports)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(Compile, ResultLeftByAnEarlierRunIsNotTakenForThisOne)
+{
+    openPlacement();
+    installCompiler(test::workingCompiler());
+    prompts.file(tmp.file(QStringLiteral("No Such Folder/Test.bgl")));
+    EXPECT_THROW(compile.mCompile(log), HxError); // the move fails: compile.bgl stays behind
+    ASSERT_TRUE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
+
+    installCompiler(kFailingCompiler);
+    const QString target = tmp.file(QStringLiteral("Out/Test.bgl"));
+    test::writeFile(target, "old");
+    prompts.file(target);
+    ASSERT_TRUE(compile.mCompile(log));
+    EXPECT_EQ(test::readFile(target), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
+    EXPECT_FALSE(jobFilesLeft());
+}
+
 TEST_F(Compile, RunnerRefusalStillShowsTheLogAndFinishesTheCommand)
 {
     openPlacement();
