@@ -9,12 +9,15 @@
 #include "common/errors.h"
 #include "common/statuslog.h"
 #include "document/widgets/placementlistwindow.h"
+#include "preview/widgets/previewcanvas.h"
+#include "preview/widgets/previewwindow.h"
 
 #include "editorfixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,6 +86,50 @@ TEST_F(TreeWindow, LoadingAFileListsItsLocalModelsBeforeTheListFills)
     EXPECT_EQ(list().cellText(1, 0), QStringLiteral("hangar.mdl"));
     // The list selected its first row's entry in the tree.
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("LOCAL01"));
+}
+
+// A click, a released key and a right click show the entry's picture;
+// selecting by key does not.
+TEST_F(TreeWindow, ClicksAndKeysShowTheSelectedEntrysPicture)
+{
+    QDir().mkpath(app.file(QStringLiteral("pics")));
+    const struct
+    {
+        const char* key;
+        Qt::GlobalColor colour;
+    } pictures[] = {{"AAAA0001", Qt::blue}, {"AAAA0002", Qt::red}};
+    for (const auto& p : pictures) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(p.colour);
+        ASSERT_TRUE(image.save(app.file(QStringLiteral("pics/%1.bmp").arg(QLatin1String(p.key)))));
+    }
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    if (!window->windows().preview->renderer().rendererReady) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "no GL 1.1 context on this display";
+        GTEST_SKIP() << "no GL 1.1 context on this display";
+    }
+    const auto shown = [this] {
+        return window->windows().preview->picPreview().grabFramebuffer().pixelColor(2, 2);
+    };
+    ObjTreeView* view = tree().tree();
+    const CatalogueModel& m = session.catalogue.model();
+    view->expand(m.indexOf(QStringLiteral("generic")));
+    const auto centre = [&](const char* key) { return view->visualRect(m.indexOf(QLatin1String(key))).center(); };
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre("AAAA0002"));
+    ASSERT_EQ(tree().selectedKey(), QStringLiteral("AAAA0002"));
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(tree().selectedKey(), QStringLiteral("AAAA0001"));
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    tree().setObjTreeItem(QStringLiteral("AAAA0001"));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, centre("AAAA0002"));
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    window->menu(QStringLiteral("mObjects"))->hide();
 }
 
 TEST_F(TreeWindow, SelectionByKeyAndTheSignalThatFollowsIt)
