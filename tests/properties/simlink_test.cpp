@@ -291,3 +291,22 @@ TEST(SimLink, CallsFromATimerDuringTheWaitLeaveTheExchangeAlone)
     EXPECT_TRUE(link.isOpen());
     EXPECT_FALSE(link.simLinkBusy());
 }
+
+TEST(SimLink, AnswerLaterThanTheTimeOutIsALinkThatIsDown)
+{
+    test::ScriptedPrompts prompts;
+    ScriptedServer server;
+    server.readAnswer = readReply("{\"latitude\":21478594576384000}");
+    server.readDelayMs = 3000; // well past the link's time-out
+    WebSocketSimLink link = linkTo(server.address());
+    ASSERT_TRUE(link.openSimLink(0));
+    EXPECT_EQ(link.readSimLatitude(), 0.0);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(link.simLinkBusy());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // A fresh connection reads again once the server answers in time.
+    server.readDelayMs = 0;
+    ASSERT_TRUE(link.openSimLink(0));
+    EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
+}
