@@ -348,6 +348,57 @@ TEST_F(Drawn, TextureRepeatFollowsTheSideOfEachFace)
     }
 }
 
+// Multi-sided walls have no Z repeat and their top band follows the bottom
+// texture; a peaked roof alternates the Z and X repeats from the last edge
+// backwards; gables keep the colour the roof chose.
+TEST_F(Drawn, SideDependentTextureChoices)
+{
+    load(kMultiSided);
+    setBuilding("bottomTexture", "18");
+    setBuilding("topTexture", "19");
+    set("textureIndexTopX", "512");
+    std::vector<Face> faces = draw();
+    ASSERT_EQ(faces.size(), 37u);
+    for (std::size_t i = 24; i < 36; ++i) {
+        EXPECT_EQ(faces[i].slot, 5) << i;
+        EXPECT_FLOAT_EQ(faces[i].vertices[0].t, 0.25f) << i; // the even bottom texture's band
+        EXPECT_FLOAT_EQ(faces[i].vertices[1].t, 0.5f) << i;
+        EXPECT_FLOAT_EQ(faces[i].vertices[3].s, 2) << i;
+    }
+
+    load(kRectangular);
+    set("roofType", "PEAKED");
+    set("sizeRoofY", "20");
+    set("textureIndexRoofX", "512");
+    set("textureIndexRoofY", "256");
+    set("textureIndexRoofZ", "128");
+    faces = draw();
+    ASSERT_EQ(faces.size(), 16u);
+    // Edge 3 (odd, from (-20, 20) back to the first corner) comes first.
+    expectVertex(faces[12].vertices[0], {0, 0, 20, 20, 100}, "edge 3 start");
+    expectVertex(faces[12].vertices[1], {2, 0, -20, 20, 100}, "edge 3 end");
+    expectVertex(faces[12].vertices[2], {1, 1, 0, 0, 120}, "edge 3 apex");
+    expectNormal(faces[12], 0, -1 / std::sqrt(5.0f), -2 / std::sqrt(5.0f)); // from the top wall layer, 90 to 100
+    expectVertex(faces[13].vertices[1], {0.5f, 0, -20, -20, 100}, "edge 2 end");
+    expectVertex(faces[13].vertices[2], {0.25f, 1, 0, 0, 120}, "edge 2 apex");
+
+    load(kRectangular);
+    setBuilding("roofTexture", "2");
+    set("roofType", "RIDGE");
+    set("sizeRoofY", "20");
+    set("gableTexture", "9");
+    set("textureIndexGableY", "256");
+    set("textureIndexGableZ", "256");
+    faces = draw();
+    ASSERT_EQ(faces.size(), 16u);
+    for (std::size_t i = 14; i < 16; ++i) {
+        EXPECT_EQ(faces[i].family, TextureFamily::BottomTop) << i;
+        EXPECT_EQ(faces[i].slot, 0) << i;
+        EXPECT_EQ(faces[i].colour[0], 0) << i;
+        EXPECT_EQ(faces[i].colour[1], 1) << i; // still the roof's green
+    }
+}
+
 TEST_F(Drawn, RidgeRoofSlopesAndGables)
 {
     load(kRectangular);
