@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace hx;
 using hx::test::kMultiSided;
@@ -79,6 +80,11 @@ struct Drawn : ::testing::Test
     {
         pugi::xml_node s = shape();
         (s.attribute(name) ? s.attribute(name) : s.append_attribute(name)).set_value(value);
+    }
+    void set(std::initializer_list<std::pair<const char*, const char*>> attributes)
+    {
+        for (const auto& [name, value] : attributes)
+            set(name, value);
     }
     void setBuilding(const char* name, const char* value) { doc.first_child().attribute(name).set_value(value); }
     std::vector<Face> draw()
@@ -367,11 +373,8 @@ TEST_F(Drawn, SideDependentTextureChoices)
     }
 
     load(kRectangular);
-    set("roofType", "PEAKED");
-    set("sizeRoofY", "20");
-    set("textureIndexRoofX", "512");
-    set("textureIndexRoofY", "256");
-    set("textureIndexRoofZ", "128");
+    set({{"roofType", "PEAKED"}, {"sizeRoofY", "20"}, {"textureIndexRoofX", "512"}, {"textureIndexRoofY", "256"},
+         {"textureIndexRoofZ", "128"}});
     faces = draw();
     ASSERT_EQ(faces.size(), 16u);
     // Edge 3 (odd, from (-20, 20) back to the first corner) comes first.
@@ -384,11 +387,8 @@ TEST_F(Drawn, SideDependentTextureChoices)
 
     load(kRectangular);
     setBuilding("roofTexture", "2");
-    set("roofType", "RIDGE");
-    set("sizeRoofY", "20");
-    set("gableTexture", "9");
-    set("textureIndexGableY", "256");
-    set("textureIndexGableZ", "256");
+    set({{"roofType", "RIDGE"}, {"sizeRoofY", "20"}, {"gableTexture", "9"}, {"textureIndexGableY", "256"},
+         {"textureIndexGableZ", "256"}});
     faces = draw();
     ASSERT_EQ(faces.size(), 16u);
     for (std::size_t i = 14; i < 16; ++i) {
