@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
+
+#include <span>
 
 using namespace hx;
 
@@ -212,6 +215,81 @@ TEST_F(GeoTools, WriteToPropertiesWithNoObjectShownDoesNothing)
     EXPECT_EQ(session.undo.count(), 0);
     EXPECT_EQ(session.document.objectCount(), 0);
     EXPECT_TRUE(said().empty());
+}
+
+namespace {
+
+// The text a user reads on a control, whatever its kind.
+QString shownText(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return box->text();
+    if (const auto* button = qobject_cast<const QPushButton*>(w))
+        return button->text();
+    return {};
+}
+
+// The widgets Tab reaches from `first`, in order, until it comes round again.
+QStringList tabChain(QWidget* first)
+{
+    QStringList names;
+    QWidget* w = first;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != first && names.size() < 20);
+    return names;
+}
+
+} // namespace
+
+TEST_F(GeoTools, BothWindowsShowTheirCaptionsTextsAndTabOrder)
+{
+    struct Control
+    {
+        const char* name;
+        const char* text;
+    };
+    const Control conversion[] = {
+        {"Label1", "RijksDriehoeks coordinates:"}, {"Label2", "X"}, {"Label3", "Y"}, {"Label4", "lat"},
+        {"Label5", "lon"}, {"txt_rd_x", ""}, {"txt_rd_y", ""}, {"txt_lat", ""}, {"txt_lon", ""},
+        {"cmd_write_properties", "Write to properties"}};
+    const Control randomizerControls[] = {
+        {"Label1", "Min:"},
+        {"txtMinScale", "1.0"},
+        {"Label2", "Max:"},
+        {"txtMaxScale", "1.25"},
+        {"Label3", "Select the objects of which you want the scale to be randomized between the values given "
+                   "above:"},
+        {"cmdRand", "Randomize!"}};
+    struct Window
+    {
+        QWidget* form;
+        const char* caption;
+        std::span<const Control> controls;
+        QStringList tabOrder;
+    } windows[] = {
+        {&coordinates(), "Coordinate conversion", conversion,
+         {"cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon"}},
+        {&randomizer(), "Scale randomizer", randomizerControls,
+         {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject"}},
+    };
+    for (const Window& w : windows) {
+        EXPECT_EQ(w.form->windowTitle(), QLatin1String(w.caption));
+        for (const Control& c : w.controls) {
+            const QWidget* control = w.form->findChild<QWidget*>(QLatin1String(c.name));
+            ASSERT_TRUE(control) << w.caption << ": " << c.name;
+            EXPECT_EQ(shownText(control), QString::fromUtf8(c.text)) << w.caption << ": " << c.name;
+        }
+        QWidget* first = w.form->findChild<QWidget*>(w.tabOrder.front());
+        ASSERT_TRUE(first) << w.caption;
+        EXPECT_EQ(tabChain(first), w.tabOrder) << w.caption;
+    }
+    EXPECT_TRUE(randomizer().findChild<QListWidget*>(QStringLiteral("lstRandObject")));
+    EXPECT_TRUE(coordinates().findChild<QFrame*>(QStringLiteral("Line1")));
 }
 
 TEST_F(GeoTools, EditMenuEntriesShowAndHideTheFloatingDialogs)
