@@ -308,8 +308,14 @@ void PlacementListWindow::setProperty(int objectIndex, int propertyRow, const QS
             return;
         const PropertyAddress address = m_addresses[size_t(propertyRow)];
         const pugi::xml_node object = m_session.document.object(objectIndex);
-        if (!object || !address.exists() || !m_session.undo.saveUndoStep(UndoChangeParameter))
+        if (!object || !address.exists())
             return;
+        if (!m_session.undo.saveUndoStep(UndoChangeParameter)) {
+            // Refused (the history is full): the grid must not keep showing a
+            // value the document does not hold.
+            fillPropertyGrid(object, objectIndex);
+            return;
+        }
         if (writeProperty(object, address, value))
             m_session.document.objectChanged(objectIndex);
     });

@@ -543,3 +543,19 @@ TEST_F(ListWindow, ObjectCommandsChangeNothingWhileTheCatalogueSelectsNoObject)
     EXPECT_EQ(session.document.serialized(), opened);
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
+
+TEST_F(ListWindow, AnEditRefusedByAFullHistoryShowsTheKeptValue)
+{
+    open(kSystemFile);
+    list().XMLListClick();
+    for (int i = 0; i < UndoHistory::kMaxSteps; ++i)
+        ASSERT_TRUE(session.undo.saveUndoStep(UndoChangeParameter)) << i;
+    const QByteArray before = session.document.serialized();
+    PropertyWindow& properties = *window->windows().properties;
+    properties.writeProperty(0, QStringLiteral("77"));
+    EXPECT_EQ(session.document.serialized(), before);
+    EXPECT_EQ(properties.propertyValue(0), QStringLiteral("1"));
+    EXPECT_EQ(list().cellText(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    session.undo.clearUndoSteps();
+}
