@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace hx {
 
 namespace {
@@ -31,6 +33,14 @@ constexpr FormControl kControls[] = {
 };
 
 constexpr const char* kTabOrder[] = {"cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon"};
+
+// A digit string long enough overflows the series; the box then keeps its
+// last good value rather than showing a position that was never computed.
+void showNumber(QLineEdit* box, double value)
+{
+    if (std::isfinite(value))
+        box->setText(formatNumber(value));
+}
 
 } // namespace
 
@@ -63,8 +73,8 @@ void CoordinateWindow::txt_rd_Change()
     const double y = leadingNumber(box("txt_rd_y")->text());
     // The document's number form, not the locale's: this text goes into the
     // file unchanged, and a decimal comma there would read back as a whole number.
-    box("txt_lat")->setText(formatNumber(rdToLatitude(x, y)));
-    box("txt_lon")->setText(formatNumber(rdToLongitude(x, y)));
+    showNumber(box("txt_lat"), rdToLatitude(x, y));
+    showNumber(box("txt_lon"), rdToLongitude(x, y));
 }
 
 void CoordinateWindow::cmd_write_properties_Click()

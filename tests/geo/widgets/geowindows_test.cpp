@@ -186,6 +186,10 @@ TEST_F(GeoTools, CoordinatesConvertWithEveryKeystrokeInTheDocumentNumberForm)
     EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(15, 0)));
     QTest::keyClick(box(w, "txt_rd_x"), Qt::Key_5);
     EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(155, 0)));
+    // A number so long that the series overflows leaves both boxes as they were.
+    box(w, "txt_rd_x")->setText(QStringLiteral("1") + QString(70, QLatin1Char('0')));
+    EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(155, 0)));
+    EXPECT_EQ(box(w, "txt_lon")->text(), formatNumber(rdToLongitude(155, 0)));
 }
 
 TEST_F(GeoTools, WriteToPropertiesSetsLatAndLonOfTheShownObjectEachWithItsUndoStep)
