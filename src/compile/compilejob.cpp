@@ -188,8 +188,8 @@ bool BglCompile::mCompile(CompileLog& log)
     writeJobFiles();
     runJob(log);
     log.waitUntilClosed();
-    placeResult(chosen);
-    removeJobFiles();
+    const bool placed = placeResult(chosen);
+    removeJobFiles(placed ? chosen : QString());
     logStatus(chosen + QStringLiteral(" created"));
     return true;
 }
@@ -216,22 +216,29 @@ void BglCompile::writeJobFiles() const
                         jobScript(app, findCompiler(app, qEnvironmentVariable("PATH"))));
 }
 
-void BglCompile::placeResult(const QString& target) const
+bool BglCompile::placeResult(const QString& target) const
 {
     const QString result = AppFolder::file(kResult);
     if (!QFileInfo::exists(result))
-        return;
+        return false;
     const QString path = targetOnDisk(target);
+    if (QFileInfo(path) == QFileInfo(result))
+        return true; // chosen as the target itself: deleting it first would lose it
     removeExisting(path);
     QFile made(result);
     if (!made.rename(path))
         throw HxError(ErrPathFileAccess, QStringLiteral("Cannot move %1 to %2: %3").arg(result, path, made.errorString()));
+    return true;
 }
 
-void BglCompile::removeJobFiles() const
+void BglCompile::removeJobFiles(const QString& target) const
 {
-    QFile::remove(AppFolder::file(kJobXml));
-    QFile::remove(AppFolder::file(jobScriptName()));
+    const QFileInfo result(targetOnDisk(target));
+    for (const QString& name : {kJobXml, jobScriptName()}) {
+        const QString job = AppFolder::file(name);
+        if (target.isEmpty() || QFileInfo(job) != result) // a job file chosen as the target now holds the result
+            QFile::remove(job);
+    }
 }
 
 } // namespace hx

@@ -67,9 +67,11 @@ public:
     bool mCompile(CompileLog& log);
 
     void writeJobFiles() const;
-    // Replaces the target by compile.bgl, only when the compiler wrote one.
-    void placeResult(const QString& target) const;
-    void removeJobFiles() const;
+    // Replaces the target by compile.bgl, only when the compiler wrote one;
+    // true when it did.
+    bool placeResult(const QString& target) const;
+    // Leaves alone a job file that is the target: the result went there.
+    void removeJobFiles(const QString& target = QString()) const;
 
 private:
     void runJob(CompileLog& log);

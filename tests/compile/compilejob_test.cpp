@@ -249,6 +249,27 @@ TEST_F(Compile, ResultLeftByAnEarlierRunIsNotTakenForThisOne)
     EXPECT_FALSE(jobFilesLeft());
 }
 
+TEST_F(Compile, JobFileChosenAsTheTargetKeepsTheResult)
+{
+    openPlacement();
+    installCompiler(test::workingCompiler());
+    for (const char* name : {"compile.bgl", "compile.xml", "compile.sh"}) {
+        const QString target = inApp(QLatin1String(name));
+        prompts.file(target);
+        ASSERT_TRUE(compile.mCompile(log)) << name;
+        EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized()) << name;
+        const QStringList left = QDir(app).entryList({QStringLiteral("compile.*")}, QDir::Files);
+        EXPECT_EQ(left, QStringList{QLatin1String(name)}) << name;
+        QFile::remove(target);
+    }
+    // Without a result no job file stays, target or not.
+    installCompiler(kFailingCompiler);
+    prompts.file(inApp(QStringLiteral("compile.xml")));
+    ASSERT_TRUE(compile.mCompile(log));
+    EXPECT_FALSE(jobFilesLeft());
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(Compile, RunnerRefusalStillShowsTheLogAndFinishesTheCommand)
 {
     openPlacement();
