@@ -19,8 +19,9 @@ ObjTreeView::ObjTreeView(QWidget* parent) : QTreeView(parent)
 void ObjTreeView::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
+    // A letter with Alt held is a menu key, not a typed character.
     const bool typed = text.size() == 1 && text.at(0).isPrint() &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!typed) {
         QTreeView::keyPressEvent(event);
         return;

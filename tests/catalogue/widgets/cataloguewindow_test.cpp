@@ -197,6 +197,19 @@ TEST_F(TreeWindow, CharactersWithTheRootSelectedAddNothing)
     EXPECT_EQ(session.undo.count(), 0);
 }
 
+// With Alt or Ctrl held a letter is a command key, not a typed character.
+TEST_F(TreeWindow, LettersWithAltOrCtrlHeldAddNothing)
+{
+    open();
+    list().selectRow(1);
+    tree().setObjTreeItem(QStringLiteral("AAAA0001"));
+    for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::ControlModifier})
+        for (const char letter : {'e', 'p'})
+            QTest::keyClick(tree().tree(), letter, modifier);
+    EXPECT_EQ(session.document.objectCount(), 1);
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("AAAA0001"));
+}
+
 TEST_F(TreeWindow, FuelTriggerIsAddedByDoubleClickOnly)
 {
     open();
