@@ -422,6 +422,17 @@ TEST_F(GeoTools, ExportProposesTheShpNameAndAsksBeforeOverwriting)
     prompts.file(QString()); // cancel writes nothing
     entry("mExportSHP")->trigger();
     EXPECT_TRUE(prompts.allUsed());
+
+    // A file that cannot be created: one message naming it, and the program goes on.
+    const QString nowhere = app.file(QStringLiteral("no/such/folder/out.shp"));
+    prompts.messages.clear();
+    prompts.file(nowhere);
+    entry("mExportSHP")->trigger();
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_TRUE(said()[0].text.startsWith(QStringLiteral("The shapefile %1 could not be created.").arg(nowhere)))
+        << said()[0].text.toStdString();
+    EXPECT_EQ(said()[0].icon, Icon::Error);
+    EXPECT_EQ(app.endCount(), 0);
 }
 
 TEST_F(GeoTools, ImportOfRectangularPointsAddsBuildingsThatUndoOneByOne)
