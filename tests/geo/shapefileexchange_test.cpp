@@ -174,6 +174,32 @@ TEST(ShapefileExport, WritesOnePointAndRecordPerObject)
     EXPECT_EQ(r.records[2].mid(0, 3), (QStringList{"unknown", "unknown", ""}));
 }
 
+TEST(ShapefileExport, RealAirportFileGivesEveryObjectItsKindAlsoBehindNoCrash)
+{
+    QTemporaryDir dir;
+    PlacementDocument doc;
+    ASSERT_TRUE(doc.loadFile(test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml"))).ok);
+    const QString path = dir.filePath(QStringLiteral("leab.shp"));
+    ASSERT_TRUE(exportSHP(path, doc, catalogueName).ok);
+    const ReadBack r = readBack(path);
+    ASSERT_EQ(r.points.size(), 374u);
+    ASSERT_EQ(r.records.size(), 374u);
+    EXPECT_EQ(r.points[0], std::make_pair(-1.96174621582031, 39.0849928557873));
+    EXPECT_EQ(r.records[0][1], QStringLiteral("{a1efe671-0367-4c88-9489-9896e134")); // cut to 33
+    EXPECT_EQ(r.records[0][2], QString()); // an exclusion rectangle stands before it
+    EXPECT_EQ(r.records[0][3], QStringLiteral("212.975463867188"));
+    int library = 0, effects = 0, unknown = 0;
+    for (const QStringList& row : r.records) {
+        library += row[1].startsWith(QLatin1Char('{')) && row[0] == QLatin1String("!unknown!");
+        effects += row[1].endsWith(QLatin1String(".fx")) && !row[0].contains(QLatin1String(".fx"));
+        unknown += row[0] == QLatin1String("unknown") && row[1] == QLatin1String("unknown");
+    }
+    // The two library objects behind a NoCrash flag count as library objects.
+    EXPECT_EQ(library, 368);
+    EXPECT_EQ(effects, 4);
+    EXPECT_EQ(unknown, 2); // the windsocks
+}
+
 TEST(ShapefileExport, LongTextsAreCutToTheFieldWidth)
 {
     QTemporaryDir dir;
