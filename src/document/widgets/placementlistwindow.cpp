@@ -355,12 +355,21 @@ void PlacementListWindow::UpdateObject(const QString& key)
 
 void PlacementListWindow::switchRoofType()
 {
-    const pugi::xml_node building = rowCount() >= 2 ? buildingElement(selectedObject()) : pugi::xml_node();
+    // The roofType just committed is the property grid's object, which the
+    // list's selection may have left (arrow keys, a right click) without the
+    // grid being refilled: switching the selected one would reset its roof.
+    const int index = m_addressObject;
+    const pugi::xml_node object =
+        rowCount() >= 2 && index >= 0 ? m_session.document.object(index) : pugi::xml_node();
+    const pugi::xml_node building = buildingElement(object);
     if (!building || !m_session.undo.saveUndoStep(UndoChangeParameter))
         return;
     applyRoofType(building);
-    m_session.document.objectChanged(selectedRow() - 1);
-    XMLListClick();
+    m_session.document.objectChanged(index);
+    if (index == selectedRow() - 1)
+        XMLListClick();
+    else
+        fillPropertyGrid(object, index);
 }
 
 void PlacementListWindow::moveUp()

@@ -559,3 +559,34 @@ TEST_F(ListWindow, AnEditRefusedByAFullHistoryShowsTheKeptValue)
     EXPECT_EQ(prompts.messages.size(), 1u);
     session.undo.clearUndoSteps();
 }
+
+TEST_F(ListWindow, ARoofSwitchActsOnTheObjectThePropertyGridShows)
+{
+    const QByteArray building = "><GenericBuilding scale=\"1\" bottomTexture=\"18\" windowTexture=\"32\" "
+                                "topTexture=\"18\" roofTexture=\"25\"><RectangularBuilding roofType=";
+    open("<FSData><SceneryObject" + kPosition + building + "\"FLAT\" sizeX=\"40\"/></GenericBuilding></SceneryObject>" +
+         "<SceneryObject" + kPosition + building +
+         "\"PEAKED\" sizeX=\"40\" sizeRoofY=\"35\" textureIndexRoofY=\"128\"/></GenericBuilding></SceneryObject>"
+         "</FSData>");
+    list().XMLListClick();
+    // A right click moves the list's selection on without refilling the grid.
+    Q_EMIT grid().customContextMenuRequested(grid().visualRect(grid().model()->index(1, 0)).center());
+    window->menu(QStringLiteral("mXMLList"))->hide();
+    ASSERT_EQ(list().selectedRow(), 2);
+    PropertyWindow& properties = *window->windows().properties;
+    ASSERT_EQ(properties.propertyName(14), QStringLiteral("roofType"));
+    properties.writeProperty(14, QStringLiteral("PEAKED"));
+    list().switchRoofType();
+    const pugi::xml_node first = session.document.object(0).child("GenericBuilding").first_child();
+    const pugi::xml_node second = session.document.object(1).child("GenericBuilding").first_child();
+    EXPECT_STREQ(first.attribute("sizeRoofY").value(), "20");
+    EXPECT_STREQ(first.attribute("textureIndexRoofY").value(), "256");
+    EXPECT_STREQ(second.attribute("sizeRoofY").value(), "35");
+    EXPECT_STREQ(second.attribute("textureIndexRoofY").value(), "128");
+    // The grid shows the switched building's new rows, which can be written.
+    ASSERT_EQ(properties.propertyRowCount(), 18);
+    EXPECT_EQ(properties.propertyName(16), QStringLiteral("sizeRoofY"));
+    properties.writeProperty(16, QStringLiteral("22"));
+    EXPECT_STREQ(first.attribute("sizeRoofY").value(), "22");
+    EXPECT_EQ(session.undo.count(), 3);
+}
