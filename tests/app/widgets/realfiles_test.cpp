@@ -1,0 +1,399 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole editor driven as a scenery designer drives it, over files written
+// by people and other tools and a catalogue of the stock library.
+#include "catalogue/cataloguemodel.h"
+#include "catalogue/widgets/cataloguewindow.h"
+#include "catalogue/widgets/objtreeview.h"
+#include "common/widgets/spinbox.h"
+#include "common/xmlservices.h"
+#include "document/objectkind.h"
+#include "document/widgets/placementlistwindow.h"
+#include "properties/widgets/propertywindow.h"
+
+#include "editorfixture.h"
+#include "widgetinput.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHash>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QUuid>
+#include <QXmlStreamWriter>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+const char* const kAirport = "placement/LEAB_ADEP5_ARV187.xml";
+const char* const kNewerSim = "placement/newer-sim-objects.xml";
+
+struct StockObject
+{
+    QString name;
+    QString braced; // {xxxxxxxx-xxxx-...} as the list writes it
+};
+
+std::vector<StockObject> stockObjects()
+{
+    QFile file(test::realworld(QStringLiteral("library/stock-library-objects.txt")));
+    std::vector<StockObject> out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    while (!file.atEnd()) {
+        const QStringList parts =
+            QString::fromLatin1(file.readLine()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
+        if (parts.size() >= 2)
+            out.push_back({parts.first(), parts.last()});
+    }
+    return out;
+}
+
+// The 32-digit form of a braced GUID: its 16 bytes as stored (the first three
+// fields little-endian) read as four little-endian words.
+QString wordForm(const QString& braced)
+{
+    const QUuid id(braced);
+    const auto word = [&id](int at) {
+        return quint32(id.data4[at]) | quint32(id.data4[at + 1]) << 8 | quint32(id.data4[at + 2]) << 16 |
+               quint32(id.data4[at + 3]) << 24;
+    };
+    const auto hex = [](quint32 w) { return QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0')); };
+    return hex(id.data1) + hex(quint32(id.data3) << 16 | id.data2) + hex(word(0)) + hex(word(4));
+}
+
+// generic.xml listing the stock objects under the GUID form `key` gives.
+QByteArray genericXml(const std::vector<StockObject>& objects, QString (*key)(const StockObject&))
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartElement(QStringLiteral("Library"));
+    for (const StockObject& o : objects) {
+        w.writeStartElement(QStringLiteral("LibraryObject"));
+        w.writeTextElement(QStringLiteral("Name"), o.name);
+        w.writeTextElement(QStringLiteral("GUID"), key(o));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    return xml;
+}
+QString bracedKey(const StockObject& o) { return o.braced; }
+QString wordKey(const StockObject& o) { return wordForm(o.braced); }
+
+QString attr(const pugi::xml_node& n, const char* name) { return QString::fromUtf8(n.attribute(name).value()); }
+
+// A document read the way the editor reads it, one line of markup, to compare
+// nodes whatever the indentation.
+QByteArray nodesOf(const QString& path, pugi::xml_document& doc)
+{
+    const XmlLoadResult read = loadXmlFile(doc, path);
+    return read.ok ? serializeXml(doc, read.form) : QByteArray("unreadable");
+}
+
+struct RealFiles : test::EditorTest
+{
+    // Starts over an app folder whose generic.xml is `catalogue` and whose
+    // simulator has the airport's beacon effect, then shows the main window.
+    void startWith(const QByteArray& catalogue)
+    {
+        test::AppLayout layout;
+        layout.catalogue = catalogue;
+        const QString sim = test::layOutApp(app, layout);
+        test::writeFile(sim + QStringLiteral("/effects/fx_beaconwhi.fx"), "");
+        ASSERT_TRUE(start());
+        prompts.messages.clear();
+        window->resize(1200, 900);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // A copy of the real file in the app folder, opened through File > Open.
+    QString openCopy(const char* name)
+    {
+        const QString copy = app.file(QString::fromLatin1(name).section(u'/', -1));
+        test::writeFile(copy, test::readFile(test::realworld(QLatin1String(name))));
+        const bool asked = session.document.isOpen();
+        if (asked)
+            prompts.answer(Answer::No); // the save question for the file open before
+        prompts.file(copy);
+        trigger("mOpen");
+        EXPECT_EQ(prompts.messages.size(), asked ? 1u : 0u) << said();
+        prompts.messages.clear();
+        return copy;
+    }
+    void trigger(const char* name) { window->action(QLatin1String(name))->trigger(); }
+    PlacementListWindow& list() { return *window->windows().list; }
+    PropertyWindow& props() { return *window->windows().properties; }
+    CatalogueWindow& tree() { return *window->windows().tree; }
+    QTableView& listGrid() { return *list().findChild<QTableView*>(QStringLiteral("XMLList")); }
+    pugi::xml_node object(int i) { return session.document.object(i); }
+
+    void clickListRow(int row)
+    {
+        const QModelIndex cell = listGrid().model()->index(row - 1, 1);
+        listGrid().scrollTo(cell);
+        QTest::mouseClick(listGrid().viewport(), Qt::LeftButton, Qt::NoModifier, listGrid().visualRect(cell).center());
+    }
+    int propertyRow(const char* name)
+    {
+        for (int r = 0; r < props().propertyRowCount(); ++r) {
+            if (props().propertyName(r) == QLatin1String(name))
+                return r;
+        }
+        return -1;
+    }
+    void clickValue(int row)
+    {
+        QTableWidget* grid = props().grid();
+        grid->scrollTo(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+    }
+    QWidget* focused() { return QApplication::focusWidget(); }
+    // An entry of the Objects menu, chosen after the menu was opened.
+    void fromObjectsMenu(const char* name)
+    {
+        Q_EMIT window->menu(QStringLiteral("mObjects"))->aboutToShow();
+        ASSERT_TRUE(window->action(QLatin1String(name))->isEnabled()) << name;
+        trigger(name);
+    }
+    // An entry of the list's menu, opened by a right click on the row.
+    void fromListMenu(int row, const char* name)
+    {
+        const QModelIndex cell = listGrid().model()->index(row - 1, 0);
+        listGrid().scrollTo(cell);
+        Q_EMIT listGrid().customContextMenuRequested(listGrid().visualRect(cell).center());
+        window->menu(QStringLiteral("mXMLList"))->hide();
+        ASSERT_TRUE(window->action(QLatin1String(name))->isEnabled()) << name;
+        trigger(name);
+    }
+    // Types into the row's editor and commits it with Return.
+    void typeInto(const char* property, const char* keys)
+    {
+        clickValue(propertyRow(property));
+        QTest::keyClicks(focused(), QLatin1String(keys));
+        QTest::keyClick(focused(), Qt::Key_Return);
+    }
+    int firstOfKind(const char* kind)
+    {
+        for (int i = 0; i < session.document.objectCount(); ++i) {
+            if (QLatin1String(kindElement(object(i)).name()) == QLatin1String(kind))
+                return i;
+        }
+        return -1;
+    }
+    std::string said() { return prompts.texts().join(u'\n').toStdString(); }
+};
+} // namespace
+
+TEST_F(RealFiles, EveryRowOfARealFileShowsItsCatalogueNameAndFillsTheGridWhenClicked)
+{
+    const std::vector<StockObject> stock = stockObjects();
+    ASSERT_EQ(stock.size(), 6292u);
+    startWith(genericXml(stock, bracedKey));
+    QHash<QString, QString> names;
+    for (const StockObject& o : stock)
+        names.insert(o.braced, o.name);
+
+    struct Case
+    {
+        const char* file;
+        int objects;
+        int named; // library objects whose GUID the stock list holds
+    } cases[] = {{kAirport, 374, 273}, {kNewerSim, 59, 0}};
+    for (const Case& c : cases) {
+        openCopy(c.file);
+        ASSERT_EQ(list().rowCount(), c.objects + 1) << c.file;
+        EXPECT_TRUE(prompts.messages.empty()) << said();
+        int named = 0;
+        for (int r = 1; r < list().rowCount(); ++r) {
+            const pugi::xml_node kind = kindElement(object(r - 1));
+            const QLatin1String element(kind.name());
+            QString expected = QStringLiteral("!Unknown!");
+            if (element == QLatin1String("LibraryObject"))
+                expected = names.value(attr(kind, "name"), QStringLiteral("!unknown!"));
+            else if (element == QLatin1String("Effect"))
+                expected = attr(kind, "effectName");
+            named += names.contains(attr(kind, "name"));
+            ASSERT_EQ(list().cellText(r, 0), expected) << c.file << " row " << r;
+            ASSERT_EQ(list().cellText(r, 1), attr(object(r - 1), "lat")) << c.file << " row " << r;
+        }
+        EXPECT_EQ(named, c.named) << c.file;
+
+        // A click on each row shows that object in the grid and the catalogue.
+        for (int r = 1; r < list().rowCount(); ++r) {
+            clickListRow(r);
+            ASSERT_EQ(list().selectedRow(), r) << c.file;
+            ASSERT_EQ(props().getXMLListCount(), r - 1) << c.file;
+            ASSERT_GT(props().propertyRowCount(), 0) << c.file << " row " << r;
+            ASSERT_EQ(props().propertyValue(propertyRow("lat")), attr(object(r - 1), "lat")) << c.file << " row " << r;
+            const pugi::xml_node kind = kindElement(object(r - 1));
+            if (names.contains(attr(kind, "name"))) {
+                ASSERT_EQ(tree().selectedKey(), attr(kind, "name")) << c.file << " row " << r;
+            }
+        }
+        EXPECT_TRUE(prompts.messages.empty()) << said();
+        EXPECT_EQ(app.endCount(), 0);
+    }
+}
+
+TEST_F(RealFiles, EditsOfEveryKindMovesAddsAndARemovalAllUndoBackToTheOpenedFile)
+{
+    const std::vector<StockObject> stock = stockObjects();
+    startWith(genericXml(stock, bracedKey));
+    const QString path = openCopy(kAirport);
+    pugi::xml_document original;
+    const QByteArray opened = nodesOf(path, original);
+    const XmlFileForm form = session.document.form();
+    ASSERT_EQ(serializeXml(session.document.xml(), form), opened);
+
+    // One text box and one combo box edit on an object of each kind the file holds.
+    struct KindEdit
+    {
+        const char* kind;
+        const char* text;    // a property edited in the text box
+        const char* comboed; // a property edited in the combo box
+    } edits[] = {{"LibraryObject", "scale", "imageComplexity"},
+                 {"Effect", "effectParams", "altitudeIsAgl"},
+                 {"Windsock", "heading", "imageComplexity"}};
+    for (const KindEdit& e : edits) {
+        const int index = firstOfKind(e.kind);
+        ASSERT_GE(index, 0) << e.kind;
+        clickListRow(index + 1);
+        ASSERT_EQ(props().getXMLListCount(), index);
+        const pugi::xml_node target = QLatin1String(e.text) == QLatin1String("heading") ? object(index)
+                                                                                         : kindElement(object(index));
+        const QString before = attr(target, e.text);
+        typeInto(e.text, "5");
+        EXPECT_EQ(attr(target, e.text), before + QStringLiteral("5")) << e.kind;
+        EXPECT_EQ(props().propertyValue(propertyRow(e.text)), before + QStringLiteral("5")) << e.kind;
+
+        const QString choice = attr(object(index), e.comboed);
+        clickValue(propertyRow(e.comboed));
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        EXPECT_NE(attr(object(index), e.comboed), choice) << e.kind;
+        EXPECT_FALSE(attr(object(index), e.comboed).isEmpty()) << e.kind;
+    }
+
+    // Moves through the list menu, a stock object added before the selected
+    // row and a building at the end, whose texture is spun, then a removal.
+    clickListRow(10);
+    fromListMenu(10, "mMoveUp");
+    EXPECT_EQ(list().selectedRow(), 9);
+    fromListMenu(9, "mMoveDown");
+    fromListMenu(10, "mMoveDown");
+    EXPECT_EQ(list().selectedRow(), 11);
+    const QString checkershed = QStringLiteral("{c545a270-e2ec-11d2-9c84-00105a0ce62a}");
+    tree().setObjTreeItem(checkershed);
+    fromObjectsMenu("mAddNewBefore");
+    EXPECT_EQ(list().rowCount(), 376);
+    EXPECT_EQ(list().cellText(11, 0), QStringLiteral("sco_gen_checkershed"));
+    EXPECT_EQ(attr(kindElement(object(10)), "name"), checkershed);
+    tree().setObjTreeItem(QStringLiteral("rectangular"));
+    fromObjectsMenu("mAddNewEnd");
+    ASSERT_EQ(list().rowCount(), 377);
+    EXPECT_EQ(list().selectedRow(), 376);
+    EXPECT_EQ(list().cellText(376, 0), QStringLiteral("RectangularBuilding"));
+    const QString texture = attr(kindElement(object(375)), "bottomTexture");
+    clickValue(propertyRow("bottomTexture"));
+    auto* spin = props().findChild<SpinBox*>(QStringLiteral("spn_prop"));
+    ASSERT_TRUE(spin && !spin->isHidden());
+    test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_NE(attr(kindElement(object(375)), "bottomTexture"), texture);
+    EXPECT_EQ(props().propertyValue(propertyRow("bottomTexture")), attr(kindElement(object(375)), "bottomTexture"));
+    clickListRow(3);
+    fromListMenu(3, "mRemoveObject");
+    EXPECT_EQ(list().rowCount(), 376);
+    EXPECT_TRUE(prompts.messages.empty()) << said();
+
+    // Undo, step by step, until it offers nothing more: the file as opened.
+    QAction* undo = window->action(QStringLiteral("mUndo"));
+    for (int steps = 0; steps < 30 && undo->isEnabled(); ++steps)
+        undo->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(serializeXml(session.document.xml(), form), opened);
+    ASSERT_EQ(list().rowCount(), 375);
+    for (int r = 1; r < list().rowCount(); ++r)
+        ASSERT_EQ(list().cellText(r, 1), attr(original.select_nodes("//SceneryObject")[r - 1].node(), "lat")) << r;
+    EXPECT_TRUE(prompts.messages.empty()) << said();
+    EXPECT_EQ(app.endCount(), 0);
+}
+
+TEST_F(RealFiles, ASaveAfterOneKeptEditChangesOnlyThatValue)
+{
+    startWith(test::kTwoObjectCatalogue);
+    struct Case
+    {
+        const char* file;
+        int object;
+        const char* property; // a text box edit, "5" typed at its end
+    } cases[] = {{kAirport, 200, "heading"}, {kNewerSim, 30, "lon"}};
+    for (const Case& c : cases) {
+        const QString path = openCopy(c.file);
+        clickListRow(c.object + 1);
+        typeInto(c.property, "5");
+        trigger("mSave");
+        EXPECT_TRUE(prompts.messages.empty()) << said();
+
+        pugi::xml_document expected;
+        nodesOf(test::realworld(QLatin1String(c.file)), expected);
+        pugi::xml_attribute edited = expected.select_nodes("//SceneryObject")[c.object].node().attribute(c.property);
+        ASSERT_TRUE(edited) << c.file;
+        edited = (QString::fromUtf8(edited.value()) + QStringLiteral("5")).toUtf8().constData();
+        pugi::xml_document saved;
+        const XmlLoadResult read = loadXmlFile(saved, path);
+        ASSERT_TRUE(read.ok) << c.file;
+        EXPECT_EQ(read.form.encoding, session.document.form().encoding) << c.file;
+        EXPECT_EQ(serializeXml(saved, read.form), serializeXml(expected, read.form)) << c.file;
+        // The declaration the file came with is kept.
+        const QByteArray source = test::readFile(test::realworld(QLatin1String(c.file)));
+        const QByteArray declaration = source.left(source.indexOf("?>") + 2);
+        EXPECT_TRUE(test::readFile(path).startsWith(declaration)) << c.file;
+    }
+}
+
+TEST_F(RealFiles, AStockObjectOfTheFullLibraryIsPlacedInARealFileAndKeepsItsNameOnReopening)
+{
+    const std::vector<StockObject> stock = stockObjects();
+    startWith(genericXml(stock, wordKey));
+    ObjTreeView& view = *tree().tree();
+    auto& model = static_cast<CatalogueModel&>(*view.model());
+    ASSERT_EQ(model.childKeys(QStringLiteral("generic")).size(), int(stock.size()));
+    const QString path = openCopy(kNewerSim);
+
+    // Clicked in the tree, as the designer finds it.
+    const QString key = QStringLiteral("c545a27011d2e2ec1000849c2ae60c5a");
+    const QModelIndex entry = model.indexOf(key);
+    ASSERT_TRUE(entry.isValid());
+    view.expand(entry.parent());
+    view.scrollTo(entry);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(entry).center());
+    ASSERT_EQ(tree().selectedKey(), key);
+    EXPECT_EQ(tree().selectedText(), QStringLiteral("sco_gen_checkershed"));
+    fromObjectsMenu("mAddNewEnd");
+    ASSERT_EQ(list().rowCount(), 61);
+    EXPECT_EQ(list().cellText(60, 0), QStringLiteral("sco_gen_checkershed"));
+    EXPECT_EQ(props().getXMLListCount(), 59);
+    EXPECT_EQ(props().propertyName(9), QStringLiteral("scale"));
+    typeInto("scale", "5");
+    EXPECT_EQ(attr(kindElement(object(59)), "scale"), props().propertyValue(9));
+    trigger("mSave");
+
+    // The other objects, unknown to this catalogue, keep their rows.
+    prompts.answer(Answer::No);
+    prompts.file(path);
+    trigger("mOpen");
+    ASSERT_EQ(list().rowCount(), 61);
+    EXPECT_EQ(list().cellText(1, 0), QStringLiteral("!Unknown!"));
+    EXPECT_EQ(list().cellText(60, 0), QStringLiteral("sco_gen_checkershed"));
+    clickListRow(60);
+    EXPECT_EQ(tree().selectedKey(), key);
+    EXPECT_EQ(props().propertyValue(9), attr(kindElement(object(59)), "scale"));
+    EXPECT_EQ(prompts.messages.size(), 1u) << said(); // the save question only
+}
