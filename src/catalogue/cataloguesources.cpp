@@ -34,11 +34,22 @@ QString textContent(const pugi::xml_node& node)
 {
     if (node.type() != pugi::node_element && node.type() != pugi::node_document)
         return toQString(node.value());
-    QString text;
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata || n.type() == pugi::node_element)
-            text += textContent(n);
-    return text;
+    // A walk in document order, not recursion: a library nested thousands of
+    // levels deep must not run out of stack.
+    QByteArray text;
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            text += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != node && !n.next_sibling())
+            n = n.parent();
+        n = n == node ? pugi::xml_node() : n.next_sibling();
+    }
+    return QString::fromUtf8(text);
 }
 
 std::optional<std::vector<CatalogueEntry>> readGenericLibrary(const QString& path)

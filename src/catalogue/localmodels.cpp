@@ -4,6 +4,7 @@
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
+#include "document/placementedits.h"
 
 #include <QDir>
 
@@ -73,7 +74,9 @@ pugi::xml_node declareLocalModel(PlacementDocument& document, const QString& gui
 {
     pugi::xml_node root = document.root();
     const QByteArray path = toUtf8(sourceFile);
-    root.append_child(pugi::node_comment).set_value(("Object definition of " + path).constData());
+    // A "--" in a folder name would end the comment for a strict reader.
+    const QString comment = commentSafe(QStringLiteral("Object definition of ") + sourceFile);
+    root.append_child(pugi::node_comment).set_value(toUtf8(comment).constData());
     pugi::xml_node model = root.append_child("ModelData");
     model.append_attribute("name").set_value(toUtf8(guid).constData());
     model.append_attribute("sourceFile").set_value(path.constData());

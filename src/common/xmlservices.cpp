@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include <sstream>
 
@@ -160,9 +161,39 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
         throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
+namespace {
+struct Encoding
+{
+    pugi::xml_encoding xml;
+    QStringConverter::Encoding qt;
+};
+
+constexpr Encoding kEncodings[] = {
+    {pugi::encoding_utf16_le, QStringConverter::Utf16LE}, {pugi::encoding_utf16_be, QStringConverter::Utf16BE},
+    {pugi::encoding_utf32_le, QStringConverter::Utf32LE}, {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
+    {pugi::encoding_latin1, QStringConverter::Latin1},
+};
+
+// The line-break pass reads bytes as ASCII text, which only UTF-8 is: in a
+// UTF-16 file a "<" byte may be half of another letter. Other encodings are
+// formatted as UTF-8 and then written in their own.
+QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form)
+{
+    for (const Encoding& e : kEncodings) {
+        if (e.xml != form.encoding)
+            continue;
+        const QString text = QString::fromUtf8(breakLinesBetweenMarkup(serializeXml(doc)));
+        QStringEncoder encoder(e.qt, form.byteOrderMark ? QStringConverter::Flag::WriteBom
+                                                        : QStringConverter::Flag::Default);
+        return encoder.encode(text);
+    }
+    return breakLinesBetweenMarkup(serializeXml(doc, form));
+}
+} // namespace
+
 void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form)
 {
-    writeFileAtomically(path, breakLinesBetweenMarkup(serializeXml(doc, form)));
+    writeFileAtomically(path, formattedXml(doc, form));
 }
 
 void formatXMLFile(const QString& path)

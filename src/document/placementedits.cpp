@@ -5,6 +5,7 @@
 #include "document/objectkind.h"
 
 #include <cstring>
+#include <limits>
 
 namespace hx {
 
@@ -85,7 +86,11 @@ public:
     void named(const NamedRow& r)
     {
         const pugi::xml_node e = addressedElement(m_object, {r.node, 0});
-        const int position = attributePosition(e, r.attribute);
+        int position = attributePosition(e, r.attribute);
+        // Beyond what an address holds the row is shown but never written:
+        // a cut-down position would name another attribute.
+        if (position > std::numeric_limits<std::int16_t>::max())
+            position = -1;
         add(QString::fromLatin1(r.shown), attributeText(e, r.attribute), {r.node, std::int16_t(position)});
     }
     void all(std::int16_t node, int limit)

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Odd and hostile files: each must load, edit and save without a crash and
+// without changing what the user did not touch.
+#include "catalogue/cataloguesources.h"
+#include "catalogue/localmodels.h"
+#include "common/xmlservices.h"
+#include "document/placementdocument.h"
+#include "document/placementedits.h"
+
+#include "testsupport.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+struct Hostile : ::testing::Test
+{
+    test::TempAppFolder app;
+    PlacementDocument doc;
+    QString file(const QString& name) const { return app.file(name); }
+    // Saves, then loads the saved file into a fresh document.
+    bool reloadsAfterSave(PlacementDocument& into)
+    {
+        doc.saveTo(file(QStringLiteral("saved.xml")));
+        return into.loadFile(file(QStringLiteral("saved.xml"))).ok;
+    }
+};
+
+QByteArray nested(const char* element, int depth, const QByteArray& inner)
+{
+    const QByteArray open = QByteArray("<") + element + ">";
+    const QByteArray close = QByteArray("</") + element + ">";
+    return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+const QByteArray kObject = "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
+                           "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject name=\"G\" "
+                           "scale=\"1.0\"/></SceneryObject>";
+} // namespace
+
+// Files that other tools or hand edits produce; each keeps its objects and
+// content through a save and a reload.
+TEST_F(Hostile, OddButWellFormedFilesSurviveASaveAndReload)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray xml;
+        int objects;
+    };
+    const Case cases[] = {
+        {"no attributes at all", "<FSData><SceneryObject><LibraryObject/></SceneryObject></FSData>", 1},
+        {"objects inside objects", "<FSData><SceneryObject><SceneryObject><Effect/></SceneryObject></SceneryObject></FSData>", 2},
+        {"comment with -- and ><", "<FSData><!-- a -- b ><c --><SceneryObject/></FSData>", 1},
+        {"CDATA and instructions between objects",
+         "<FSData>" + kObject + "<![CDATA[x<y]]><?pi a><b?>" + kObject + "</FSData>", 2},
+        {"another root", "<Library>" + kObject + "</Library>", 1},
+        {"bytes that are not UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FSData><!--\xff\xfe\x80-->" + kObject +
+                                         "</FSData>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(doc.loadBuffer(c.xml).ok);
+        const QByteArray before = doc.serialized();
+        EXPECT_EQ(doc.objectCount(), c.objects);
+        for (int i = 0; i < doc.objectCount(); ++i)
+            EXPECT_FALSE(propertyRows(doc.object(i)).empty());
+        PlacementDocument again;
+        ASSERT_TRUE(reloadsAfterSave(again));
+        EXPECT_EQ(again.serialized(), before);
+    }
+}
+
+// Each object holds the next one after its library object: 100,000 levels.
+TEST_F(Hostile, DeeplyNestedObjectsLoadSaveAndGoAsOne)
+{
+    const int depth = 100000;
+    const QByteArray open = "<SceneryObject><LibraryObject name=\"G\"/>";
+    ASSERT_TRUE(doc.loadBuffer("<FSData>" + open.repeated(depth) + QByteArray("</SceneryObject>").repeated(depth) +
+                               "</FSData>")
+                    .ok);
+    ASSERT_EQ(doc.objectCount(), depth);
+    EXPECT_EQ(propertyRows(doc.object(depth - 1)).size(), 2u);
+    PlacementDocument again;
+    ASSERT_TRUE(reloadsAfterSave(again));
+    EXPECT_EQ(again.objectCount(), depth);
+    EXPECT_EQ(removeLocalModel(doc, QStringLiteral("G")), depth);
+    EXPECT_EQ(doc.objectCount(), 0);
+}
+
+TEST_F(Hostile, GenericLibraryKeyNestedDeepIsRead)
+{
+    const QString path = file(QStringLiteral("generic.xml"));
+    test::writeFile(path, "<Library><LibraryObject><Name>house</Name><GUID>" + nested("b", 100000, "AB") +
+                              "CD</GUID></LibraryObject></Library>");
+    const auto entries = readGenericLibrary(path);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().key, QStringLiteral("ABCD"));
+    EXPECT_EQ(entries->front().text, QStringLiteral("house"));
+}
+
+// U+3C3E is the bytes ">" "<" in UTF-16: a pass over bytes breaks the line
+// there, half way through a letter.
+TEST_F(Hostile, Utf16FileIsFormattedAndKeepsItsLetters)
+{
+    for (const auto& [encoding, bigEndian] : {std::pair{pugi::encoding_utf16_le, false},
+                                              std::pair{pugi::encoding_utf16_be, true}}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><FSData><!--\u3C3E\u013C-->") +
+                             QString::fromUtf8(kObject) + QStringLiteral("</FSData>");
+        QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                               QStringConverter::Flag::WriteBom);
+        test::writeFile(file(QStringLiteral("u16.xml")), encoder.encode(text));
+        ASSERT_TRUE(doc.loadFile(file(QStringLiteral("u16.xml"))).ok);
+        EXPECT_EQ(doc.form().encoding, encoding);
+        PlacementDocument again;
+        ASSERT_TRUE(reloadsAfterSave(again));
+        EXPECT_EQ(again.form().encoding, encoding);
+        EXPECT_EQ(serializeXml(again.xml()), serializeXml(doc.xml()));
+        QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        const QString saved = decoder.decode(test::readFile(file(QStringLiteral("saved.xml"))));
+        EXPECT_EQ(saved.count(QStringLiteral("\r\n")), 7) << saved.toStdString();
+        EXPECT_TRUE(saved.endsWith(QStringLiteral("</FSData>\r\n")));
+    }
+}
+
+// A strict reader ends a comment at "--": the declaration of a model in such
+// a folder must leave a comment that every reader takes.
+TEST_F(Hostile, ModelInAFolderWithDoubleDashGetsASafeComment)
+{
+    doc.createEmpty();
+    declareLocalModel(doc, QStringLiteral("{G}"), QStringLiteral("C:\\my--models\\tower-"));
+    const QString comment = toQString(doc.root().first_child().value());
+    EXPECT_TRUE(comment.startsWith(QStringLiteral("Object definition of C:\\my")));
+    EXPECT_FALSE(comment.contains(QStringLiteral("--")));
+    EXPECT_FALSE(comment.endsWith(QLatin1Char('-')));
+    EXPECT_STREQ(doc.models().front().attribute("sourceFile").value(), "C:\\my--models\\tower-");
+}
+
+// An attribute beyond the reach of a property address is shown, never written,
+// and no other attribute takes the edit.
+TEST_F(Hostile, ScaleBehindSeventyThousandAttributesIsNotWrittenElsewhere)
+{
+    QByteArray attributes;
+    for (int i = 0; i < 70000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"x\"";
+    ASSERT_TRUE(doc.loadBuffer("<FSData><SceneryObject lat=\"1\"><LibraryObject" + attributes +
+                               " scale=\"1.5\"/></SceneryObject></FSData>")
+                    .ok);
+    const QByteArray before = doc.serialized();
+    bool shown = false;
+    for (const PropertyRow& r : propertyRows(doc.object(0))) {
+        if (r.name != QLatin1String("scale"))
+            continue;
+        shown = r.value == QLatin1String("1.5");
+        writeProperty(doc.object(0), r.address, QStringLiteral("2.0"));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(doc.serialized(), before);
+}
