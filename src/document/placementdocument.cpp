@@ -68,11 +68,19 @@ XmlLoadResult PlacementDocument::loadFile(const QString& path)
     return result;
 }
 
-XmlLoadResult PlacementDocument::loadBuffer(const QByteArray& bytes)
+XmlLoadResult PlacementDocument::loadBuffer(const QByteArray& bytes) { return adoptBuffer(bytes, false); }
+
+QByteArray PlacementDocument::snapshot() const { return serializeXml(*m_doc, {pugi::encoding_utf8, true}); }
+
+XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes) { return adoptBuffer(bytes, true); }
+
+XmlLoadResult PlacementDocument::adoptBuffer(const QByteArray& bytes, bool keepForm)
 {
     ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}};
     parsed.result = loadXmlBuffer(*parsed.doc, bytes);
     const XmlLoadResult result = parsed.result;
+    if (keepForm && m_doc)
+        parsed.result.form = m_form;
     adopt(std::move(parsed));
     return result;
 }

@@ -41,8 +41,14 @@ public:
     void adopt(ParsedXml&& parsed);
     // Replaces the document only when the file is well-formed and has a root.
     XmlLoadResult loadFile(const QString& path);
-    // Replaces the document by one parsed from memory (undo snapshots); same rule.
+    // Replaces the document by one parsed from memory; same rule.
     XmlLoadResult loadBuffer(const QByteArray& bytes);
+    // The document as an undo snapshot holds it: UTF-8 behind a byte-order mark,
+    // which the parser obeys over the declaration, so that no character typed
+    // into a single-byte file is lost when a later change is undone.
+    QByteArray snapshot() const;
+    // Replaces the document by a snapshot(); the file keeps its own encoding.
+    XmlLoadResult restoreSnapshot(const QByteArray& bytes);
     // Serialised, formatted and written atomically.
     void saveTo(const QString& path) const;
     QByteArray serialized() const;
@@ -71,6 +77,7 @@ Q_SIGNALS:
     void objectModified(int index);
 
 private:
+    XmlLoadResult adoptBuffer(const QByteArray& bytes, bool keepForm);
     void rebuildIndex() const;
     void extendIndex() const;
 

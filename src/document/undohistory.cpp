@@ -83,7 +83,7 @@ bool UndoHistory::saveUndoStep(int kind)
                 .arg(kMaxSteps)));
         return false;
     }
-    writeSnapshot(snapshotFile(m_count), m_document.serialized());
+    writeSnapshot(snapshotFile(m_count), m_document.snapshot());
     dropRunsFrom(m_count);
     m_kinds.resize(size_t(m_count));
     m_kinds.push_back(kind);
@@ -102,7 +102,7 @@ bool UndoHistory::undoLastStep()
     const int step = m_count - 1;
     XmlLoadResult loaded;
     if (const std::optional<QByteArray> bytes = snapshotBytes(step, loaded.error))
-        loaded = m_document.loadBuffer(*bytes);
+        loaded = m_document.restoreSnapshot(*bytes);
     if (!loaded.ok) {
         prompts().message(Message::error(QStringLiteral("The last change cannot be undone: %1 could not be read (%2).")
                                              .arg(snapshotFile(step), loaded.error)));
@@ -161,7 +161,7 @@ void UndoHistory::endAddRun()
         Q_EMIT stepsChanged();
         return;
     }
-    run.after = m_document.serialized();
+    run.after = m_document.snapshot();
 }
 
 bool UndoHistory::saveRunStep(int kind)

@@ -163,3 +163,38 @@ TEST_F(Undo, StepNumbersPastFourDigitsAndTheFullHistory)
     undo.clearUndoSteps();
     EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("undo10000.xml"))));
 }
+
+TEST_F(Undo, TextASingleByteFileCannotHoldSurvivesTheUndoOfALaterChange)
+{
+    // A euro sign typed into an ISO-8859-1 file, then a later change undone,
+    // step by step and as part of a run of adds: the typed text is kept and
+    // the file goes on being written in its own encoding.
+    const QByteArray typed = "Caf\xc3\xa9 \xe2\x82\xac";
+    for (const bool inRun : {false, true}) {
+        undo.reset();
+        ASSERT_TRUE(doc.loadBuffer("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><FSData v=\"0\"><!--Caf\xe9-->"
+                                   "<SceneryObject lat=\"1\"/></FSData>")
+                        .ok);
+        change(UndoChangeParameter, "1");
+        doc.root().first_child().set_value(typed.constData());
+        doc.object(0).attribute("lat") = typed.constData();
+        if (inRun)
+            undo.beginAddRun();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(undo.saveUndoStep(UndoAddObject));
+            doc.root().append_child(pugi::node_comment).set_value("Object");
+            doc.root().append_child("SceneryObject");
+        }
+        if (inRun)
+            undo.endAddRun();
+        ASSERT_TRUE(undo.undoLastStep()) << inRun;
+        EXPECT_STREQ(doc.root().first_child().value(), typed.constData()) << inRun;
+        EXPECT_STREQ(doc.object(0).attribute("lat").value(), typed.constData()) << inRun;
+        EXPECT_EQ(doc.objectCount(), 2) << inRun;
+        EXPECT_EQ(doc.form().encoding, pugi::encoding_latin1) << inRun;
+        EXPECT_FALSE(doc.form().byteOrderMark) << inRun;
+        ASSERT_TRUE(undo.undoLastStep());
+        ASSERT_TRUE(undo.undoLastStep());
+        EXPECT_TRUE(state().contains("<!--Caf\xe9-->")) << inRun;
+    }
+}
