@@ -330,6 +330,9 @@ void PropertyWindow::openCombo(const QString& name, const QString& value)
     m_combo->addItems(propertySchema(name).choices);
     if (name == QLatin1String("roofType"))
         m_previousRoofType = value;
+    // The arrow keys and the dropped-down list go from the item shown, and from
+    // before the first one when the text is none of them (kept as it stands).
+    m_combo->setCurrentIndex(m_combo->findText(value));
     m_combo->setEditText(value);
 }
 

@@ -11,6 +11,7 @@
 #include "widgetinput.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +329,45 @@ TEST_F(Grid, ComboCommitsOnlyAfterAKeyOrTheList)
     combo()->hidePopup();
     click(0, 0);
     EXPECT_EQ(writes.back(), (Write{0, 7, "NORMAL"}));
+}
+
+TEST_F(Grid, ComboArrowKeysAndListStartFromTheCellsValue)
+{
+    const struct
+    {
+        const char* name;
+        const char* value;
+        Qt::Key key;
+        const char* committed;
+    } cases[] = {
+        {"imageComplexity", "NORMAL", Qt::Key_Down, "DENSE"},
+        {"imageComplexity", "DENSE", Qt::Key_Up, "NORMAL"},
+        {"roofType", "RIDGE", Qt::Key_Down, "SLANT"},
+        {"altitudeIsAgl", "FALSE", Qt::Key_Up, "TRUE"},
+        {"roofType", "peaked", Qt::Key_Down, "FLAT"}, // not a choice as it stands: the first one
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromLatin1(c.value);
+        fill(0, {{c.name, c.value}});
+        click(0, 1);
+        ASSERT_FALSE(combo()->isHidden()) << c.name;
+        EXPECT_EQ(combo()->currentText(), value);
+        writes.clear();
+        key(c.key);
+        key(Qt::Key_Return);
+        EXPECT_EQ(writes, (std::vector<Write>{{0, 0, QString::fromLatin1(c.committed)}})) << c.name << " " << c.value;
+
+        // The list drops down with the cell's value highlighted, and closing it keeps the text.
+        if (combo()->findText(value) < 0)
+            continue;
+        fill(0, {{c.name, c.value}});
+        click(0, 1);
+        combo()->showPopup();
+        EXPECT_EQ(combo()->view()->currentIndex().data().toString(), value);
+        combo()->hidePopup();
+        EXPECT_EQ(combo()->currentText(), value);
+        key(Qt::Key_Escape);
+    }
 }
 
 namespace {
