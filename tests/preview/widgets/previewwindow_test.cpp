@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../buildingfixtures.h"
+#include "../framepixels.h"
 #include "app/session.h"
 #include "app/widgets/dockinglayer.h"
 #include "preview/widgets/previewcanvas.h"
@@ -29,30 +30,11 @@ namespace {
 
 const char* const kBuilding = test::kRectangular;
 
-int countPixels(const QImage& image, const std::function<bool(QColor)>& test)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += test(image.pixelColor(x, y)) ? 1 : 0;
-    return n;
-}
-
-bool isWhite(QColor c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
-bool isRed(QColor c) { return c.red() > 120 && c.green() < 40 && c.blue() < 40; }
-// The glass of the demo window textures.
-bool isGlass(QColor c) { return c.blue() > c.red() + 25 && c.blue() > c.green() + 15; }
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
+using test::countPixels;
+using test::differingPixels;
+using test::isGlass;
+using test::isRed;
+using test::isWhite;
 
 struct Preview : ::testing::Test
 {
@@ -100,15 +82,7 @@ struct Preview : ::testing::Test
     }
 };
 
-// In CI the GL tests must run; elsewhere a display without GL skips them.
-#define REQUIRE_GL()                                                                                                   \
-    do {                                                                                                               \
-        if (!startRenderer()) {                                                                                        \
-            if (qEnvironmentVariableIsSet("CI"))                                                                       \
-                FAIL() << "no GL 1.1 context on this display";                                                         \
-            GTEST_SKIP() << "no GL 1.1 context on this display";                                                       \
-        }                                                                                                              \
-    } while (false)
+#define REQUIRE_GL() HX_REQUIRE_GL(startRenderer())
 
 } // namespace
 
