@@ -174,6 +174,67 @@ constexpr Encoding kEncodings[] = {
     {pugi::encoding_latin1, QStringConverter::Latin1},
 };
 
+// Where in the markup a character stands, for what Latin-1 can do with one it
+// cannot hold.
+enum class Markup { Text, Tag, Value, Raw };
+
+struct RawSection
+{
+    QLatin1StringView start;
+    QLatin1StringView end;
+};
+constexpr RawSection kRawSections[] = {
+    {QLatin1StringView("<!--"), QLatin1StringView("-->")},
+    {QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")},
+    {QLatin1StringView("<?"), QLatin1StringView("?>")},
+    {QLatin1StringView("<!"), QLatin1StringView(">")},
+};
+
+// Latin-1 bytes of the text. A character past U+00FF in an attribute value or
+// in text becomes a character reference, which reads back as that character;
+// in names, comments, instructions and CDATA XML has none, and it becomes "?".
+QByteArray latin1WithReferences(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    Markup at = Markup::Text;
+    QChar quote;
+    QLatin1StringView rawEnd;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (at == Markup::Text && c == u'<') {
+            at = Markup::Tag;
+            for (const RawSection& r : kRawSections) {
+                if (QStringView(text).sliced(i).startsWith(r.start)) {
+                    at = Markup::Raw;
+                    rawEnd = r.end;
+                    break;
+                }
+            }
+        } else if (at == Markup::Tag && (c == u'"' || c == u'\'')) {
+            at = Markup::Value;
+            quote = c;
+        } else if ((at == Markup::Tag && c == u'>') || (at == Markup::Value && c == quote)) {
+            at = at == Markup::Tag ? Markup::Text : Markup::Tag;
+        } else if (at == Markup::Raw && QStringView(text).sliced(i).startsWith(rawEnd)) {
+            out += rawEnd.latin1();
+            i += rawEnd.size() - 1;
+            at = Markup::Text;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        if (code <= 0xFF)
+            out += char(code);
+        else if (at == Markup::Text || at == Markup::Value)
+            out += "&#" + QByteArray::number(quint32(code)) + ';';
+        else
+            out += '?';
+    }
+    return out;
+}
+
 // The line-break pass reads bytes as ASCII text, which only UTF-8 is: in a
 // UTF-16 file a "<" byte may be half of another letter. Other encodings are
 // formatted as UTF-8 and then written in their own.
@@ -183,6 +244,8 @@ QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form)
         if (e.xml != form.encoding)
             continue;
         const QString text = QString::fromUtf8(breakLinesBetweenMarkup(serializeXml(doc)));
+        if (e.xml == pugi::encoding_latin1)
+            return latin1WithReferences(text);
         QStringEncoder encoder(e.qt, form.byteOrderMark ? QStringConverter::Flag::WriteBom
                                                         : QStringConverter::Flag::Default);
         return encoder.encode(text);

@@ -67,6 +67,43 @@ TEST(XmlSave, Latin1BytesComeBack)
     EXPECT_EQ(serializeXml(doc, r.form), in);
 }
 
+TEST(XmlSave, ALatin1FileKeepsCharactersItCannotHoldWhereXmlCanReferToThem)
+{
+    // Typed into an ISO-8859-1 file: letters past U+00FF (a non-BMP one too)
+    // in an attribute value and in text come back from the saved file exactly;
+    // comments and instructions have no references, and names hold none.
+    const QByteArray typed = "\xc5\x81\xc3\xb3""d\xc5\xba \xe2\x82\xac \xf0\x9f\x98\x80 & <";
+    pugi::xml_document doc;
+    const XmlLoadResult form = loadXmlBuffer(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r n=\"\"><!----></r>");
+    ASSERT_TRUE(form.ok);
+    pugi::xml_node root = doc.document_element();
+    root.attribute("n") = typed.constData();
+    root.append_attribute("q") = "'\"\xe2\x82\xac";
+    root.first_child().set_value("\xe2\x82\xac");
+    root.append_child(pugi::node_pcdata).set_value(typed.constData());
+    pugi::xml_node instruction = root.append_child(pugi::node_pi);
+    instruction.set_name("p");
+    instruction.set_value("\xe2\x82\xac");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.xml"));
+    saveXmlDocument(doc, path, form.form);
+
+    const QByteArray bytes = test::readFile(path);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("n=\"&#321;\xf3""d&#378; &#8364; &#128512; &amp; &lt;\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<!--?-->")) << bytes.toStdString();
+    pugi::xml_document back;
+    const XmlLoadResult read = loadXmlFile(back, path);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.form.encoding, pugi::encoding_latin1);
+    const pugi::xml_node r = back.document_element();
+    EXPECT_STREQ(r.attribute("n").value(), typed.constData());
+    EXPECT_STREQ(r.attribute("q").value(), "'\"\xe2\x82\xac");
+    EXPECT_STREQ(r.child_value(), typed.constData());
+    EXPECT_STREQ(r.first_child().value(), "?");
+    EXPECT_STREQ(r.last_child().value(), "?");
+}
+
 TEST(XmlSave, FailedWriteLeavesOldFile)
 {
     QTemporaryDir dir;
