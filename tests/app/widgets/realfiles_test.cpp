@@ -14,6 +14,7 @@
 #include "widgetinput.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHash>
 #include <QMenu>
@@ -166,8 +167,13 @@ struct RealFiles : test::EditorTest
     {
         const QModelIndex cell = listGrid().model()->index(row - 1, 0);
         listGrid().scrollTo(cell);
-        Q_EMIT listGrid().customContextMenuRequested(listGrid().visualRect(cell).center());
-        window->menu(QStringLiteral("mXMLList"))->hide();
+        const QPoint at = listGrid().visualRect(cell).center();
+        QTest::mouseClick(listGrid().viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, listGrid().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(listGrid().viewport(), &request);
+        QMenu* menu = window->menu(QStringLiteral("mXMLList"));
+        ASSERT_TRUE(menu->isVisible());
+        menu->hide();
         ASSERT_TRUE(window->action(QLatin1String(name))->isEnabled()) << name;
         trigger(name);
     }
@@ -234,6 +240,9 @@ TEST_F(RealFiles, EveryRowOfARealFileShowsItsCatalogueNameAndFillsTheGridWhenCli
             const pugi::xml_node kind = kindElement(object(r - 1));
             if (names.contains(attr(kind, "name"))) {
                 ASSERT_EQ(tree().selectedKey(), attr(kind, "name")) << c.file << " row " << r;
+            }
+            if (QLatin1String(kind.name()) == QLatin1String("Effect")) {
+                ASSERT_EQ(tree().selectedKey(), attr(kind, "effectName")) << c.file << " row " << r;
             }
         }
         EXPECT_TRUE(prompts.messages.empty()) << said();
@@ -396,4 +405,104 @@ TEST_F(RealFiles, AStockObjectOfTheFullLibraryIsPlacedInARealFileAndKeepsItsName
     EXPECT_EQ(tree().selectedKey(), key);
     EXPECT_EQ(props().propertyValue(9), attr(kindElement(object(59)), "scale"));
     EXPECT_EQ(prompts.messages.size(), 1u) << said(); // the save question only
+}
+
+TEST_F(RealFiles, MovesRemovalsAndAddsBesideExclusionRectanglesLeaveThemInPlace)
+{
+    startWith(test::kTwoObjectCatalogue);
+    openCopy(kAirport);
+    // The root's children: comments by text, elements by name and latitude.
+    const auto order = [this] {
+        QStringList out;
+        for (pugi::xml_node n = session.document.root().first_child(); n; n = n.next_sibling())
+            out << (n.type() == pugi::node_comment ? QStringLiteral("#") + QString::fromUtf8(n.value())
+                                                   : QString::fromUtf8(n.name()) + u'@' + attr(n, "lat"));
+        return out;
+    };
+    const QStringList opened = order();
+    ASSERT_EQ(opened.mid(55, 2), QStringList({"ExclusionRectangle@", "SceneryObject@39.0849928557873"}));
+    // The first object follows the 56 rectangles with no comment of its own.
+    fromListMenu(1, "mMoveDown");
+    QStringList swapped = opened;
+    std::swap(swapped[56], swapped[57]);
+    EXPECT_EQ(order(), swapped);
+    fromListMenu(2, "mMoveUp");
+    EXPECT_EQ(order(), opened);
+
+    fromListMenu(1, "mRemoveObject");
+    EXPECT_EQ(order(), opened.mid(0, 56) + opened.mid(57));
+    tree().setObjTreeItem(QStringLiteral("AAAA0001"));
+    clickListRow(1);
+    fromObjectsMenu("mAddNewBefore");
+    EXPECT_EQ(order().mid(0, 56), opened.mid(0, 56));
+    EXPECT_EQ(order().mid(56, 2), QStringList({"#Object 374", "SceneryObject@0"}));
+    EXPECT_EQ(order().mid(58), opened.mid(57));
+    EXPECT_EQ(list().cellText(1, 0), QStringLiteral("house"));
+    EXPECT_TRUE(prompts.messages.empty()) << said();
+}
+
+TEST_F(RealFiles, LettersTypedIntoTheLatin1AirportSurviveUndoSaveAndReopening)
+{
+    startWith(test::kTwoObjectCatalogue);
+    const QString path = openCopy(kAirport);
+    const int effect = firstOfKind("Effect");
+    ASSERT_GE(effect, 0);
+    const auto typeText = [this](const char* property, const QString& text) {
+        clickValue(propertyRow(property));
+        // Letters beyond a US keyboard come as text alone, as an input method sends them.
+        for (char32_t code : text.toUcs4()) {
+            const QString ch = QString::fromUcs4(&code, 1);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+            QApplication::sendEvent(focused(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
+            QApplication::sendEvent(focused(), &release);
+        }
+        QTest::keyClick(focused(), Qt::Key_Return);
+    };
+    const QString comment = QStringLiteral("Torre ñandú");
+    const QString params = QStringLiteral("Łódź € 😀");
+    clickListRow(effect + 1);
+    typeText("comment", comment);
+    typeText("effectParams", params);
+    ASSERT_EQ(list().cellText(effect + 1, 3), comment);
+    ASSERT_EQ(attr(kindElement(object(effect)), "effectParams"), params);
+    typeInto("lat", "7");
+    trigger("mUndo"); // the latitude only
+    EXPECT_EQ(list().cellText(effect + 1, 3), comment);
+    EXPECT_EQ(attr(kindElement(object(effect)), "effectParams"), params);
+    trigger("mSave");
+
+    prompts.answer(Answer::No);
+    prompts.file(path);
+    trigger("mOpen");
+    EXPECT_EQ(session.document.form().encoding, pugi::encoding_latin1);
+    EXPECT_EQ(list().cellText(effect + 1, 3), comment);
+    EXPECT_EQ(attr(kindElement(object(effect)), "effectParams"), params);
+    EXPECT_TRUE(test::readFile(path).contains("<!--Torre \xf1" "and\xfa-->"));
+    EXPECT_EQ(prompts.messages.size(), 1u) << said(); // the save question only
+}
+
+TEST_F(RealFiles, AnOpenEditorIsCommittedToItsOwnObjectWhenTheListMovesOn)
+{
+    startWith(test::kTwoObjectCatalogue);
+    openCopy(kAirport);
+    const QString heading4 = attr(object(4), "heading");
+    const QString heading9 = attr(object(9), "heading");
+    clickListRow(5);
+    clickValue(propertyRow("heading"));
+    QTest::keyClicks(focused(), QStringLiteral("5"));
+    clickListRow(10); // no Return: leaving the editor commits it
+    EXPECT_EQ(attr(object(4), "heading"), heading4 + QStringLiteral("5"));
+    EXPECT_EQ(attr(object(9), "heading"), heading9);
+    EXPECT_EQ(props().getXMLListCount(), 9);
+    EXPECT_EQ(props().propertyValue(propertyRow("heading")), heading9);
+
+    const QString lat9 = attr(object(9), "lat");
+    clickValue(propertyRow("lat"));
+    QTest::keyClicks(focused(), QStringLiteral("5"));
+    fromListMenu(10, "mMoveUp");
+    EXPECT_EQ(attr(object(8), "lat"), lat9 + QStringLiteral("5"));
+    EXPECT_EQ(props().getXMLListCount(), 8);
+    EXPECT_EQ(props().propertyValue(propertyRow("lat")), lat9 + QStringLiteral("5"));
+    EXPECT_TRUE(prompts.messages.empty()) << said();
 }
