@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Odd and hostile files: each must load, edit and save without a crash and
 // without changing what the user did not touch.
+#include "app/session.h"
 #include "catalogue/cataloguesources.h"
 #include "catalogue/localmodels.h"
 #include "common/xmlservices.h"
 #include "document/placementdocument.h"
 #include "document/placementedits.h"
 
+#include "scriptedprompts.h"
 #include "testsupport.h"
 
 #include <QStringDecoder>
@@ -162,4 +164,26 @@ TEST_F(Hostile, ScaleBehindSeventyThousandAttributesIsNotWrittenElsewhere)
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(doc.serialized(), before);
+}
+
+// File names as users give them: each saves, reopens, is recorded as a recent
+// file and gets its own BGL path.
+TEST_F(Hostile, OddFileNamesSaveReopenAndRegister)
+{
+    test::ScriptedPrompts prompts;
+    Session s;
+    s.config.createDefaults(QStringLiteral("C:\\FS9"));
+    const char* const names[] = {"with blanks.xml", "quote \"d' name.xml", "h\xc3\xa4ngar \xe6\x9d\xb1.xml", "-leading.xml",
+                                 "--.xml"};
+    for (const char* name : names) {
+        const QString path = file(QString::fromUtf8(name));
+        SCOPED_TRACE(name);
+        s.store.newXML(path);
+        s.store.saveXML();
+        ASSERT_TRUE(s.store.loadXML(path));
+        EXPECT_EQ(s.config.xmlPath(), path);
+        EXPECT_EQ(s.recent.entries().front(), path.toLower());
+    }
+    EXPECT_EQ(s.config.elements("BGLPath").size(), std::size(names));
+    EXPECT_TRUE(prompts.messages.empty());
 }

@@ -8,6 +8,7 @@
 #include "common/prompts.h"
 #include "common/statuslog.h"
 #include "document/objectkind.h"
+#include "document/placementdocument.h"
 #include "document/placementlistmodel.h"
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
@@ -24,7 +25,23 @@ namespace hx {
 
 namespace {
 const QString kMainForm = QStringLiteral("MDIForm1");
+
+bool holdsObjects(const pugi::xml_node& object) { return !descendantsNamed(object, "SceneryObject").empty(); }
+
+// Tells the model how the rows moved after two neighbouring objects swapped
+// places; gives the moved object's new row. An object that holds others takes
+// them along, so the rows are then no plain exchange.
+int followSwap(PlacementDocument& document, PlacementListModel& model, int upper, const pugi::xml_node& moved,
+               const pugi::xml_node& other)
+{
+    document.structureChanged();
+    if (holdsObjects(moved) || holdsObjects(other))
+        model.refill();
+    else
+        model.objectsSwapped(upper, upper + 1);
+    return document.indexOf(moved) + 1;
 }
+} // namespace
 
 PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView(this)),
@@ -376,11 +393,11 @@ void PlacementListWindow::moveUp()
 {
     const int row = selectedRow();
     PlacementDocument& document = m_session.document;
-    if (row < 2 || !swapObjectPairs(document.object(row - 2), document.object(row - 1)))
+    const pugi::xml_node moved = document.object(row - 1);
+    const pugi::xml_node other = document.object(row - 2);
+    if (row < 2 || !swapObjectPairs(other, moved))
         return;
-    document.structureChanged();
-    m_model->objectsSwapped(row - 2, row - 1);
-    selectRow(row - 1);
+    selectRow(followSwap(document, *m_model, row - 2, moved, other));
     XMLListClick();
 }
 
@@ -388,11 +405,11 @@ void PlacementListWindow::moveDown()
 {
     const int row = selectedRow();
     PlacementDocument& document = m_session.document;
-    if (row < 1 || row >= rowCount() - 1 || !swapObjectPairs(document.object(row - 1), document.object(row)))
+    const pugi::xml_node moved = document.object(row - 1);
+    const pugi::xml_node other = document.object(row);
+    if (row < 1 || row >= rowCount() - 1 || !swapObjectPairs(moved, other))
         return;
-    document.structureChanged();
-    m_model->objectsSwapped(row - 1, row);
-    selectRow(row + 1);
+    selectRow(followSwap(document, *m_model, row - 1, moved, other));
     XMLListClick();
 }
 
