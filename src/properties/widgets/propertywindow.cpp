@@ -187,11 +187,16 @@ void PropertyWindow::clearPropList(int objectIndex)
     // Whatever is open belongs to the rows that go now.
     m_restoreRow = (objectIndex == m_objectIndex && m_grid->currentRow() >= 0) ? m_grid->currentRow() : -1;
     hideEditors();
+    const pugi::xml_node previous = m_objectNode;
+    const int previousIndex = m_objectIndex;
     m_objectIndex = objectIndex;
     const PlacementDocument& document = m_session.document;
     m_objectNode = document.isOpen() ? document.object(objectIndex) : pugi::xml_node();
     m_objectDocument = m_objectNode ? &document.xml() : nullptr;
     m_grid->setRowCount(0);
+    // Another object's rows start at its first row, not where the last one was scrolled to.
+    if (m_objectNode != previous || objectIndex != previousIndex)
+        m_grid->verticalScrollBar()->setValue(0);
 }
 
 void PropertyWindow::addPropList(const QString& name, const QString& value)

@@ -295,6 +295,24 @@ TEST_F(Grid, ShiftTabFromRowOneGoesToTheTopAndTabKeepsRowsAhead)
     EXPECT_EQ(grid()->currentRow(), 0);
 }
 
+TEST_F(Grid, AnotherObjectShowsFromItsFirstRowAndARefillKeepsThePlace)
+{
+    QScrollBar* bar = grid()->verticalScrollBar();
+    window->resize(400, 300);
+    fill(0, kRectangularBuilding);
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 2);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    fill(0, kRectangularBuilding); // the same object again, as after an edit
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), scrolled);
+    fill(1, kRectangularBuilding);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(grid()->rowAt(0), 0);
+}
+
 TEST_F(Grid, RoofTypeSwitchesOnlyWhenTheValueChanged)
 {
     fill(0, kRectangularBuilding);
