@@ -109,71 +109,7 @@ XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
     return loadXmlBuffer(doc, file.readAll());
 }
 
-QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form)
-{
-    std::ostringstream out;
-    unsigned flags = pugi::format_raw | pugi::format_no_declaration;
-    if (form.byteOrderMark)
-        flags |= pugi::format_write_bom;
-    doc.save(out, "", flags, form.encoding);
-    const std::string s = out.str();
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-
-QByteArray breakLinesBetweenMarkup(const QByteArray& x)
-{
-    QByteArray out;
-    out.reserve(x.size() + x.size() / 16 + 2);
-    qsizetype i = 0;
-    bool previousWasMarkup = false;
-    while (i < x.size()) {
-        if (x[i] == '<') {
-            if (previousWasMarkup)
-                out.append("\r\n");
-            const qsizetype end = endOfMarkup(x, i);
-            out.append(x.constData() + i, end - i);
-            i = end;
-            previousWasMarkup = true;
-        } else {
-            const qsizetype next = x.indexOf('<', i);
-            const qsizetype end = next < 0 ? x.size() : next;
-            out.append(x.constData() + i, end - i);
-            i = end;
-            previousWasMarkup = false;
-        }
-    }
-    if (!out.endsWith("\r\n"))
-        out.append("\r\n");
-    return out;
-}
-
-void writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, why));
-    }
-    if (!file.commit())
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-}
-
 namespace {
-struct Encoding
-{
-    pugi::xml_encoding xml;
-    QStringConverter::Encoding qt;
-};
-
-constexpr Encoding kEncodings[] = {
-    {pugi::encoding_utf16_le, QStringConverter::Utf16LE}, {pugi::encoding_utf16_be, QStringConverter::Utf16BE},
-    {pugi::encoding_utf32_le, QStringConverter::Utf32LE}, {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
-    {pugi::encoding_latin1, QStringConverter::Latin1},
-};
-
 // Where in the markup a character stands, for what Latin-1 can do with one it
 // cannot hold.
 enum class Markup { Text, Tag, Value, Raw };
@@ -235,17 +171,83 @@ QByteArray latin1WithReferences(const QString& text)
     return out;
 }
 
-// The line-break pass reads bytes as ASCII text, which only UTF-8 is: in a
-// UTF-16 file a "<" byte may be half of another letter. Other encodings are
-// formatted as UTF-8 and then written in their own.
+} // namespace
+
+QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form)
+{
+    if (form.encoding == pugi::encoding_latin1)
+        return latin1WithReferences(QString::fromUtf8(serializeXml(doc)));
+    std::ostringstream out;
+    unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+    if (form.byteOrderMark)
+        flags |= pugi::format_write_bom;
+    doc.save(out, "", flags, form.encoding);
+    const std::string s = out.str();
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+QByteArray breakLinesBetweenMarkup(const QByteArray& x)
+{
+    QByteArray out;
+    out.reserve(x.size() + x.size() / 16 + 2);
+    qsizetype i = 0;
+    bool previousWasMarkup = false;
+    while (i < x.size()) {
+        if (x[i] == '<') {
+            if (previousWasMarkup)
+                out.append("\r\n");
+            const qsizetype end = endOfMarkup(x, i);
+            out.append(x.constData() + i, end - i);
+            i = end;
+            previousWasMarkup = true;
+        } else {
+            const qsizetype next = x.indexOf('<', i);
+            const qsizetype end = next < 0 ? x.size() : next;
+            out.append(x.constData() + i, end - i);
+            i = end;
+            previousWasMarkup = false;
+        }
+    }
+    if (!out.endsWith("\r\n"))
+        out.append("\r\n");
+    return out;
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, why));
+    }
+    if (!file.commit())
+        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+namespace {
+struct Encoding
+{
+    pugi::xml_encoding xml;
+    QStringConverter::Encoding qt;
+};
+
+constexpr Encoding kEncodings[] = {
+    {pugi::encoding_utf16_le, QStringConverter::Utf16LE}, {pugi::encoding_utf16_be, QStringConverter::Utf16BE},
+    {pugi::encoding_utf32_le, QStringConverter::Utf32LE}, {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
+};
+
+// The line-break pass reads bytes as ASCII text, which UTF-8 and Latin-1 are:
+// in a UTF-16 or UTF-32 file a "<" byte may be half of another letter. Those
+// are formatted as UTF-8 and then written in their own.
 QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form)
 {
     for (const Encoding& e : kEncodings) {
         if (e.xml != form.encoding)
             continue;
         const QString text = QString::fromUtf8(breakLinesBetweenMarkup(serializeXml(doc)));
-        if (e.xml == pugi::encoding_latin1)
-            return latin1WithReferences(text);
         QStringEncoder encoder(e.qt, form.byteOrderMark ? QStringConverter::Flag::WriteBom
                                                         : QStringConverter::Flag::Default);
         return encoder.encode(text);

@@ -90,6 +90,8 @@ TEST(XmlSave, ALatin1FileKeepsCharactersItCannotHoldWhereXmlCanReferToThem)
 
     const QByteArray bytes = test::readFile(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.toStdString();
+    // The raw form (compiler jobs, comparisons) is the same markup.
+    EXPECT_EQ(breakLinesBetweenMarkup(serializeXml(doc, form.form)), bytes);
     EXPECT_TRUE(bytes.contains("n=\"&#321;\xf3""d&#378; &#8364; &#128512; &amp; &lt;\"")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("<!--?-->")) << bytes.toStdString();
     pugi::xml_document back;
