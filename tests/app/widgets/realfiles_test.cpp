@@ -506,3 +506,29 @@ TEST_F(RealFiles, AnOpenEditorIsCommittedToItsOwnObjectWhenTheListMovesOn)
     EXPECT_EQ(props().propertyValue(propertyRow("lat")), lat9 + QStringLiteral("5"));
     EXPECT_TRUE(prompts.messages.empty()) << said();
 }
+
+TEST_F(RealFiles, ANewerSimFilesOwnAttributesAreRowsAndOnlyItsPositionShowsInTheList)
+{
+    // Its objects start with displayName and groupIndex: lat and lon are not
+    // the first two attributes, and the list still shows them in their columns.
+    startWith(test::kTwoObjectCatalogue);
+    openCopy(kNewerSim);
+    clickListRow(3);
+    ASSERT_EQ(props().propertyName(0), QStringLiteral("displayName"));
+    ASSERT_EQ(props().propertyName(1), QStringLiteral("groupIndex"));
+    const QString lat = attr(object(2), "lat");
+    const QString lon = attr(object(2), "lon");
+    typeInto("displayName", "7");
+    typeInto("groupIndex", "7");
+    EXPECT_EQ(attr(object(2), "displayName"), QStringLiteral("W97"));
+    EXPECT_EQ(attr(object(2), "groupIndex"), QStringLiteral("37"));
+    EXPECT_EQ(list().cellText(3, 0), QStringLiteral("!Unknown!"));
+    EXPECT_EQ(list().cellText(3, 1), lat);
+    EXPECT_EQ(list().cellText(3, 2), lon);
+    typeInto("lat", "7");
+    typeInto("lon", "7");
+    EXPECT_EQ(list().cellText(3, 1), lat + QStringLiteral("7"));
+    EXPECT_EQ(list().cellText(3, 2), lon + QStringLiteral("7"));
+    EXPECT_EQ(attr(object(2), "lat"), lat + QStringLiteral("7"));
+    EXPECT_TRUE(prompts.messages.empty()) << said();
+}
