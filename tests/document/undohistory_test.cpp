@@ -198,3 +198,20 @@ TEST_F(Undo, TextASingleByteFileCannotHoldSurvivesTheUndoOfALaterChange)
         EXPECT_TRUE(state().contains("<!--Caf\xe9-->")) << inRun;
     }
 }
+
+TEST_F(Undo, AWideFileIsRestoredInItsOwnEncoding)
+{
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><FSData v=\"0\"><!--Łódź €-->"
+                                       "<SceneryObject lat=\"1\"/></FSData>");
+    QByteArray wide("\xFF\xFE", 2);
+    for (QChar c : xml)
+        wide += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
+    ASSERT_TRUE(doc.loadBuffer(wide).ok);
+    const QByteArray opened = state();
+    change(UndoChangeParameter, "1");
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_EQ(doc.form().encoding, pugi::encoding_utf16_le);
+    EXPECT_TRUE(doc.form().byteOrderMark);
+    EXPECT_EQ(state(), opened);
+    EXPECT_STREQ(doc.root().first_child().value(), "\xc5\x81\xc3\xb3""d\xc5\xba \xe2\x82\xac");
+}
