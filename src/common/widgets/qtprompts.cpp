@@ -90,8 +90,10 @@ QString QtPrompts::chooseFile(const FileRequest& r)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QString initial = nativePath(r.initialName);
     if (!initial.isEmpty()) {
-        const QFileInfo info(initial);
-        dialog.setDirectory(info.absolutePath());
+        // Proposals may come lowered (stored BGL paths are): on a disk that
+        // tells case apart, start in the folder as it is really spelt.
+        const QFileInfo info(resolvePathCase(initial));
+        dialog.setDirectory(resolvePathCase(info.absolutePath()));
         dialog.selectFile(info.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
