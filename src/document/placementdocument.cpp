@@ -102,8 +102,10 @@ void PlacementDocument::rebuildIndex() const
 {
     m_objects.clear();
     m_positions.clear();
+    // Below the root only: a root that is itself a SceneryObject is no object,
+    // so no edit can take the document's only element away or give it a sibling.
     if (m_doc)
-        m_objects = descendantsNamed(*m_doc, "SceneryObject");
+        m_objects = descendantsNamed(root(), "SceneryObject");
     m_positions.reserve(m_objects.size());
     for (size_t i = 0; i < m_objects.size(); ++i)
         m_positions.emplace(m_objects[i].internal_object(), int(i));
@@ -160,7 +162,7 @@ int PlacementDocument::indexOf(const pugi::xml_node& sceneryObject) const
 
 std::vector<pugi::xml_node> PlacementDocument::models() const
 {
-    return m_doc ? descendantsNamed(*m_doc, "ModelData") : std::vector<pugi::xml_node>{};
+    return m_doc ? descendantsNamed(root(), "ModelData") : std::vector<pugi::xml_node>{};
 }
 
 void PlacementDocument::structureChanged()

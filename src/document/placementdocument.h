@@ -12,7 +12,8 @@
 namespace hx {
 
 // The open placement file as one XML document. An object's index is its
-// position among the SceneryObject elements in document order (any depth).
+// position among the SceneryObject elements below the root in document order
+// (any depth).
 // Verb methods that change the structure call structureChanged(), which drops
 // the object index and tells the views.
 struct ParsedXml

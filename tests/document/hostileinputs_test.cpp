@@ -7,6 +7,7 @@
 #include "common/xmlservices.h"
 #include "document/placementdocument.h"
 #include "document/placementedits.h"
+#include "document/objecttemplates.h"
 
 #include "scriptedprompts.h"
 #include "testsupport.h"
@@ -186,4 +187,24 @@ TEST_F(Hostile, OddFileNamesSaveReopenAndRegister)
     }
     EXPECT_EQ(s.config.elements("BGLPath").size(), std::size(names));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A root that is itself an object or a model cannot be edited away: the saved
+// file would hold no element, or two.
+TEST_F(Hostile, ARootNamedLikeAnObjectOrModelIsNeitherAndStaysTheOnlyRoot)
+{
+    for (const QByteArray& xml : {kObject, QByteArray("<ModelData name=\"G\" sourceFile=\"m.mdl\"/>")}) {
+        SCOPED_TRACE(xml.constData());
+        ASSERT_TRUE(doc.loadBuffer(xml).ok);
+        EXPECT_EQ(doc.objectCount(), 0);
+        EXPECT_TRUE(doc.models().empty());
+        EXPECT_EQ(removeLocalModel(doc, QStringLiteral("G")), 0);
+        insertNewObject(doc, QStringLiteral("fueltrigger"), doc.object(0), {}, BuildingTemplates());
+        EXPECT_EQ(doc.objectCount(), 1);
+        removeObjectPair(doc.object(0));
+        doc.structureChanged();
+        ASSERT_TRUE(doc.root());
+        EXPECT_FALSE(doc.root().next_sibling());
+        EXPECT_EQ(doc.serialized(), xml);
+    }
 }
