@@ -23,6 +23,7 @@ void DocumentStore::saveXML()
 
 void DocumentStore::saveXMLAs(const QString& path)
 {
+    Q_EMIT aboutToSave();
     m_document.saveTo(path);
     m_recent.addLastFile(path.toLower());
     logStatus(path + QStringLiteral(" saved"));

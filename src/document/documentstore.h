@@ -38,6 +38,9 @@ Q_SIGNALS:
     void created(const QString& path);
     void loaded(const QString& path); // the path in the form the caller passed it
     void closed();
+    // Before every save: a view holding an edit not yet written puts it in the
+    // document, so the file holds what the user sees.
+    void aboutToSave();
 
 private:
     PlacementDocument& m_document;

@@ -177,6 +177,7 @@ void PropertyWindow::wire(const Windows& windows)
     if (m_list) {
         connect(this, &PropertyWindow::propertyEdited, m_list, &PlacementListWindow::setProperty);
         connect(this, &PropertyWindow::roofTypeSwitched, m_list, &PlacementListWindow::switchRoofType);
+        connect(&m_session.store, &DocumentStore::aboutToSave, this, &PropertyWindow::setNewData);
     }
 }
 

@@ -25,6 +25,8 @@
 #include <QUuid>
 #include <QXmlStreamWriter>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace hx;
@@ -531,4 +533,42 @@ TEST_F(RealFiles, ANewerSimFilesOwnAttributesAreRowsAndOnlyItsPositionShowsInThe
     EXPECT_EQ(list().cellText(3, 2), lon + QStringLiteral("7"));
     EXPECT_EQ(attr(object(2), "lat"), lat + QStringLiteral("7"));
     EXPECT_TRUE(prompts.messages.empty()) << said();
+}
+
+TEST_F(RealFiles, AValueStillInItsEditorIsInTheSavedFile)
+{
+    // Typed, not yet committed, and the file saved: by the shortcut, by the
+    // question before another file opens, by the question at shut-down.
+    startWith(test::kTwoObjectCatalogue);
+    const struct
+    {
+        const char* how;
+        std::function<void(RealFiles&)> save;
+    } cases[] = {
+        {"Ctrl+S", [](RealFiles& t) { QTest::keyClick(t.focused(), Qt::Key_S, Qt::ControlModifier); }},
+        {"open another",
+         [](RealFiles& t) {
+             t.prompts.answer(Answer::Yes);
+             t.prompts.file(t.app.file(QStringLiteral("nothing.xml")));
+             t.trigger("mOpen");
+         }},
+        {"shut-down",
+         [](RealFiles& t) {
+             t.prompts.answer(Answer::Yes);
+             t.window->close();
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString path = openCopy(kAirport);
+        clickListRow(7);
+        const QString heading = attr(object(6), "heading");
+        clickValue(propertyRow("heading"));
+        QTest::keyClicks(focused(), QStringLiteral("5"));
+        c.save(*this);
+        pugi::xml_document saved;
+        nodesOf(path, saved);
+        EXPECT_EQ(attr(saved.select_nodes("//SceneryObject")[6].node(), "heading"), heading + QStringLiteral("5"))
+            << c.how;
+        prompts.messages.clear();
+    }
 }
