@@ -40,6 +40,14 @@ QByteArray nested(const char* element, int depth, const QByteArray& inner)
     return open.repeated(depth) + inner + close.repeated(depth);
 }
 
+QByteArray attributesNamed(const char* prefix, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += " " + QByteArray(prefix) + QByteArray::number(i) + "=\"x\"";
+    return out;
+}
+
 const QByteArray kObject = "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
                            "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject name=\"G\" "
                            "scale=\"1.0\"/></SceneryObject>";
@@ -62,6 +70,13 @@ TEST_F(Hostile, OddButWellFormedFilesSurviveASaveAndReload)
         {"CDATA and instructions between objects",
          "<FSData>" + kObject + "<![CDATA[x<y]]><?pi a><b?>" + kObject + "</FSData>", 2},
         {"another root", "<Library>" + kObject + "</Library>", 1},
+        {"an attribute of 8 MB", "<FSData><SceneryObject lat=\"" + QByteArray(8 << 20, '7') +
+                                     "\"><LibraryObject name=\"G\"/></SceneryObject></FSData>", 1},
+        {"character references to nothing printable",
+         "<FSData><SceneryObject lat=\"&#0;1\" lon=\"&#x10FFFF;\"><Effect effectName=\"&#xD800;\"/></SceneryObject></FSData>", 1},
+        {"a building of 5000 attributes", QByteArray("<FSData><SceneryObject><GenericBuilding a=\"1\"") +
+                                              "><RectangularBuilding" + attributesNamed("r", 5000) +
+                                              "/></GenericBuilding></SceneryObject></FSData>", 1},
         {"bytes that are not UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FSData><!--\xff\xfe\x80-->" + kObject +
                                          "</FSData>", 1},
     };
@@ -70,8 +85,11 @@ TEST_F(Hostile, OddButWellFormedFilesSurviveASaveAndReload)
         ASSERT_TRUE(doc.loadBuffer(c.xml).ok);
         const QByteArray before = doc.serialized();
         EXPECT_EQ(doc.objectCount(), c.objects);
-        for (int i = 0; i < doc.objectCount(); ++i)
-            EXPECT_FALSE(propertyRows(doc.object(i)).empty());
+        for (int i = 0; i < doc.objectCount(); ++i) {
+            const std::size_t rows = propertyRows(doc.object(i)).size();
+            EXPECT_GE(rows, 1u);
+            EXPECT_LE(rows, std::size_t(kPropertyRowLimit));
+        }
         PlacementDocument again;
         ASSERT_TRUE(reloadsAfterSave(again));
         EXPECT_EQ(again.serialized(), before);
@@ -149,10 +167,7 @@ TEST_F(Hostile, ModelInAFolderWithDoubleDashGetsASafeComment)
 // and no other attribute takes the edit.
 TEST_F(Hostile, ScaleBehindSeventyThousandAttributesIsNotWrittenElsewhere)
 {
-    QByteArray attributes;
-    for (int i = 0; i < 70000; ++i)
-        attributes += " a" + QByteArray::number(i) + "=\"x\"";
-    ASSERT_TRUE(doc.loadBuffer("<FSData><SceneryObject lat=\"1\"><LibraryObject" + attributes +
+    ASSERT_TRUE(doc.loadBuffer("<FSData><SceneryObject lat=\"1\"><LibraryObject" + attributesNamed("a", 70000) +
                                " scale=\"1.5\"/></SceneryObject></FSData>")
                     .ok);
     const QByteArray before = doc.serialized();
