@@ -190,7 +190,9 @@ bool BglCompile::mCompile(CompileLog& log)
     log.waitUntilClosed();
     const bool placed = placeResult(chosen);
     removeJobFiles(placed ? chosen : QString());
-    logStatus(chosen + QStringLiteral(" created"));
+    // Only a result that reached the target is reported as created; the log
+    // says why when there is none.
+    logStatus(chosen + (placed ? QStringLiteral(" created") : QStringLiteral(" not created")));
     return true;
 }
 

@@ -133,7 +133,8 @@ TEST_F(Compile, ProposesTheStoredPathLoweredAndStoresTheChoiceAsGiven)
     prompts.file(QStringLiteral("D:\\Out\\A.bgl"));
     EXPECT_TRUE(compile.mCompile(log));
     EXPECT_EQ(nodeText(bglPath()), QStringLiteral("D:\\Out\\A.bgl"));
-    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] D:\\Out\\A.bgl created")));
+    // No compiler here, so nothing reached the target.
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] D:\\Out\\A.bgl not created")));
 
     // The last matching element counts, whatever the case of its file name.
     pugi::xml_node later = s.config.append("BGLPath", QStringLiteral("E:\\Later\\B.BGL"));
@@ -198,7 +199,7 @@ TEST_F(Compile, WorkingCompilerReplacesTheTargetOnceTheLogIsClosed)
     EXPECT_TRUE(QDir().entryList(stray).isEmpty());
 }
 
-TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusStillReports)
+TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusSaysSo)
 {
     const struct Case
     {
@@ -226,7 +227,8 @@ TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusStillReports)
         EXPECT_EQ(test::readFile(target), QByteArray("old")) << c.name;
         EXPECT_EQ(log.text(), c.log(app)) << c.name;
         EXPECT_FALSE(jobFilesLeft()) << c.name;
-        EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created"))) << c.name;
+        EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" not created")))
+            << c.name;
     }
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -287,7 +289,7 @@ TEST_F(Compile, RunnerRefusalStillShowsTheLogAndFinishesTheCommand)
     EXPECT_TRUE(log.events.isEmpty());
     EXPECT_EQ(test::readFile(target), QByteArray("old"));
     EXPECT_FALSE(jobFilesLeft());
-    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created")));
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" not created")));
 }
 
 TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)
