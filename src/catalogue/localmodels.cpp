@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -31,14 +32,31 @@ void removeOutermost(const std::vector<pugi::xml_node>& doomed)
     std::unordered_set<const void*> marked;
     for (const pugi::xml_node& node : doomed)
         marked.insert(node.internal_object());
+    // Whether a node is doomed or lies inside a doomed one, for every node a
+    // walk up has passed: each is walked once, however deep the file nests.
+    std::unordered_map<const void*, bool> doomedOrInside;
+    const auto held = [&](const pugi::xml_node& node) {
+        std::vector<const void*> passed;
+        bool result = false;
+        for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
+            if (marked.count(up.internal_object()) > 0) {
+                result = true;
+                break;
+            }
+            if (const auto known = doomedOrInside.find(up.internal_object()); known != doomedOrInside.end()) {
+                result = known->second;
+                break;
+            }
+            passed.push_back(up.internal_object());
+        }
+        for (const void* p : passed)
+            doomedOrInside.emplace(p, result);
+        return result;
+    };
     std::vector<pugi::xml_node> outermost;
-    for (const pugi::xml_node& node : doomed) {
-        bool held = false;
-        for (pugi::xml_node up = node.parent(); up && !held; up = up.parent())
-            held = marked.count(up.internal_object()) > 0;
-        if (!held)
+    for (const pugi::xml_node& node : doomed)
+        if (!held(node))
             outermost.push_back(node);
-    }
     for (pugi::xml_node& node : outermost)
         node.parent().remove_child(node);
 }

@@ -111,6 +111,12 @@ TEST_F(Hostile, DeeplyNestedObjectsLoadSaveAndGoAsOne)
     EXPECT_EQ(again.objectCount(), depth);
     EXPECT_EQ(removeLocalModel(doc, QStringLiteral("G")), depth);
     EXPECT_EQ(doc.objectCount(), 0);
+
+    // Many objects of the model deep inside other elements go, the elements stay.
+    ASSERT_TRUE(doc.loadBuffer("<FSData>" + nested("g", depth, "<!--c-->" + kObject.repeated(1000)) + "</FSData>").ok);
+    EXPECT_EQ(removeLocalModel(doc, QStringLiteral("G")), 1000);
+    EXPECT_EQ(doc.objectCount(), 0);
+    EXPECT_EQ(descendantsNamed(doc.root(), "g").size(), std::size_t(depth));
 }
 
 TEST_F(Hostile, GenericLibraryKeyNestedDeepIsRead)
