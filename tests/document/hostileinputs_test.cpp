@@ -131,26 +131,34 @@ TEST_F(Hostile, GenericLibraryKeyNestedDeepIsRead)
     EXPECT_EQ(entries->front().text, QStringLiteral("house"));
 }
 
-// U+3C3E is the bytes ">" "<" in UTF-16: a pass over bytes breaks the line
-// there, half way through a letter.
-TEST_F(Hostile, Utf16FileIsFormattedAndKeepsItsLetters)
+// U+3C3E is the bytes ">" "<" in UTF-16 and UTF-32: a pass over bytes breaks
+// the line there, half way through a letter.
+TEST_F(Hostile, WideFilesAreFormattedAndKeepTheirLetters)
 {
-    for (const auto& [encoding, bigEndian] : {std::pair{pugi::encoding_utf16_le, false},
-                                              std::pair{pugi::encoding_utf16_be, true}}) {
-        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
-        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><FSData><!--\u3C3E\u013C-->") +
+    struct Case
+    {
+        const char* what;
+        pugi::xml_encoding encoding;
+        QStringConverter::Encoding written;
+    };
+    const Case cases[] = {
+        {"UTF-16 little endian", pugi::encoding_utf16_le, QStringConverter::Utf16LE},
+        {"UTF-16 big endian", pugi::encoding_utf16_be, QStringConverter::Utf16BE},
+        {"UTF-32 little endian", pugi::encoding_utf32_le, QStringConverter::Utf32LE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QStringLiteral("<?xml version=\"1.0\"?><FSData><!--\u3C3E\u013C-->") +
                              QString::fromUtf8(kObject) + QStringLiteral("</FSData>");
-        QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
-                               QStringConverter::Flag::WriteBom);
-        test::writeFile(file(QStringLiteral("u16.xml")), encoder.encode(text));
-        ASSERT_TRUE(doc.loadFile(file(QStringLiteral("u16.xml"))).ok);
-        EXPECT_EQ(doc.form().encoding, encoding);
+        test::writeFile(file(QStringLiteral("wide.xml")),
+                        QStringEncoder(c.written, QStringConverter::Flag::WriteBom).encode(text));
+        ASSERT_TRUE(doc.loadFile(file(QStringLiteral("wide.xml"))).ok);
+        EXPECT_EQ(doc.form().encoding, c.encoding);
         PlacementDocument again;
         ASSERT_TRUE(reloadsAfterSave(again));
-        EXPECT_EQ(again.form().encoding, encoding);
+        EXPECT_EQ(again.form().encoding, c.encoding);
         EXPECT_EQ(serializeXml(again.xml()), serializeXml(doc.xml()));
-        QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
-        const QString saved = decoder.decode(test::readFile(file(QStringLiteral("saved.xml"))));
+        const QString saved = QStringDecoder(c.written).decode(test::readFile(file(QStringLiteral("saved.xml"))));
         EXPECT_EQ(saved.count(QStringLiteral("\r\n")), 7) << saved.toStdString();
         EXPECT_TRUE(saved.endsWith(QStringLiteral("</FSData>\r\n")));
     }
