@@ -58,3 +58,25 @@ TEST_F(NestedList, MovingPastAnObjectThatHoldsAnotherKeepsRowsAndSelectionTrue)
     EXPECT_EQ(column(0), QStringList({"house", "house", "tower"}));
     EXPECT_EQ(list().cellText(list().selectedRow(), 1), QStringLiteral("1"));
 }
+
+// A file nested 100,000 levels deep goes through the list, the property grid,
+// the catalogue, a removal and its undo like any other.
+TEST_F(NestedList, AFileNestedAHundredThousandDeepIsListedEditedAndUndone)
+{
+    const int depth = 100000;
+    QByteArray xml = "<FSData>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<SceneryObject lat=\"" + QByteArray::number(i) + "\">" + kTower;
+    xml += QByteArray("</SceneryObject>").repeated(depth) + "<ModelData name=\"M1\" sourceFile=\"m.mdl\"/></FSData>";
+    open(xml);
+    ASSERT_EQ(list().rowCount(), depth + 1);
+    EXPECT_EQ(list().cellText(depth, 0), QStringLiteral("tower"));
+    list().selectRow(depth);
+    list().XMLListClick();
+    list().removeObject();
+    EXPECT_EQ(list().rowCount(), depth);
+    list().mUndo_Click();
+    ASSERT_EQ(list().rowCount(), depth + 1);
+    EXPECT_EQ(list().cellText(depth, 1), QString::number(depth - 1));
+    EXPECT_TRUE(prompts.messages.empty());
+}
