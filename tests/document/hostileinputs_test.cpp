@@ -237,3 +237,21 @@ TEST_F(Hostile, ARootNamedLikeAnObjectOrModelIsNeitherAndStaysTheOnlyRoot)
         EXPECT_EQ(doc.serialized(), xml);
     }
 }
+
+// A hand-edited config.xml nested deep: its list elements are still found and
+// a new recent file still goes first.
+TEST_F(Hostile, DeeplyNestedConfigurationListsAreFound)
+{
+    const QString path = file(QStringLiteral("config.xml"));
+    test::writeFile(path, "<Configuration><XMLPath/>" + nested("x", 100000, "<LastFile>c:\\a.xml</LastFile>") +
+                              "</Configuration>");
+    ConfigDocument config;
+    ASSERT_TRUE(config.load(path).ok);
+    RecentFiles recent(config);
+    EXPECT_EQ(recent.entries(), QStringList({"c:\\a.xml"}));
+    recent.addLastFile(QStringLiteral("C:\\B.xml"));
+    EXPECT_EQ(recent.entries(), QStringList({"c:\\b.xml", "c:\\a.xml"}));
+    config.save(path);
+    ConfigDocument again;
+    EXPECT_TRUE(again.load(path).ok);
+}
