@@ -93,7 +93,7 @@ XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
     result.ok = true;
     result.form.encoding = parsed.encoding;
     result.form.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-                                bytes.startsWith("\xFE\xFF");
+                                bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
     doc.reset(fresh);
     return result;
 }

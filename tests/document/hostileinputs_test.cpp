@@ -145,19 +145,22 @@ TEST_F(Hostile, WideFilesAreFormattedAndKeepTheirLetters)
         {"UTF-16 little endian", pugi::encoding_utf16_le, QStringConverter::Utf16LE},
         {"UTF-16 big endian", pugi::encoding_utf16_be, QStringConverter::Utf16BE},
         {"UTF-32 little endian", pugi::encoding_utf32_le, QStringConverter::Utf32LE},
+        {"UTF-32 big endian", pugi::encoding_utf32_be, QStringConverter::Utf32BE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString text = QStringLiteral("<?xml version=\"1.0\"?><FSData><!--\u3C3E\u013C-->") +
                              QString::fromUtf8(kObject) + QStringLiteral("</FSData>");
-        test::writeFile(file(QStringLiteral("wide.xml")),
-                        QStringEncoder(c.written, QStringConverter::Flag::WriteBom).encode(text));
+        const QByteArray written = QStringEncoder(c.written, QStringConverter::Flag::WriteBom).encode(text);
+        const QByteArray bom = written.left(written.size() - QByteArray(QStringEncoder(c.written).encode(text)).size());
+        test::writeFile(file(QStringLiteral("wide.xml")), written);
         ASSERT_TRUE(doc.loadFile(file(QStringLiteral("wide.xml"))).ok);
         EXPECT_EQ(doc.form().encoding, c.encoding);
         PlacementDocument again;
         ASSERT_TRUE(reloadsAfterSave(again));
         EXPECT_EQ(again.form().encoding, c.encoding);
         EXPECT_EQ(serializeXml(again.xml()), serializeXml(doc.xml()));
+        EXPECT_TRUE(test::readFile(file(QStringLiteral("saved.xml"))).startsWith(bom));
         const QString saved = QStringDecoder(c.written).decode(test::readFile(file(QStringLiteral("saved.xml"))));
         EXPECT_EQ(saved.count(QStringLiteral("\r\n")), 7) << saved.toStdString();
         EXPECT_TRUE(saved.endsWith(QStringLiteral("</FSData>\r\n")));
