@@ -92,7 +92,8 @@ static bool graphicsDllsPresent() { return true; }
 
 bool MainWindow::MDIForm_Load()
 {
-    auto* splash = new SplashWindow();
+    // Owned by the main window: after a failed start-up it stays until clicked.
+    auto* splash = new SplashWindow(this);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     QCoreApplication::processEvents();

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QTest>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,20 @@ TEST_F(Shell, MissingWindowElementFailsTheDockingStep)
     EXPECT_TRUE(said[0].text.startsWith(QStringLiteral("Error ")));
     EXPECT_TRUE(said[0].text.endsWith(QStringLiteral("in procedure MDIForm_Load of Form MDIForm1")));
     EXPECT_EQ(app.endCount(), 0);
+    // The splash stays until clicked, and goes with the main window.
+    auto* splash = window->findChild<QWidget*>(QStringLiteral("frmSplash"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    QTest::mouseClick(splash, Qt::LeftButton);
+    EXPECT_FALSE(splash->isVisible());
+}
+
+TEST_F(Shell, SplashClosesAtTheEndOfAStartUp)
+{
+    layOut(kDefaults);
+    ASSERT_TRUE(start());
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("frmSplash") && w->isVisible());
 }
 
 TEST_F(Shell, MissingSimulatorModuleIsANoticeOnly)
