@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/config/configstore.h"
 #include "app/config/registry.h"
+#include "app/config/systemfiles.h"
 #include "common/errors.h"
 
 #include "scriptedprompts.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -108,4 +110,37 @@ TEST(Config, HandEditedFilesLoadAndSaveOneElementPerLine)
         EXPECT_EQ(test::readFile(app.file(QStringLiteral("config.xml"))),
                   QByteArray("<Configuration>\r\n<FsPath>C:\\FS9</FsPath>\r\n<MDLPath/>\r\n<XMLPath/>\r\n</Configuration>\r\n"));
     }
+}
+
+TEST(SystemFiles, FoundBesideTheProgramOrInEitherWindowsFolder)
+{
+    test::TempAppFolder app;
+    QTemporaryDir windows;
+    QDir(windows.path()).mkpath(QStringLiteral("system32"));
+    QDir(windows.path()).mkpath(QStringLiteral("system"));
+    test::writeFile(QDir(windows.path()).filePath(QStringLiteral("system32/shapelib.dll")), "");
+    test::writeFile(QDir(windows.path()).filePath(QStringLiteral("system/old.dll")), "");
+    test::writeFile(app.file(QStringLiteral("own.dll")), "");
+    const QByteArray saved = qgetenv("windir");
+    qputenv("windir", QDir::toNativeSeparators(windows.path()).toLocal8Bit());
+    EXPECT_TRUE(findSystemFile(QStringLiteral("shapelib.dll")));
+    EXPECT_TRUE(findSystemFile(QStringLiteral("old.dll")));
+    EXPECT_TRUE(findSystemFile(QStringLiteral("own.dll")));
+    EXPECT_FALSE(findSystemFile(QStringLiteral("absent.dll")));
+    EXPECT_EQ(missingRuntimeFiles({QStringLiteral("own.dll"), QStringLiteral("b.ocx"), QStringLiteral("a.dll")}),
+              (QStringList{QStringLiteral("b.ocx"), QStringLiteral("a.dll")}));
+    if (saved.isNull())
+        qunsetenv("windir");
+    else
+        qputenv("windir", saved);
+}
+
+TEST(SystemFiles, MissingRuntimeFilesMessageListsEachBelowAnEmptyLine)
+{
+    EXPECT_EQ(missingRuntimeFilesMessage({QStringLiteral("tabdock.ocx")}),
+              QStringLiteral("The following runtime files could not be found in your Windows system folder\n"
+                             "or in the folder of Halvoret XML. Please download the full installer version\n"
+                             "which includes all needed runtime files\n\ntabdock.ocx"));
+    EXPECT_TRUE(missingRuntimeFilesMessage({QStringLiteral("a.dll"), QStringLiteral("b.dll")})
+                    .endsWith(QStringLiteral("runtime files\n\na.dll\nb.dll")));
 }

@@ -4,6 +4,8 @@
 #include "editorfixture.h"
 
 #include <QAction>
+#include "common/paths.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -72,4 +74,22 @@ TEST_F(FileLife, ShortcutsBeforeTheMenuWasOpenedDoNothingWithoutAFile)
     trigger("mCompile");
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(prompts.fileRequests.empty());
+}
+
+TEST_F(FileLife, ARecentEntryOpensTheFileItShowedWhenClickedEvenWhenTheSaveReordersTheList)
+{
+    startEditor();
+    const QString a = file(QStringLiteral("a.xml"));
+    const QString b = file(QStringLiteral("b.xml"));
+    test::writeFile(a, "<FSData version=\"9.0\"/>");
+    ASSERT_TRUE(session.store.loadXML(a));
+    prompts.file(b);
+    trigger("mSaveAs"); // B on top, A still the open file
+    ASSERT_EQ(session.recent.entries(), (QStringList{b.toLower(), a.toLower()}));
+    // Yes saves A, which moves A to the top before the entry is looked at.
+    prompts.answer(Answer::Yes);
+    trigger("mLastFile0");
+    EXPECT_EQ(session.config.xmlPath(), resolvePathCase(b.toLower()));
+    EXPECT_EQ(session.recent.entries().first(), b.toLower());
+    EXPECT_TRUE(prompts.allUsed());
 }

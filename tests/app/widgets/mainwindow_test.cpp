@@ -213,3 +213,18 @@ TEST_F(Shell, RecentMenuMirrorsTheList)
     EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->text(), QStringLiteral("c:\\a & b.xml"));
     EXPECT_FALSE(window->action(QStringLiteral("mLastFile2"))->isVisible());
 }
+
+TEST_F(Shell, DockingLockTogglesWithRealClicksOnThePanel)
+{
+    layOut(kDefaults);
+    ASSERT_TRUE(start());
+    window->show();
+    QLabel* lock = window->status().panel(2);
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_FALSE(lock->isEnabled());
+    EXPECT_EQ(entry("frmObjTree").allowedPlaces, places::Left);
+    // The locked panel is greyed, yet a click on it must still unlock.
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_TRUE(lock->isEnabled());
+    EXPECT_EQ(entry("frmObjTree").allowedPlaces, places::Anywhere);
+}
