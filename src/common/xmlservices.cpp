@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <sstream>
 
 namespace hx {
@@ -175,8 +176,13 @@ QByteArray latin1WithReferences(const QString& text)
 
 QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form)
 {
-    if (form.encoding == pugi::encoding_latin1)
-        return latin1WithReferences(QString::fromUtf8(serializeXml(doc)));
+    if (form.encoding == pugi::encoding_latin1) {
+        // Plain ASCII is the same bytes in Latin-1: most files need no pass.
+        QByteArray utf8 = serializeXml(doc);
+        if (std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; }))
+            return utf8;
+        return latin1WithReferences(QString::fromUtf8(utf8));
+    }
     std::ostringstream out;
     unsigned flags = pugi::format_raw | pugi::format_no_declaration;
     if (form.byteOrderMark)
