@@ -78,9 +78,11 @@ bool checkRuntimeFiles()
 
 void checkSimulatorModule(const Session& s)
 {
+    // Installs spell it "Modules\FSUIPC.dll"; a disk that tells case apart
+    // must still find it.
     const QString modules = joinPath(s.config.fsPath(), QStringLiteral("modules"));
-    if (QFileInfo::exists(joinPath(modules, QStringLiteral("fsuipc.dll"))) ||
-        QFileInfo::exists(joinPath(modules, QStringLiteral("fsuipc4.dll"))))
+    if (QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc.dll")))) ||
+        QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc4.dll")))))
         return;
     prompts().message(
         Message::info(QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible")));

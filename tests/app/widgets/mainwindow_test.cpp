@@ -228,3 +228,13 @@ TEST_F(Shell, DockingLockTogglesWithRealClicksOnThePanel)
     EXPECT_TRUE(lock->isEnabled());
     EXPECT_EQ(entry("frmObjTree").allowedPlaces, places::Anywhere);
 }
+
+TEST_F(Shell, SimulatorModuleIsFoundWhateverTheCaseOfItsName)
+{
+    layOut(kDefaults, false);
+    const QString sim = app.file(QStringLiteral("sim"));
+    ASSERT_TRUE(QDir().rename(sim + QStringLiteral("/modules"), sim + QStringLiteral("/Modules")));
+    test::writeFile(sim + QStringLiteral("/Modules/FSUIPC.dll"), "");
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(startMessages().empty()) << prompts.texts().join(u'\n').toStdString();
+}
