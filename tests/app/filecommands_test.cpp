@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/filecommands.h"
 #include "app/session.h"
+#include "common/errors.h"
 #include "common/filedialogs.h"
 
 #include "scriptedprompts.h"
@@ -123,5 +124,41 @@ TEST_F(Commands, FailedSaveIsReportedAndTheCommandStops)
     commands.mSaveAs_Click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Error 75 (")));
+    EXPECT_TRUE(s.document.isOpen());
+}
+
+namespace {
+// Passes questions on to the script but fails as soon as a file dialog is asked for.
+struct FailingFileDialog : PromptService
+{
+    PromptService* previous = &prompts();
+    FailingFileDialog() { setPrompts(this); }
+    ~FailingFileDialog() override { setPrompts(previous); }
+    Answer message(const Message& m) override { return previous->message(m); }
+    QString chooseFile(const FileRequest&) override { throw HxError(ErrPathFileAccess, QStringLiteral("Path/File access error")); }
+    QString chooseFolder(const QString&) override { return {}; }
+};
+} // namespace
+
+TEST_F(Commands, OpenFailureIsReportedUnderItsOwnNameThenHandedOver)
+{
+    int handed = 0;
+    setUnexpectedErrorHandler([&] { ++handed; });
+    {
+        FailingFileDialog failing;
+        commands.mOpen_Click();
+        // New and Save As do not trap: the plain report, nothing handed over.
+        writeDoc(QStringLiteral("a.xml"));
+        ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("a.xml"))));
+        commands.mSaveAs_Click();
+    }
+    setUnexpectedErrorHandler({});
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Error 75 (Path/File access error) in procedure mOpen_Click of Form MDIForm1"));
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Halvoret XML"));
+    EXPECT_EQ(prompts.messages[0].icon, Icon::None);
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Error 75 (Path/File access error)"));
+    EXPECT_EQ(handed, 1);
     EXPECT_TRUE(s.document.isOpen());
 }
