@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
 
+#include <charconv>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -76,9 +77,14 @@ double leadingNumber(const QString& text)
     const qsizetype length = leadingNumberLength(text, start);
     if (length == 0)
         return 0.0;
-    bool ok = false;
-    const double value = text.mid(start, length).toDouble(&ok);
-    return ok ? value : 0.0;
+    // The number is ASCII sign, digits and point by now: read it without the
+    // locale machinery, which costs more than the rest of a coordinate read.
+    QByteArray ascii = text.sliced(start, length).toLatin1();
+    if (ascii.startsWith('+'))
+        ascii.remove(0, 1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(ascii.cbegin(), ascii.cend(), value);
+    return error == std::errc() && end == ascii.cend() ? value : 0.0;
 }
 
 bool startsWithNumber(const QString& text) { return leadingNumberLength(text, firstNonBlank(text)) > 0; }

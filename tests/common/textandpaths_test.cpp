@@ -36,6 +36,7 @@ TEST(NumberText, LeadingNumber)
     const std::pair<const char*, double> cases[] = {
         {"0M", 0},   {"12.5F", 12.5}, {"-3.25", -3.25}, {"abc", 0}, {"", 0},     {"  7", 7},
         {"1,5", 1},  {"+2", 2},       {".5", 0.5},      {"5.", 5},  {"-", 0},    {"1.2.3", 1.2},
+        {"+.25", 0.25}, {"-.75e3", -0.75}, {"52.123456789012345", 52.123456789012345}, {"+-1", 0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromLatin1(text)), value) << text;
