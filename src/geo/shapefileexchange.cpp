@@ -6,6 +6,7 @@
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 #include "document/placementedits.h"
+#include "geo/memoryshapefiles.h"
 #include "geo/rdtransform.h"
 
 #include <QFile>
@@ -139,11 +140,13 @@ ShapefileResult exportSHP(const QString& path, const PlacementDocument& document
                           const ObjectNameLookup& nameOf)
 {
     g_libraryError.clear();
+    QString unwritten;
+    takeMemoryFileFailure(unwritten);
     const QByteArray name = QFile::encodeName(path);
-    const ShpFile shp(SHPCreateLL(name.constData(), SHPT_POINT, hooks()));
+    ShpFile shp(SHPCreateLL(name.constData(), SHPT_POINT, memoryFileHooks(captureLibraryError)));
     if (!shp)
         return failed(QStringLiteral("The shapefile %1 could not be created.").arg(path));
-    const DbfFile dbf(DBFCreateLL(name.constData(), "LDID/87", hooks()));
+    DbfFile dbf(DBFCreateLL(name.constData(), "LDID/87", memoryFileHooks(captureLibraryError)));
     if (!dbf)
         return failed(QStringLiteral("The DBase table of %1 could not be created.").arg(path));
     for (const FieldSpec& f : kExportFields) {
@@ -161,6 +164,11 @@ ShapefileResult exportSHP(const QString& path, const PlacementDocument& document
                               .arg(i + 1)
                               .arg(path));
     }
+    // The files reach the disk only as they close.
+    shp.reset();
+    dbf.reset();
+    if (takeMemoryFileFailure(unwritten))
+        return failed(QStringLiteral("The shapefile %1 could not be written: %2").arg(path, unwritten));
     return {};
 }
 
