@@ -83,7 +83,7 @@ void MainWindow::wireFileMenu()
     connect(action(QStringLiteral("mSaveAs")), &QAction::triggered, f, &FileCommands::mSaveAs_Click);
     for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
         QAction* entry = action(QStringLiteral("mLastFile%1").arg(i));
-        connect(entry, &QAction::triggered, f, [f, entry] { f->mLastFile_Click(entry->text()); });
+        connect(entry, &QAction::triggered, f, [f, entry] { f->mLastFile_Click(entry->data().toString()); });
     }
     connect(menu(QStringLiteral("mFile")), &QMenu::aboutToShow, this, [this] {
         const FileCommands::FileMenuState s = m_fileCommands->fileMenuState();
@@ -103,9 +103,11 @@ void MainWindow::fillLastFileMenu()
     for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
         QAction* entry = action(QStringLiteral("mLastFile%1").arg(i));
         entry->setVisible(i < entries.size());
-        // No access keys in paths: "&" in a folder name must show as it is.
-        entry->setText(i < entries.size() ? entries[i] : QString());
-        entry->setIconText(entry->text());
+        const QString path = i < entries.size() ? entries[i] : QString();
+        // The entry keeps the path itself; its caption doubles "&" so that a
+        // folder name holding one shows it instead of an access key.
+        entry->setData(path);
+        entry->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 }
 

@@ -93,3 +93,15 @@ TEST_F(FileLife, ARecentEntryOpensTheFileItShowedWhenClickedEvenWhenTheSaveReord
     EXPECT_EQ(session.recent.entries().first(), b.toLower());
     EXPECT_TRUE(prompts.allUsed());
 }
+
+TEST_F(FileLife, ARecentPathHoldingAnAmpersandOpensThatFile)
+{
+    startEditor();
+    const QString path = file(QStringLiteral("r&d.xml")).toLower();
+    test::writeFile(path, "<FSData version=\"9.0\"/>");
+    ASSERT_TRUE(session.store.loadXML(path));
+    session.store.closeXML();
+    window->action(QStringLiteral("mLastFile0"))->trigger();
+    EXPECT_TRUE(session.document.isOpen());
+    EXPECT_EQ(session.config.xmlPath(), path);
+}

@@ -210,7 +210,9 @@ TEST_F(Shell, RecentMenuMirrorsTheList)
     session.recent.addLastFile(QStringLiteral("c:\\c.xml"));
     EXPECT_TRUE(window->action(QStringLiteral("mNothingLastFile"))->isVisible());
     EXPECT_EQ(window->action(QStringLiteral("mLastFile0"))->text(), QStringLiteral("c:\\c.xml"));
-    EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->text(), QStringLiteral("c:\\a & b.xml"));
+    // The caption shows the "&" (doubled, so it is no access key); the entry opens the path itself.
+    EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->text(), QStringLiteral("c:\\a && b.xml"));
+    EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->data().toString(), QStringLiteral("c:\\a & b.xml"));
     EXPECT_FALSE(window->action(QStringLiteral("mLastFile2"))->isVisible());
 }
 
