@@ -97,7 +97,7 @@ TEST_F(FileLife, ARecentEntryOpensTheFileItShowedWhenClickedEvenWhenTheSaveReord
 TEST_F(FileLife, ARecentPathHoldingAnAmpersandOpensThatFile)
 {
     startEditor();
-    const QString path = file(QStringLiteral("r&d.xml")).toLower();
+    const QString path = file(QStringLiteral("r&d.xml"));
     test::writeFile(path, "<FSData version=\"9.0\"/>");
     ASSERT_TRUE(session.store.loadXML(path));
     session.store.closeXML();
