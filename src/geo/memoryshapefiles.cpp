@@ -37,8 +37,9 @@ SAFile openFile(const char* name, const char* access)
         delete m;
         return nullptr;
     }
+    // As many bytes as the file holds: a device may never say it has ended.
     if (!truncate)
-        m->data = file.readAll();
+        m->data = file.read(file.size());
     return reinterpret_cast<SAFile>(m);
 }
 
@@ -90,7 +91,8 @@ int closeFile(SAFile f)
     bool ok = true;
     if (m->dirty) {
         QFile file(m->path);
-        ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(m->data) == m->data.size();
+        ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+             file.write(m->data) == m->data.size() && file.flush();
         if (!ok && g_failure.isEmpty())
             g_failure = QStringLiteral("%1: %2").arg(m->path, file.errorString());
     }

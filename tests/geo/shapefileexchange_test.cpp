@@ -250,6 +250,25 @@ TEST(ShapefileExport, UncreatableFileIsReportedWithItsName)
     EXPECT_TRUE(result.failure.contains(QLatin1String("could not be created")));
 }
 
+// A table on a full disk fails the export, naming the file, and leaves the
+// next export to succeed on its own.
+TEST(ShapefileExport, TableOnAFullDiskIsReported)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir dir;
+    PlacementDocument doc;
+    ASSERT_TRUE(doc.loadBuffer(kThreeKinds).ok);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("full.dbf"))));
+    const QString path = dir.filePath(QStringLiteral("full.shp"));
+    const ShapefileResult result = exportSHP(path, doc, catalogueName);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.contains(path)) << result.failure.toStdString();
+    EXPECT_TRUE(result.failure.contains(QLatin1String("full.dbf"))) << result.failure.toStdString();
+    // The next export starts clean.
+    EXPECT_TRUE(exportSHP(dir.filePath(QStringLiteral("fine.shp")), doc, catalogueName).ok);
+}
+
 TEST(ShapefileImport, ExportedFileHasNoTextField)
 {
     QTemporaryDir dir;
