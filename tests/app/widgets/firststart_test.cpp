@@ -35,28 +35,27 @@ TEST(FirstStart, NewConfigDocksTheDefaultWay)
     EXPECT_EQ(editor.app.endCount(), 0);
 }
 
-TEST(FirstStart, NoSimulatorEndsNowAndTheNextStartStopsAtTheCatalogue)
+// Starts the program once over the app folder; gives the caption of the first
+// message start-up showed (it must end the program).
+static QString failedStartCaption(const test::TempAppFolder& app, int endsSoFar)
 {
-    test::FakeWinePrefix prefix(kNoSimulator);
-    test::TempAppFolder app;
-    test::writeFile(app.file(QStringLiteral("generic.xml")), test::kOneObjectCatalogue);
-    {
-        test::ScriptedPrompts prompts;
-        Session session;
-        MainWindow window(session);
-        EXPECT_FALSE(window.MDIForm_Load());
-        EXPECT_EQ(app.endCount(), 1);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Halvoret XML error"));
-        EXPECT_TRUE(test::readFile(app.file(QStringLiteral("config.xml"))).contains("<FsPath/>"));
-    }
     resetProgramEnded();
     test::ScriptedPrompts prompts;
     Session session;
     MainWindow window(session);
     EXPECT_FALSE(window.MDIForm_Load());
-    EXPECT_EQ(app.endCount(), 2);
-    ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Halvoret XML error")) << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(app.endCount(), endsSoFar + 1);
     setUnexpectedErrorHandler({});
+    return prompts.messages.empty() ? QString() : prompts.messages[0].caption;
+}
+
+TEST(FirstStart, NoSimulatorEndsNowAndTheNextStartStopsAtTheCatalogue)
+{
+    test::FakeWinePrefix prefix(kNoSimulator);
+    test::TempAppFolder app;
+    test::writeFile(app.file(QStringLiteral("generic.xml")), test::kOneObjectCatalogue);
+    EXPECT_EQ(failedStartCaption(app, 0), QStringLiteral("Halvoret XML error"));
+    EXPECT_TRUE(test::readFile(app.file(QStringLiteral("config.xml"))).contains("<FsPath/>"));
+    // The file written stays: the next start reads it and stops at the effects folder.
+    EXPECT_EQ(failedStartCaption(app, 1), QStringLiteral("Halvoret XML error"));
 }
