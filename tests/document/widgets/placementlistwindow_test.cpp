@@ -5,6 +5,7 @@
 #include "app/widgets/mainwindow.h"
 #include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
+#include "common/paths.h"
 #include "common/statuslog.h"
 #include "common/xmlservices.h"
 #include "document/placementlistmodel.h"
@@ -62,7 +63,14 @@ struct ListWindow : test::EditorTest
         test::writeFile(path, xml);
         ASSERT_TRUE(session.store.loadXML(path));
     }
-    void openReal(const char* name) { ASSERT_TRUE(session.store.loadXML(test::realworld(QLatin1String(name)))); }
+    // Opened from a copy: the shared originals are never the open file.
+    void openReal(const char* name)
+    {
+        const QString copy = app.file(QStringLiteral("real-") + getFileName(QLatin1String(name)));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(test::realworld(QLatin1String(name)), copy));
+        ASSERT_TRUE(session.store.loadXML(copy));
+    }
     QStringList column(int c)
     {
         QStringList out;
