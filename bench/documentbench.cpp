@@ -18,7 +18,8 @@ void run()
     writeFileAtomically(path, file);
 
     PlacementDocument doc;
-    report("open (read, parse, keep comments)", bestSeconds([&] { doc.loadFile(path); }), "parse", floors().parse);
+    report("open (read, parse, keep comments)", bestSeconds([&] { doc.loadFile(path); }), "parse",
+           floors().parse);
     report("object index (every SceneryObject)", bestSeconds([&] {
                doc.structureChanged();
                doc.objects();
@@ -26,7 +27,8 @@ void run()
            "parse", floors().parse);
     report("save (serialise, line breaks, atomic write)", bestSeconds([&] { doc.saveTo(path); }), "serialise",
            floors().serialise);
-    report("snapshot in memory (serialise)", bestSeconds([&] { doc.serialized(); }), "serialise", floors().serialise);
+    report("snapshot in memory (serialise)", bestSeconds([&] { doc.serialized(); }), "serialise",
+           floors().serialise);
 }
 
 const Section section("document", run);

@@ -55,7 +55,8 @@ void run()
                doc.objectChanged(middle);
            }),
            "parse", floors().parse);
-    report("undo (read back, list refilled)", bestSeconds([&] { undo.undoLastStep(); }), "parse", floors().parse);
+    report("undo (read back, list refilled)", bestSeconds([&] { undo.undoLastStep(); }), "parse",
+           floors().parse);
     undo.clearUndoSteps();
 }
 

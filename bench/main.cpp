@@ -22,7 +22,10 @@ std::vector<std::pair<const char*, std::function<void()>>>& sections()
 }
 } // namespace
 
-Section::Section(const char* name, std::function<void()> run) { sections().emplace_back(name, std::move(run)); }
+Section::Section(const char* name, std::function<void()> run)
+{
+    sections().emplace_back(name, std::move(run));
+}
 
 double bestSeconds(const std::function<void()>& work, int runs)
 {
@@ -39,8 +42,9 @@ double bestSeconds(const std::function<void()>& work, int runs)
 void report(const char* what, double seconds, const char* floorName, double floorSeconds)
 {
     QTextStream out(stdout);
-    out << QString::fromLatin1(what).leftJustified(44) << QString::number(seconds * 1000.0, 'f', 1).rightJustified(9)
-        << " ms   floor " << QString::fromLatin1(floorName) << ' ' << QString::number(floorSeconds * 1000.0, 'f', 1)
+    out << QString::fromLatin1(what).leftJustified(44)
+        << QString::number(seconds * 1000.0, 'f', 1).rightJustified(9) << " ms   floor "
+        << QString::fromLatin1(floorName) << ' ' << QString::number(floorSeconds * 1000.0, 'f', 1)
         << " ms   x" << QString::number(floorSeconds > 0 ? seconds / floorSeconds : 0.0, 'f', 2) << Qt::endl;
 }
 
@@ -65,33 +69,41 @@ const Floors& floors()
     return measured;
 }
 
-void note(const QString& line) { QTextStream(stdout) << line << Qt::endl; }
+void note(const QString& line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
 
 QByteArray generatedPlacementFile(int objects)
 {
     QByteArray x = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<FSData version=\"9.0\" "
-                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\">\r\n";
+                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                   "xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\">\r\n";
     x.reserve(objects * 420);
     for (int i = 0; i < objects; ++i) {
         const QByteArray lat = QByteArray::number(52.0 + i * 1e-5, 'f', 7);
         const QByteArray lon = QByteArray::number(4.0 + i * 1e-5, 'f', 7);
-        x += "<!--Object " + QByteArray::number(i + 1) + "-->\r\n<SceneryObject lat=\"" + lat + "\" lon=\"" + lon +
-             "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"" + QByteArray::number(i % 360) +
+        x += "<!--Object " + QByteArray::number(i + 1) + "-->\r\n<SceneryObject lat=\"" + lat + "\" lon=\"" +
+             lon + "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"" + QByteArray::number(i % 360) +
              "\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\">\r\n";
         switch (i % 4) {
         case 0:
-            x += "<LibraryObject name=\"ce97888c4988454d39db07a908b86d" + QByteArray::number(i % 100).rightJustified(2, '0') +
-                 "\" scale=\"1.0\"/>\r\n";
+            x += "<LibraryObject name=\"ce97888c4988454d39db07a908b86d" +
+                 QByteArray::number(i % 100).rightJustified(2, '0') + "\" scale=\"1.0\"/>\r\n";
             break;
         case 1:
             x += "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>\r\n";
             break;
         case 2:
             x += "<GenericBuilding scale=\"1.0\" bottomTexture=\"18\" windowTexture=\"32\" topTexture=\"18\" "
-                 "roofTexture=\"25\">\r\n<RectangularBuilding roofType=\"FLAT\" sizeX=\"40\" sizeZ=\"40\" sizeBottomY=\"10\" "
-                 "textureIndexBottomX=\"256\" textureIndexBottomZ=\"256\" sizeWindowY=\"80\" textureIndexWindowX=\"512\" "
-                 "textureIndexWindowY=\"1024\" textureIndexWindowZ=\"512\" sizeTopY=\"10\" textureIndexTopX=\"256\" "
-                 "textureIndexTopZ=\"256\" textureIndexRoofX=\"256\" textureIndexRoofZ=\"256\"/>\r\n</GenericBuilding>\r\n";
+                 "roofTexture=\"25\">\r\n<RectangularBuilding roofType=\"FLAT\" sizeX=\"40\" sizeZ=\"40\" "
+                 "sizeBottomY=\"10\" "
+                 "textureIndexBottomX=\"256\" textureIndexBottomZ=\"256\" sizeWindowY=\"80\" "
+                 "textureIndexWindowX=\"512\" "
+                 "textureIndexWindowY=\"1024\" textureIndexWindowZ=\"512\" sizeTopY=\"10\" "
+                 "textureIndexTopX=\"256\" "
+                 "textureIndexTopZ=\"256\" textureIndexRoofX=\"256\" "
+                 "textureIndexRoofZ=\"256\"/>\r\n</GenericBuilding>\r\n";
             break;
         default:
             x += "<NoCrash/>\r\n<LibraryObject name=\"0627877e4436864371b2918f821bb1f9\" scale=\"1.0\"/>\r\n";

@@ -77,14 +77,15 @@ void run()
                                [] { return 0.5f; });
            }),
            "parse", floors().parse);
-    report("shapefile export", bestSeconds([&] { exportSHP(dir.filePath(QStringLiteral("all.shp")), doc, nameOf); }),
-           "parse", floors().parse);
+    report("shapefile export",
+           bestSeconds([&] { exportSHP(dir.filePath(QStringLiteral("all.shp")), doc, nameOf); }), "parse",
+           floors().parse);
     PlacementDocument fresh;
     const double reload = bestSeconds([&] { fresh.loadBuffer(file); });
     report("remove a model placed 25,000 times", bestSeconds([&] {
-               fresh.loadBuffer(file);
-               removeLocalModel(fresh, QStringLiteral("{0}"));
-           }) - reload,
+                                                     fresh.loadBuffer(file);
+                                                     removeLocalModel(fresh, QStringLiteral("{0}"));
+                                                 }) - reload,
            "parse", floors().parse);
     UndoHistory undo(doc);
     for (int i = 0; i < 10; ++i)

@@ -20,8 +20,8 @@ FileCommands::SaveAnswer FileCommands::savePrompt()
 {
     if (!m_session.document.isOpen())
         return SaveAnswer::Proceed;
-    const Answer a =
-        prompts().message(Message::yesNoCancel(QStringLiteral("Do you want to save your current XML file first?")));
+    const Answer a = prompts().message(
+        Message::yesNoCancel(QStringLiteral("Do you want to save your current XML file first?")));
     if (a == Answer::Cancel)
         return SaveAnswer::Cancelled;
     if (a == Answer::Yes) {
@@ -35,8 +35,8 @@ bool FileCommands::confirmOverwrite(const QString& path)
 {
     if (!QFileInfo::exists(nativePath(path)))
         return true;
-    return prompts().message(Message::yesNo(QStringLiteral(
-               "File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
+    return prompts().message(Message::yesNo(
+               QStringLiteral("File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
 }
 
 void FileCommands::mNew_Click()

@@ -12,7 +12,7 @@ class Session;
 class FileCommands : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit FileCommands(Session& session, QObject* parent = nullptr);
 
     void mNew_Click();
@@ -27,11 +27,11 @@ public:
     };
     FileMenuState fileMenuState() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // New was cancelled: the placement list window closes.
     void listWindowCloseRequested();
 
-private:
+  private:
     enum class SaveAnswer { Proceed, Cancelled };
     SaveAnswer savePrompt();
     void newCommand();

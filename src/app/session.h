@@ -17,7 +17,7 @@ namespace hx {
 // documents and the stores over them. Windows are views over this.
 class Session
 {
-public:
+  public:
     Session();
     ~Session();
 
@@ -31,7 +31,7 @@ public:
     SimPosition& sim() { return *m_sim; }
     void setSim(std::unique_ptr<SimPosition> sim) { m_sim = std::move(sim); }
 
-private:
+  private:
     std::unique_ptr<SimPosition> m_sim;
 };
 

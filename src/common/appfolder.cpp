@@ -23,8 +23,14 @@ QString AppFolder::path()
     return folder();
 }
 
-void AppFolder::set(const QString& f) { folder() = QDir::toNativeSeparators(QDir(nativePath(f)).absolutePath()); }
+void AppFolder::set(const QString& f)
+{
+    folder() = QDir::toNativeSeparators(QDir(nativePath(f)).absolutePath());
+}
 
-QString AppFolder::file(const QString& name) { return joinPath(path(), name); }
+QString AppFolder::file(const QString& name)
+{
+    return joinPath(path(), name);
+}
 
 } // namespace hx

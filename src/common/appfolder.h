@@ -9,7 +9,7 @@ namespace hx {
 // compiler job files live here. The executable's folder unless overridden.
 class AppFolder
 {
-public:
+  public:
     static QString path();
     static void set(const QString& folder);
     static QString file(const QString& name); // a file inside it, native separators

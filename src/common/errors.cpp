@@ -84,7 +84,10 @@ bool runReported(const std::function<void()>& work)
     return false;
 }
 
-void setUnexpectedErrorHandler(std::function<void()> handler) { unexpectedHandler() = std::move(handler); }
+void setUnexpectedErrorHandler(std::function<void()> handler)
+{
+    unexpectedHandler() = std::move(handler);
+}
 
 void handleUnexpectedError()
 {
@@ -94,7 +97,10 @@ void handleUnexpectedError()
         endProgram(1);
 }
 
-void setProgramEnd(std::function<void(int)> end) { programEnd() = std::move(end); }
+void setProgramEnd(std::function<void(int)> end)
+{
+    programEnd() = std::move(end);
+}
 
 namespace {
 bool& endedFlag()
@@ -110,8 +116,14 @@ void endProgram(int code)
     programEnd()(code);
 }
 
-bool programEnded() { return endedFlag(); }
+bool programEnded()
+{
+    return endedFlag();
+}
 
-void resetProgramEnded() { endedFlag() = false; }
+void resetProgramEnded()
+{
+    endedFlag() = false;
+}
 
 } // namespace hx

@@ -25,12 +25,12 @@ enum ErrorNumber : int {
 // A failure carrying the number and description that the error report shows.
 class HxError : public std::runtime_error
 {
-public:
+  public:
     HxError(int number, const QString& description);
     int number() const { return m_number; }
     const QString& description() const { return m_description; }
 
-private:
+  private:
     int m_number;
     QString m_description;
 };

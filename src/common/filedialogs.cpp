@@ -53,6 +53,9 @@ QString showSaveDialog(const QString& title, const QString& filter, const QStrin
     return FileDialogs::instance().showSaveDialog(title, filter, initialName);
 }
 
-QString browseForFolder() { return FileDialogs::instance().browseForFolder(); }
+QString browseForFolder()
+{
+    return FileDialogs::instance().browseForFolder();
+}
 
 } // namespace hx

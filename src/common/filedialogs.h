@@ -10,7 +10,7 @@ namespace hx {
 // save dialog proposes when it is given no name of its own.
 class FileDialogs
 {
-public:
+  public:
     static FileDialogs& instance();
 
     QString showOpenDialog(const QString& title, const QString& filter, const QString& initialName);
@@ -20,7 +20,7 @@ public:
 
     void forget() { m_lastFileName.clear(); }
 
-private:
+  private:
     QString m_lastFileName;
 };
 

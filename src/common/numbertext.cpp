@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
 
-#include <charconv>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -87,7 +87,10 @@ double leadingNumber(const QString& text)
     return error == std::errc() && end == ascii.cend() ? value : 0.0;
 }
 
-bool startsWithNumber(const QString& text) { return leadingNumberLength(text, firstNonBlank(text)) > 0; }
+bool startsWithNumber(const QString& text)
+{
+    return leadingNumberLength(text, firstNonBlank(text)) > 0;
+}
 
 double roundHalfEven(double value)
 {

@@ -10,7 +10,7 @@ namespace {
 // with its default and say what was asked on the console.
 class ConsolePrompts final : public PromptService
 {
-public:
+  public:
     Answer message(const Message& m) override
     {
         qWarning().noquote() << m.caption << ":" << m.text;
@@ -28,7 +28,10 @@ PromptService*& current()
 }
 } // namespace
 
-PromptService& prompts() { return *current(); }
+PromptService& prompts()
+{
+    return *current();
+}
 
 void setPrompts(PromptService* service)
 {

@@ -22,7 +22,10 @@ struct Message
     {
         return Message{text, caption, Buttons::Ok, Icon::Error};
     }
-    static Message info(const QString& text) { return Message{text, QStringLiteral("Halvoret XML"), Buttons::Ok, Icon::Information}; }
+    static Message info(const QString& text)
+    {
+        return Message{text, QStringLiteral("Halvoret XML"), Buttons::Ok, Icon::Information};
+    }
     static Message yesNo(const QString& text, const QString& caption = QStringLiteral("Halvoret XML"))
     {
         return Message{text, caption, Buttons::YesNo, Icon::None, Answer::Yes};
@@ -47,7 +50,7 @@ struct FileRequest
 // test can script the answers and no test ever waits on a modal window.
 class PromptService
 {
-public:
+  public:
     virtual ~PromptService() = default;
     virtual Answer message(const Message& message) = 0;
     // The chosen full path, or "" when cancelled.

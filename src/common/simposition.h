@@ -12,7 +12,7 @@ namespace hx {
 // bytes little-endian and must stay valid until processSimRequests returns.
 class SimPosition
 {
-public:
+  public:
     virtual ~SimPosition() = default;
     virtual double readSimLatitude() = 0;
     virtual double readSimLongitude() = 0;
@@ -35,7 +35,7 @@ public:
 // A link that is down: reads give 0, writes do nothing.
 class NoSimPosition final : public SimPosition
 {
-public:
+  public:
     double readSimLatitude() override { return 0.0; }
     double readSimLongitude() override { return 0.0; }
     double readSimHeading() override { return 0.0; }

@@ -10,14 +10,14 @@ namespace hx {
 class StatusLog : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static StatusLog& instance();
     const QString& current() const { return m_current; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void messageLogged(const QString& line);
 
-private:
+  private:
     friend void logStatus(const QString& text);
     QString m_current;
 };

@@ -13,8 +13,8 @@
 namespace hx {
 
 namespace {
-constexpr unsigned kLoadFlags =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype;
+constexpr unsigned kLoadFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
+                                pugi::parse_pi | pugi::parse_doctype;
 
 void lineAndColumn(const QByteArray& bytes, qsizetype offset, int& line, int& column)
 {
@@ -72,15 +72,22 @@ qsizetype endOfMarkup(const QByteArray& x, qsizetype at)
 }
 } // namespace
 
-QString toQString(const pugi::char_t* text) { return QString::fromUtf8(text); }
+QString toQString(const pugi::char_t* text)
+{
+    return QString::fromUtf8(text);
+}
 
-QByteArray toUtf8(const QString& text) { return text.toUtf8(); }
+QByteArray toUtf8(const QString& text)
+{
+    return text.toUtf8();
+}
 
 XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
 {
     XmlLoadResult result;
     pugi::xml_document fresh;
-    const pugi::xml_parse_result parsed = fresh.load_buffer(bytes.constData(), size_t(bytes.size()), kLoadFlags);
+    const pugi::xml_parse_result parsed =
+        fresh.load_buffer(bytes.constData(), size_t(bytes.size()), kLoadFlags);
     if (!parsed) {
         result.error = QString::fromUtf8(parsed.description());
         lineAndColumn(bytes, qsizetype(parsed.offset), result.line, result.column);
@@ -94,7 +101,8 @@ XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
     result.ok = true;
     result.form.encoding = parsed.encoding;
     result.form.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-                                bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
+                                bytes.startsWith("\xFE\xFF") ||
+                                bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
     doc.reset(fresh);
     return result;
 }
@@ -241,8 +249,10 @@ struct Encoding
 };
 
 constexpr Encoding kEncodings[] = {
-    {pugi::encoding_utf16_le, QStringConverter::Utf16LE}, {pugi::encoding_utf16_be, QStringConverter::Utf16BE},
-    {pugi::encoding_utf32_le, QStringConverter::Utf32LE}, {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
+    {pugi::encoding_utf16_le, QStringConverter::Utf16LE},
+    {pugi::encoding_utf16_be, QStringConverter::Utf16BE},
+    {pugi::encoding_utf32_le, QStringConverter::Utf32LE},
+    {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
 };
 
 // The line-break pass reads bytes as ASCII text, which UTF-8 and Latin-1 are:

@@ -44,14 +44,17 @@ void removeExisting(const QString& path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw HxError(ErrPermissionDenied, QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
+        throw HxError(ErrPermissionDenied,
+                      QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
 }
 
 QString missingCompilerLine(const QString& appFolder, const CompilerLookup& compiler)
 {
     if (!compiler.program.isEmpty())
-        return QStringLiteral("%1 was found, but wine is not on the search path (PATH) to run it").arg(compiler.program);
-    return QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)").arg(appFolder);
+        return QStringLiteral("%1 was found, but wine is not on the search path (PATH) to run it")
+            .arg(compiler.program);
+    return QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)")
+        .arg(appFolder);
 }
 } // namespace
 
@@ -74,7 +77,8 @@ QByteArray compileShellScript(const QString& appFolder, const CompilerLookup& co
         text += shellQuote(compiler.program) + QStringLiteral(" compile.xml\n");
         break;
     case CompilerLookup::Kind::ThroughWine:
-        text += shellQuote(compiler.wine) + u' ' + shellQuote(compiler.program) + QStringLiteral(" compile.xml\n");
+        text += shellQuote(compiler.wine) + u' ' + shellQuote(compiler.program) +
+                QStringLiteral(" compile.xml\n");
         break;
     case CompilerLookup::Kind::Missing:
         text += QStringLiteral("printf '%s\\n' ") + shellQuote(missingCompilerLine(appFolder, compiler)) +
@@ -110,7 +114,8 @@ CompilerLookup findCompiler(const QString& appFolder, const QString& searchPath)
         return found;
     }
     found.program = findIn(folders, QStringLiteral("bglcomp.exe"), Match::AnyFileAnyCase);
-    found.wine = findIn(searchPath.split(QDir::listSeparator()), QStringLiteral("wine"), Match::ExecutableExactName);
+    found.wine =
+        findIn(searchPath.split(QDir::listSeparator()), QStringLiteral("wine"), Match::ExecutableExactName);
     if (!found.program.isEmpty() && !found.wine.isEmpty())
         found.kind = CompilerLookup::Kind::ThroughWine;
     return found;
@@ -175,8 +180,8 @@ bool BglCompile::mCompile(CompileLog& log)
     if (!m_document.isOpen())
         return false;
     BglTarget target = findBglPath();
-    const QString chosen = showSaveDialog(QStringLiteral("Generate BGL file"), QStringLiteral("BGL file (*.bgl)|*.bgl|"),
-                                          target.proposal);
+    const QString chosen = showSaveDialog(QStringLiteral("Generate BGL file"),
+                                          QStringLiteral("BGL file (*.bgl)|*.bgl|"), target.proposal);
     if (chosen.isEmpty())
         return false;
     if (!target.element) {
@@ -199,8 +204,8 @@ bool BglCompile::mCompile(CompileLog& log)
 void BglCompile::runJob(CompileLog& log)
 {
     m_dos.setCommandLine(jobCommandLine(AppFolder::file(jobScriptName())));
-    const QMetaObject::Connection shown =
-        QObject::connect(&m_dos, &DOSOutputs::ReceiveOutputs, [&log](const QString& text) { log.append(text); });
+    const QMetaObject::Connection shown = QObject::connect(&m_dos, &DOSOutputs::ReceiveOutputs,
+                                                           [&log](const QString& text) { log.append(text); });
     log.showRunning();
     m_dos.ExecuteCommand(QString());
     QObject::disconnect(shown);
@@ -229,7 +234,8 @@ bool BglCompile::placeResult(const QString& target) const
     removeExisting(path);
     QFile made(result);
     if (!made.rename(path))
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot move %1 to %2: %3").arg(result, path, made.errorString()));
+        throw HxError(ErrPathFileAccess,
+                      QStringLiteral("Cannot move %1 to %2: %3").arg(result, path, made.errorString()));
     return true;
 }
 
@@ -238,7 +244,8 @@ void BglCompile::removeJobFiles(const QString& target) const
     const QFileInfo result(targetOnDisk(target));
     for (const QString& name : {kJobXml, jobScriptName()}) {
         const QString job = AppFolder::file(name);
-        if (target.isEmpty() || QFileInfo(job) != result) // a job file chosen as the target now holds the result
+        if (target.isEmpty() ||
+            QFileInfo(job) != result) // a job file chosen as the target now holds the result
             QFile::remove(job);
     }
 }

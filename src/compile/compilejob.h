@@ -15,7 +15,7 @@ class PlacementDocument;
 // presents it; tests put a recorder in its place.
 class CompileLog
 {
-public:
+  public:
     virtual ~CompileLog() = default;
     // Before the compiler starts; no other command may start until it is closed.
     virtual void showRunning() = 0;
@@ -53,7 +53,7 @@ QString jobCommandLine(const QString& scriptPath);
 // dialog, the job files, the run and the move of the result.
 class BglCompile
 {
-public:
+  public:
     BglCompile(PlacementDocument& document, ConfigDocument& config, DOSOutputs& dos);
 
     struct BglTarget
@@ -73,7 +73,7 @@ public:
     // Leaves alone a job file that is the target: the result went there.
     void removeJobFiles(const QString& target = QString()) const;
 
-private:
+  private:
     void runJob(CompileLog& log);
 
     PlacementDocument& m_document;

@@ -12,15 +12,18 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 #endif
 
 namespace hx {
 
 namespace {
-void complain(const QString& text) { prompts().message(Message::error(text)); }
+void complain(const QString& text)
+{
+    prompts().message(Message::error(text));
+}
 
 // Clears the running flag however the run ends.
 struct RunningFlag
@@ -57,7 +60,10 @@ void DOSOutputs::deliver(const char* bytes, qsizetype count)
     Q_EMIT ReceiveOutputs(text);
 }
 
-void DOSOutputs::deliverEnd() { Q_EMIT ReceiveOutputs(QString()); }
+void DOSOutputs::deliverEnd()
+{
+    Q_EMIT ReceiveOutputs(QString());
+}
 
 #ifdef Q_OS_WIN
 
@@ -119,7 +125,8 @@ bool startWritingTo(QProcess& process, const QStringList& words, int writeEnd)
 
 // Reads chunks until every holder of the write end has closed it and the
 // process has ended, keeping the event loop running meanwhile.
-void readUntilClosed(int readEnd, QProcess& process, const std::function<void(const char*, qsizetype)>& deliver)
+void readUntilClosed(int readEnd, QProcess& process,
+                     const std::function<void(const char*, qsizetype)>& deliver)
 {
     QEventLoop loop;
     bool pipeClosed = false;
@@ -164,7 +171,8 @@ bool DOSOutputs::run()
         return false;
     }
     m_outputs.clear();
-    readUntilClosed(pipeEnds[0], process, [this](const char* bytes, qsizetype count) { deliver(bytes, count); });
+    readUntilClosed(pipeEnds[0], process,
+                    [this](const char* bytes, qsizetype count) { deliver(bytes, count); });
     ::close(pipeEnds[0]);
     deliverEnd();
     return true;

@@ -16,7 +16,7 @@ namespace hx {
 class DOSOutputs : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int kChunkBytes = 256;
 
     explicit DOSOutputs(QObject* parent = nullptr);
@@ -34,10 +34,10 @@ public:
     // and a backslash escape as in the POSIX shell.
     static QStringList splitCommandLine(const QString& commandLine);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void ReceiveOutputs(const QString& text);
 
-private:
+  private:
     bool run(); // false after a message
     void deliver(const char* bytes, qsizetype count);
     void deliverEnd();

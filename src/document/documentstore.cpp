@@ -46,8 +46,8 @@ bool DocumentStore::loadXML(const QString& path)
         QString where;
         if (result.line > 0)
             where = QStringLiteral(" (line %1, column %2)").arg(result.line).arg(result.column);
-        prompts().message(Message::error(
-            QStringLiteral("Could not load %1: %2%3").arg(path, result.error, where)));
+        prompts().message(
+            Message::error(QStringLiteral("Could not load %1: %2%3").arg(path, result.error, where)));
         return false;
     }
     m_config.setXmlPath(path);

@@ -16,7 +16,7 @@ class RecentFiles;
 class DocumentStore : public QObject
 {
     Q_OBJECT
-public:
+  public:
     DocumentStore(PlacementDocument& document, ConfigDocument& config, RecentFiles& recent,
                   QObject* parent = nullptr);
 
@@ -34,7 +34,7 @@ public:
     void registerBglPath(const QString& path);
     static QString bglPathFor(const QString& xmlPath);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void created(const QString& path);
     void loaded(const QString& path); // the path in the form the caller passed it
     void closed();
@@ -42,7 +42,7 @@ Q_SIGNALS:
     // document, so the file holds what the user sees.
     void aboutToSave();
 
-private:
+  private:
     PlacementDocument& m_document;
     ConfigDocument& m_config;
     RecentFiles& m_recent;

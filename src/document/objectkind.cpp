@@ -8,8 +8,8 @@ namespace hx {
 
 bool isLeadingModifier(const char* name)
 {
-    static const char* const modifiers[] = {"BiasXYZ", "NoAutogenSuppression", "NoCrash", "NoFog",
-                                            "NoShadow", "NoZWrite",           "NoZTest"};
+    static const char* const modifiers[] = {
+        "BiasXYZ", "NoAutogenSuppression", "NoCrash", "NoFog", "NoShadow", "NoZWrite", "NoZTest"};
     for (const char* m : modifiers) {
         if (std::strcmp(m, name) == 0)
             return true;
@@ -54,8 +54,7 @@ constexpr NamedKind kBuildingShapes[] = {
     {"MultiSidedBuilding", ObjectKind::MultiSidedBuilding},
 };
 
-template <std::size_t N>
-ObjectKind kindNamed(const NamedKind (&table)[N], const char* element)
+template <std::size_t N> ObjectKind kindNamed(const NamedKind (&table)[N], const char* element)
 {
     for (const NamedKind& k : table) {
         if (std::strcmp(k.element, element) == 0)

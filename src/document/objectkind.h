@@ -5,7 +5,15 @@
 
 namespace hx {
 
-enum class ObjectKind { Unknown, LibraryObject, Effect, RectangularBuilding, PyramidalBuilding, MultiSidedBuilding, Trigger };
+enum class ObjectKind {
+    Unknown,
+    LibraryObject,
+    Effect,
+    RectangularBuilding,
+    PyramidalBuilding,
+    MultiSidedBuilding,
+    Trigger
+};
 
 // The element that tells what a SceneryObject places. The compiler lets BiasXYZ
 // and flags such as NoCrash stand before it, so it is the first child element

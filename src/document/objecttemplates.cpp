@@ -44,38 +44,61 @@ struct ShapeDefault
 const ShapeDefault kShapes[] = {
     {BuildingShape::Rectangular,
      "RectangularBuilding",
-     {{"roofType", "FLAT"},           {"sizeX", "40"},
-      {"sizeZ", "40"},                {"sizeBottomY", "10"},
-      {"textureIndexBottomX", "256"}, {"textureIndexBottomZ", "256"},
-      {"sizeWindowY", "80"},          {"textureIndexWindowX", "512"},
-      {"textureIndexWindowY", "1024"}, {"textureIndexWindowZ", "512"},
-      {"sizeTopY", "10"},             {"textureIndexTopX", "256"},
-      {"textureIndexTopZ", "256"},    {"textureIndexRoofX", "256"},
+     {{"roofType", "FLAT"},
+      {"sizeX", "40"},
+      {"sizeZ", "40"},
+      {"sizeBottomY", "10"},
+      {"textureIndexBottomX", "256"},
+      {"textureIndexBottomZ", "256"},
+      {"sizeWindowY", "80"},
+      {"textureIndexWindowX", "512"},
+      {"textureIndexWindowY", "1024"},
+      {"textureIndexWindowZ", "512"},
+      {"sizeTopY", "10"},
+      {"textureIndexTopX", "256"},
+      {"textureIndexTopZ", "256"},
+      {"textureIndexRoofX", "256"},
       {"textureIndexRoofZ", "256"}}},
     {BuildingShape::Pyramidal,
      "PyramidalBuilding",
-     {{"sizeX", "40"},                {"sizeZ", "40"},
-      {"sizeBottomY", "10"},          {"textureIndexBottomX", "256"},
-      {"textureIndexBottomZ", "256"}, {"sizeWindowY", "80"},
-      {"textureIndexWindowX", "256"}, {"textureIndexWindowY", "1024"},
-      {"textureIndexWindowZ", "256"}, {"sizeTopX", "30"},
-      {"sizeTopY", "10"},             {"sizeTopZ", "30"},
-      {"textureIndexTopX", "256"},    {"textureIndexTopZ", "256"},
-      {"textureIndexRoofX", "256"},   {"textureIndexRoofZ", "256"}}},
+     {{"sizeX", "40"},
+      {"sizeZ", "40"},
+      {"sizeBottomY", "10"},
+      {"textureIndexBottomX", "256"},
+      {"textureIndexBottomZ", "256"},
+      {"sizeWindowY", "80"},
+      {"textureIndexWindowX", "256"},
+      {"textureIndexWindowY", "1024"},
+      {"textureIndexWindowZ", "256"},
+      {"sizeTopX", "30"},
+      {"sizeTopY", "10"},
+      {"sizeTopZ", "30"},
+      {"textureIndexTopX", "256"},
+      {"textureIndexTopZ", "256"},
+      {"textureIndexRoofX", "256"},
+      {"textureIndexRoofZ", "256"}}},
     {BuildingShape::MultiSided,
      "MultiSidedBuilding",
-     {{"buildingSides", "12"},        {"smoothing", "FALSE"},
-      {"sizeX", "40"},                {"sizeZ", "40"},
-      {"sizeBottomY", "10"},          {"textureIndexBottomX", "256"},
-      {"sizeWindowY", "80"},          {"textureIndexWindowX", "256"},
-      {"textureIndexWindowY", "1024"}, {"sizeTopY", "10"},
-      {"textureIndexTopX", "256"},    {"sizeRoofY", "0"},
-      {"textureIndexRoofX", "256"},   {"textureIndexRoofY", "256"},
+     {{"buildingSides", "12"},
+      {"smoothing", "FALSE"},
+      {"sizeX", "40"},
+      {"sizeZ", "40"},
+      {"sizeBottomY", "10"},
+      {"textureIndexBottomX", "256"},
+      {"sizeWindowY", "80"},
+      {"textureIndexWindowX", "256"},
+      {"textureIndexWindowY", "1024"},
+      {"sizeTopY", "10"},
+      {"textureIndexTopX", "256"},
+      {"sizeRoofY", "0"},
+      {"textureIndexRoofX", "256"},
+      {"textureIndexRoofY", "256"},
       {"textureIndexRoofZ", "256"}}},
 };
 
 constexpr Attr kGenericBuilding[] = {
-    {"scale", "1.0"}, {"bottomTexture", "18"}, {"windowTexture", "32"}, {"topTexture", "18"}, {"roofTexture", "25"},
+    {"scale", "1.0"},     {"bottomTexture", "18"}, {"windowTexture", "32"},
+    {"topTexture", "18"}, {"roofTexture", "25"},
 };
 
 struct TriggerChild
@@ -86,10 +109,8 @@ struct TriggerChild
 };
 
 constexpr TriggerChild kTriggerChildren[] = {
-    {"Fuel", {"type", "100"}, {"availability", "YES"}},
-    {"Vertex", {"biasX", "-10"}, {"biasZ", "-10"}},
-    {"Vertex", {"biasX", "10"}, {"biasZ", "-10"}},
-    {"Vertex", {"biasX", "10"}, {"biasZ", "10"}},
+    {"Fuel", {"type", "100"}, {"availability", "YES"}}, {"Vertex", {"biasX", "-10"}, {"biasZ", "-10"}},
+    {"Vertex", {"biasX", "10"}, {"biasZ", "-10"}},      {"Vertex", {"biasX", "10"}, {"biasZ", "10"}},
     {"Vertex", {"biasX", "-10"}, {"biasZ", "10"}},
 };
 
@@ -113,8 +134,7 @@ constexpr RoofAttr kRoofAttrs[] = {
     {"textureIndexFaceY", {nullptr, nullptr, nullptr, "256"}},
 };
 
-template <class Attrs>
-void setAttributes(pugi::xml_node e, const Attrs& attributes)
+template <class Attrs> void setAttributes(pugi::xml_node e, const Attrs& attributes)
 {
     for (const Attr& a : attributes)
         e.append_attribute(a.name) = a.value;
@@ -214,8 +234,8 @@ pugi::xml_node insertNewObject(PlacementDocument& document, const QString& key, 
     const QString number = QString::number(document.objectCount() + 1);
     pugi::xml_node parent = before ? before.parent() : document.root();
     const pugi::xml_node anchor = before ? pairStart(before) : pugi::xml_node();
-    pugi::xml_node comment =
-        anchor ? parent.insert_child_before(pugi::node_comment, anchor) : parent.append_child(pugi::node_comment);
+    pugi::xml_node comment = anchor ? parent.insert_child_before(pugi::node_comment, anchor)
+                                    : parent.append_child(pugi::node_comment);
     comment.set_value(toUtf8(QStringLiteral("Object ") + number).constData());
     pugi::xml_node object = parent.insert_child_after("SceneryObject", comment);
     setText(object, "lat", formatNumber(place.latitude));

@@ -17,14 +17,14 @@ enum class BuildingShape { Rectangular, Pyramidal, MultiSided };
 // that shape are copies of it. Empty until one is selected.
 class BuildingTemplates
 {
-public:
+  public:
     // Copies a GenericBuilding into the slot of its building's shape; a
     // building element of another name sets no slot.
     void remember(const pugi::xml_node& genericBuilding);
     pugi::xml_node slot(BuildingShape shape) const; // its GenericBuilding, or null
     void clear();
 
-private:
+  private:
     std::array<pugi::xml_document, 3> m_slots;
 };
 

@@ -68,11 +68,20 @@ XmlLoadResult PlacementDocument::loadFile(const QString& path)
     return result;
 }
 
-XmlLoadResult PlacementDocument::loadBuffer(const QByteArray& bytes) { return adoptBuffer(bytes, false); }
+XmlLoadResult PlacementDocument::loadBuffer(const QByteArray& bytes)
+{
+    return adoptBuffer(bytes, false);
+}
 
-QByteArray PlacementDocument::snapshot() const { return serializeXml(*m_doc, {pugi::encoding_utf8, true}); }
+QByteArray PlacementDocument::snapshot() const
+{
+    return serializeXml(*m_doc, {pugi::encoding_utf8, true});
+}
 
-XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes) { return adoptBuffer(bytes, true); }
+XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes)
+{
+    return adoptBuffer(bytes, true);
+}
 
 XmlLoadResult PlacementDocument::adoptBuffer(const QByteArray& bytes, bool keepForm)
 {
@@ -85,9 +94,15 @@ XmlLoadResult PlacementDocument::adoptBuffer(const QByteArray& bytes, bool keepF
     return result;
 }
 
-void PlacementDocument::saveTo(const QString& path) const { saveXmlDocument(*m_doc, path, m_form); }
+void PlacementDocument::saveTo(const QString& path) const
+{
+    saveXmlDocument(*m_doc, path, m_form);
+}
 
-QByteArray PlacementDocument::serialized() const { return serializeXml(*m_doc, m_form); }
+QByteArray PlacementDocument::serialized() const
+{
+    return serializeXml(*m_doc, m_form);
+}
 
 void PlacementDocument::close()
 {
@@ -174,6 +189,9 @@ void PlacementDocument::structureChanged()
     Q_EMIT structureModified();
 }
 
-void PlacementDocument::objectChanged(int index) { Q_EMIT objectModified(index); }
+void PlacementDocument::objectChanged(int index)
+{
+    Q_EMIT objectModified(index);
+}
 
 } // namespace hx

@@ -25,7 +25,7 @@ struct ParsedXml
 class PlacementDocument : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit PlacementDocument(QObject* parent = nullptr);
     ~PlacementDocument() override;
 
@@ -71,13 +71,13 @@ public:
     // for work that changes nothing before the end of the document.
     void setAppending(bool on) { m_appending = on; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void documentReplaced(); // created, loaded or reloaded
     void documentClosed();
     void structureModified();
     void objectModified(int index);
 
-private:
+  private:
     XmlLoadResult adoptBuffer(const QByteArray& bytes, bool keepForm);
     void rebuildIndex() const;
     void extendIndex() const;

@@ -10,7 +10,10 @@
 namespace hx {
 
 namespace {
-bool named(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+bool named(const pugi::xml_node& n, const char* name)
+{
+    return std::strcmp(n.name(), name) == 0;
+}
 
 int attributePosition(const pugi::xml_node& element, const char* name)
 {
@@ -66,15 +69,16 @@ struct NamedRow
 };
 
 constexpr NamedRow kTriggerRows[] = {
-    {"type", "type", 1},       {"availability", "availability", 1}, {"vertex1x", "biasX", 2},
-    {"vertex1z", "biasZ", 2},  {"vertex2x", "biasX", 3},            {"vertex2z", "biasZ", 3},
-    {"vertex3x", "biasX", 4},  {"vertex3z", "biasZ", 4},            {"vertex4x", "biasX", 5},
-    {"vertex4z", "biasZ", 5},
+    {"type", "type", 1},      {"availability", "availability", 1},
+    {"vertex1x", "biasX", 2}, {"vertex1z", "biasZ", 2},
+    {"vertex2x", "biasX", 3}, {"vertex2z", "biasZ", 3},
+    {"vertex3x", "biasX", 4}, {"vertex3z", "biasZ", 4},
+    {"vertex4x", "biasX", 5}, {"vertex4z", "biasZ", 5},
 };
 
 class RowBuilder
 {
-public:
+  public:
     explicit RowBuilder(const pugi::xml_node& object) : m_object(object) {}
     std::vector<PropertyRow> rows;
 
@@ -97,11 +101,12 @@ public:
     {
         const pugi::xml_node e = addressedElement(m_object, {node, 0});
         int position = 0;
-        for (pugi::xml_attribute a = e.first_attribute(); a && position < limit; a = a.next_attribute(), ++position)
+        for (pugi::xml_attribute a = e.first_attribute(); a && position < limit;
+             a = a.next_attribute(), ++position)
             add(toQString(a.name()), toQString(a.value()), {node, std::int16_t(position)});
     }
 
-private:
+  private:
     pugi::xml_node m_object;
 };
 } // namespace
@@ -117,7 +122,10 @@ pugi::xml_node objectComment(const pugi::xml_node& object)
     return before.type() == pugi::node_comment ? before : pugi::xml_node();
 }
 
-QString commentText(const pugi::xml_node& object) { return toQString(objectComment(object).value()); }
+QString commentText(const pugi::xml_node& object)
+{
+    return toQString(objectComment(object).value());
+}
 
 QString commentSafe(const QString& text)
 {
@@ -168,7 +176,9 @@ bool swapObjectPairs(pugi::xml_node upper, pugi::xml_node lower)
 bool retargetObject(pugi::xml_node object, const QString& key)
 {
     pugi::xml_node kind = kindElement(object);
-    const char* attribute = named(kind, "Effect") ? "effectName" : named(kind, "LibraryObject") ? "name" : nullptr;
+    const char* attribute = named(kind, "Effect")          ? "effectName"
+                            : named(kind, "LibraryObject") ? "name"
+                                                           : nullptr;
     if (!attribute)
         return false;
     pugi::xml_attribute a = kind.attribute(attribute);

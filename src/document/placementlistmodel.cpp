@@ -24,9 +24,15 @@ PlacementListModel::PlacementListModel(PlacementDocument& document, QObject* par
     connect(&document, &PlacementDocument::objectModified, this, &PlacementListModel::objectUpdated);
 }
 
-int PlacementListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int PlacementListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
 
-int PlacementListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int PlacementListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant PlacementListModel::data(const QModelIndex& index, int role) const
 {
@@ -84,7 +90,8 @@ QString PlacementListModel::displayName(const pugi::xml_node& object) const
             return QStringLiteral("!Unknown!");
         [[fallthrough]];
     default: // buildings and triggers show their own first element
-        name = toQString(kind.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }).name());
+        name = toQString(
+            kind.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }).name());
         break;
     }
     return name.isNull() ? QStringLiteral("") : name;

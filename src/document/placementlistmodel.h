@@ -20,7 +20,7 @@ class PlacementDocument;
 class PlacementListModel : public QAbstractTableModel
 {
     Q_OBJECT
-public:
+  public:
     enum Column { Name, Latitude, Longitude, Comment, ColumnCount };
     using NameLookup = std::function<QString(const QString& key)>;
 
@@ -44,7 +44,7 @@ public:
     void objectsSwapped(int upper, int lower);
     void objectUpdated(int index);
 
-private:
+  private:
     PlacementDocument& m_document;
     NameLookup m_lookup;
     int m_rows = 0;

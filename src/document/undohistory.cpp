@@ -40,7 +40,8 @@ constexpr KindCaption kCaptions[] = {
 void writeSnapshot(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush())
         throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 } // namespace
@@ -78,8 +79,9 @@ bool UndoHistory::saveUndoStep(int kind)
     }
     if (m_count >= kMaxSteps) {
         prompts().message(Message::info(
-            QStringLiteral("The undo history is full (%1 steps). Save the file and open it again to go on editing; "
-                           "the change was not made.")
+            QStringLiteral(
+                "The undo history is full (%1 steps). Save the file and open it again to go on editing; "
+                "the change was not made.")
                 .arg(kMaxSteps)));
         return false;
     }
@@ -104,8 +106,9 @@ bool UndoHistory::undoLastStep()
     if (const std::optional<QByteArray> bytes = snapshotBytes(step, loaded.error))
         loaded = m_document.restoreSnapshot(*bytes);
     if (!loaded.ok) {
-        prompts().message(Message::error(QStringLiteral("The last change cannot be undone: %1 could not be read (%2).")
-                                             .arg(snapshotFile(step), loaded.error)));
+        prompts().message(
+            Message::error(QStringLiteral("The last change cannot be undone: %1 could not be read (%2).")
+                               .arg(snapshotFile(step), loaded.error)));
         return false;
     }
     const int kind = m_kinds[size_t(step)];
@@ -143,12 +146,16 @@ void UndoHistory::clearUndoSteps()
 
 namespace hx {
 
-void UndoHistory::beginAddRun() { m_inRun = true; }
+void UndoHistory::beginAddRun()
+{
+    m_inRun = true;
+}
 
 void UndoHistory::endAddRun()
 {
     m_inRun = false;
-    if (m_runs.empty() || m_runs.back().first + m_runs.back().length != m_count || !m_runs.back().after.isEmpty())
+    if (m_runs.empty() || m_runs.back().first + m_runs.back().length != m_count ||
+        !m_runs.back().after.isEmpty())
         return;
     AddRun& run = m_runs.back();
     const std::size_t children = rootChildCount(m_document);

@@ -34,7 +34,7 @@ struct UndoMenuState
 class UndoHistory : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMaxSteps = 32001;
 
     explicit UndoHistory(PlacementDocument& document, QObject* parent = nullptr);
@@ -66,7 +66,7 @@ public:
     static QString snapshotFile(int step);
     static std::optional<QString> captionFor(int kind);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // Local models came back with the snapshot: the catalogue rebuilds first.
     void catalogueChanged();
     // The document holds the restored snapshot: views refill.
@@ -75,11 +75,11 @@ Q_SIGNALS:
     // so its shortcut never acts on a state from the last time the menu opened.
     void stepsChanged();
 
-private:
+  private:
     struct AddRun
     {
-        int first = 0;  // the step with a snapshot file; later steps have none
-        int length = 0; // steps in the run, the first included
+        int first = 0;                // the step with a snapshot file; later steps have none
+        int length = 0;               // steps in the run, the first included
         std::size_t rootChildren = 0; // children of the root before the first step
         QByteArray after;             // the document when the run ended
     };

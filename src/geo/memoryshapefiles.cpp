@@ -22,7 +22,10 @@ struct MemoryFile
 // Everything runs on the interface thread, as the rest of the shapefile code.
 QString g_failure;
 
-MemoryFile* fileOf(SAFile f) { return reinterpret_cast<MemoryFile*>(f); }
+MemoryFile* fileOf(SAFile f)
+{
+    return reinterpret_cast<MemoryFile*>(f);
+}
 
 SAFile openFile(const char* name, const char* access)
 {
@@ -31,8 +34,8 @@ SAFile openFile(const char* name, const char* access)
     const bool truncate = std::strchr(access, 'w') != nullptr;
     m->writable = truncate || std::strchr(access, '+') != nullptr;
     QFile file(m->path);
-    const bool opened = truncate ? file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                                 : file.open(QIODevice::ReadOnly);
+    const bool opened =
+        truncate ? file.open(QIODevice::WriteOnly | QIODevice::Truncate) : file.open(QIODevice::ReadOnly);
     if (!opened) {
         delete m;
         return nullptr;
@@ -79,11 +82,17 @@ SAOffset seekFile(SAFile f, SAOffset offset, int whence)
     return 0;
 }
 
-SAOffset tellFile(SAFile f) { return SAOffset(fileOf(f)->pos); }
+SAOffset tellFile(SAFile f)
+{
+    return SAOffset(fileOf(f)->pos);
+}
 
 // The bytes go out once, at close: a flush per record would write the whole
 // file each time.
-int flushFile(SAFile) { return 0; }
+int flushFile(SAFile)
+{
+    return 0;
+}
 
 int closeFile(SAFile f)
 {
@@ -100,7 +109,10 @@ int closeFile(SAFile f)
     return ok ? 0 : EOF;
 }
 
-int removeFile(const char* name) { return QFile::remove(QFile::decodeName(name)) ? 0 : -1; }
+int removeFile(const char* name)
+{
+    return QFile::remove(QFile::decodeName(name)) ? 0 : -1;
+}
 } // namespace
 
 SAHooks* memoryFileHooks(void (*onError)(const char* message))

@@ -23,8 +23,8 @@ struct DxtKind
 };
 constexpr std::uint32_t fourCC(char a, char b, char c, char d)
 {
-    return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8 | std::uint32_t(std::uint8_t(c)) << 16 |
-           std::uint32_t(std::uint8_t(d)) << 24;
+    return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8 |
+           std::uint32_t(std::uint8_t(c)) << 16 | std::uint32_t(std::uint8_t(d)) << 24;
 }
 constexpr DxtKind kDxtKinds[] = {
     {fourCC('D', 'X', 'T', '1'), squish::kDxt1},
@@ -39,16 +39,22 @@ struct Failure
 
 class Reader
 {
-public:
+  public:
     explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
     qint64 size() const { return m_bytes.size(); }
-    bool has(qint64 offset, qint64 length) const { return offset >= 0 && length >= 0 && offset + length <= size(); }
+    bool has(qint64 offset, qint64 length) const
+    {
+        return offset >= 0 && length >= 0 && offset + length <= size();
+    }
     std::uint8_t u8(qint64 at) const { return std::uint8_t(m_bytes[at]); }
     std::uint16_t u16(qint64 at) const { return std::uint16_t(u8(at) | u8(at + 1) << 8); }
     std::uint32_t u32(qint64 at) const { return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16; }
-    const std::uint8_t* data(qint64 at) const { return reinterpret_cast<const std::uint8_t*>(m_bytes.constData()) + at; }
+    const std::uint8_t* data(qint64 at) const
+    {
+        return reinterpret_cast<const std::uint8_t*>(m_bytes.constData()) + at;
+    }
 
-private:
+  private:
     const QByteArray& m_bytes;
 };
 
@@ -129,7 +135,10 @@ struct Channel
     int shift;
     std::uint32_t maximum;
 
-    explicit Channel(std::uint32_t m = 0) : mask(m), shift(m ? std::countr_zero(m) : 0), maximum(m ? m >> shift : 0) {}
+    explicit Channel(std::uint32_t m = 0)
+        : mask(m), shift(m ? std::countr_zero(m) : 0), maximum(m ? m >> shift : 0)
+    {
+    }
     std::uint8_t value(std::uint32_t pixel) const
     {
         if (maximum == 0)
@@ -152,7 +161,8 @@ struct PixelFormat
 qint64 tablesOffset(const Reader& r, const Header& h)
 {
     qint64 at = kFileHeaderSize + h.headerSize;
-    if (r.has(at, 8) && r.u8(at) == 'F' && r.u8(at + 1) == 'S' && r.u8(at + 2) == '7' && r.u8(at + 3) == '0') {
+    if (r.has(at, 8) && r.u8(at) == 'F' && r.u8(at + 1) == 'S' && r.u8(at + 2) == '7' &&
+        r.u8(at + 3) == '0') {
         const qint64 length = r.u32(at + 4);
         if (length >= 8 && r.has(at, length))
             at += length;
@@ -199,7 +209,9 @@ PixelFormat readFormat(const Reader& r, const Header& h)
     switch (h.bitCount) {
     case 1:
     case 4:
-    case 8: f.palette = readPalette(r, h); break;
+    case 8:
+        f.palette = readPalette(r, h);
+        break;
     case 16:
     case 32:
         if (fields)
@@ -209,8 +221,10 @@ PixelFormat readFormat(const Reader& r, const Header& h)
         else
             f.red = Channel(0xFF0000), f.green = Channel(0xFF00), f.blue = Channel(0xFF);
         break;
-    case 24: break;
-    default: throw Failure{QStringLiteral("%1 bits per pixel is not supported").arg(h.bitCount)};
+    case 24:
+        break;
+    default:
+        throw Failure{QStringLiteral("%1 bits per pixel is not supported").arg(h.bitCount)};
     }
     return f;
 }
@@ -227,8 +241,9 @@ void convertRow(const PixelFormat& f, const std::uint8_t* from, int width, std::
             std::copy_n(from + x * 3, 3, to);
         } else {
             const std::uint8_t* p = from + x * (f.bitCount / 8);
-            const std::uint32_t v = f.bitCount == 16 ? std::uint32_t(p[0] | p[1] << 8)
-                                                     : std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24);
+            const std::uint32_t v =
+                f.bitCount == 16 ? std::uint32_t(p[0] | p[1] << 8)
+                                 : std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24);
             to[0] = f.blue.value(v);
             to[1] = f.green.value(v);
             to[2] = f.red.value(v);
@@ -246,7 +261,8 @@ DecodedBitmap decodePlain(const Reader& r, const Header& h)
     DecodedBitmap b = blankBitmap(h);
     for (int y = 0; y < h.height; ++y) {
         const int stored = h.topDown ? h.height - 1 - y : y;
-        convertRow(f, r.data(h.dataOffset + stored * stride), h.width, b.pixels.data() + std::size_t(y) * b.stride());
+        convertRow(f, r.data(h.dataOffset + stored * stride), h.width,
+                   b.pixels.data() + std::size_t(y) * b.stride());
     }
     return b;
 }

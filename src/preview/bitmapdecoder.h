@@ -20,7 +20,10 @@ struct DecodedBitmap
     int stride() const { return (width * 3 + 3) / 4 * 4; }
     bool isNull() const { return pixels.empty(); }
     // Blue, green and red of pixel (x, y), y counted from the bottom row.
-    const std::uint8_t* pixel(int x, int y) const { return pixels.data() + std::size_t(y) * stride() + x * 3; }
+    const std::uint8_t* pixel(int x, int y) const
+    {
+        return pixels.data() + std::size_t(y) * stride() + x * 3;
+    }
 };
 
 // Largest side accepted; anything bigger is a damaged header, not a texture.

@@ -75,7 +75,10 @@ std::int16_t toWhole(double value, const char* what)
     return std::int16_t(rounded);
 }
 
-bool isOdd(int value) { return value % 2 != 0; }
+bool isOdd(int value)
+{
+    return value % 2 != 0;
+}
 
 } // namespace
 
@@ -87,7 +90,8 @@ struct BuildingGeometry::RoofFrame
 void BuildingGeometry::setBuilding(const pugi::xml_node& genericBuilding)
 {
     m_building = genericBuilding;
-    m_shape = genericBuilding.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+    m_shape =
+        genericBuilding.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
 }
 
 double BuildingGeometry::real(const char* attribute) const
@@ -97,18 +101,30 @@ double BuildingGeometry::real(const char* attribute) const
     return attributeValue(m_shape, attribute);
 }
 
-double BuildingGeometry::buildingReal(const char* attribute) const { return attributeValue(m_building, attribute); }
+double BuildingGeometry::buildingReal(const char* attribute) const
+{
+    return attributeValue(m_building, attribute);
+}
 
-std::int16_t BuildingGeometry::whole(const char* attribute) const { return toWhole(real(attribute), attribute); }
+std::int16_t BuildingGeometry::whole(const char* attribute) const
+{
+    return toWhole(real(attribute), attribute);
+}
 
 std::int16_t BuildingGeometry::buildingWhole(const char* attribute) const
 {
     return toWhole(buildingReal(attribute), attribute);
 }
 
-bool BuildingGeometry::multiSided() const { return qstrcmp(m_shape.name(), "MultiSidedBuilding") == 0; }
+bool BuildingGeometry::multiSided() const
+{
+    return qstrcmp(m_shape.name(), "MultiSidedBuilding") == 0;
+}
 
-bool BuildingGeometry::pyramidal() const { return qstrcmp(m_shape.name(), "PyramidalBuilding") == 0; }
+bool BuildingGeometry::pyramidal() const
+{
+    return qstrcmp(m_shape.name(), "PyramidalBuilding") == 0;
+}
 
 int BuildingGeometry::sideCount() const
 {
@@ -140,7 +156,8 @@ void BuildingGeometry::chooseTexture(int which)
     const int k = buildingWhole(c.attribute);
     const int last = c.plainBelow + c.slots * c.divisor - 1;
     if (k < 0 || k > last)
-        throw BuildingError(QStringLiteral("%1 %2 is outside 0 to %3").arg(QLatin1String(c.attribute)).arg(k).arg(last));
+        throw BuildingError(
+            QStringLiteral("%1 %2 is outside 0 to %3").arg(QLatin1String(c.attribute)).arg(k).arg(last));
     if (k < c.plainBelow) {
         const Rgb& colour = kBuildingColours[k / c.divisor];
         m_sink.setColour(colour.r, colour.g, colour.b);
@@ -156,7 +173,8 @@ void BuildingGeometry::bindGable(const char* attribute)
     const double value = real(attribute);
     const double slot = std::floor((value - 8) / 2);
     if (value < 8 || slot > 38)
-        throw BuildingError(QStringLiteral("%1 %2 is outside 8 to 85").arg(QLatin1String(attribute), formatNumber(value)));
+        throw BuildingError(
+            QStringLiteral("%1 %2 is outside 8 to 85").arg(QLatin1String(attribute), formatNumber(value)));
     m_sink.bindTexture(TextureFamily::BottomTop, int(slot));
 }
 
@@ -228,7 +246,8 @@ BuildingGeometry::WallScales BuildingGeometry::wallScales(int layer) const
     const BuildingOutline& o = m_outline;
     const float H = layerTopHeight(2);
     auto taper = [H](float h, float s) { return 1.0f - (1.0f - s) * h / H; };
-    return WallScales{layer == 0 ? 1.0f : taper(o.h0, o.topScaleX), layer == 0 ? 1.0f : taper(o.h0, o.topScaleZ),
+    return WallScales{layer == 0 ? 1.0f : taper(o.h0, o.topScaleX),
+                      layer == 0 ? 1.0f : taper(o.h0, o.topScaleZ),
                       layer == 2 ? o.topScaleX : taper(o.h1, o.topScaleX),
                       layer == 2 ? o.topScaleZ : taper(o.h1, o.topScaleZ)};
 }
@@ -289,7 +308,10 @@ void BuildingGeometry::setFaceNormal(int i, int j, float t)
     emitNormal(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
 }
 
-void BuildingGeometry::setRadialNormal(int i) { emitNormal(m_outline.x[i], m_outline.z[i], 0.0f); }
+void BuildingGeometry::setRadialNormal(int i)
+{
+    emitNormal(m_outline.x[i], m_outline.z[i], 0.0f);
+}
 
 void BuildingGeometry::drawFlatTop()
 {
@@ -331,8 +353,12 @@ void BuildingGeometry::drawPeakedRoof()
 
 BuildingGeometry::RoofFrame BuildingGeometry::roofFrame() const
 {
-    return RoofFrame{float(whole("textureIndexRoofX")), float(whole("textureIndexRoofZ")), float(whole("sizeX")),
-                     float(whole("sizeZ")), float(whole("sizeRoofY")), float(layerTopHeight(2)),
+    return RoofFrame{float(whole("textureIndexRoofX")),
+                     float(whole("textureIndexRoofZ")),
+                     float(whole("sizeX")),
+                     float(whole("sizeZ")),
+                     float(whole("sizeRoofY")),
+                     float(layerTopHeight(2)),
                      float(layerTopHeight(3))};
 }
 
@@ -387,7 +413,8 @@ void BuildingGeometry::drawSlantRoof()
     const float fx = whole("textureIndexFaceX") / 256.0f;
     const float fy = whole("textureIndexFaceY") / 256.0f;
     bindGable("faceTexture");
-    emitFace(m_sink, 0, 1, 0, {{0, 0, hx, hz, f.e}, {fx, 0, -hx, hz, f.e}, {fx, fy, -hx, hz, f.p}, {0, fy, hx, hz, f.p}});
+    emitFace(m_sink, 0, 1, 0,
+             {{0, 0, hx, hz, f.e}, {fx, 0, -hx, hz, f.e}, {fx, fy, -hx, hz, f.p}, {0, fy, hx, hz, f.p}});
 }
 
 ViewBox fitView(float w, float h, float X, float Z, float H)

@@ -19,11 +19,11 @@ namespace hx {
 // dropped and the text shown instead; the next frame tries again.
 class BuildingError : public std::runtime_error
 {
-public:
+  public:
     explicit BuildingError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
     const QString& text() const { return m_text; }
 
-private:
+  private:
     QString m_text;
 };
 
@@ -44,7 +44,7 @@ struct BuildingOutline
 // texture mapping of existing scenery expects them.
 class BuildingGeometry
 {
-public:
+  public:
     explicit BuildingGeometry(BuildingSink& sink) : m_sink(sink) {}
 
     // The GenericBuilding element to draw (not owned; must outlive the calls).
@@ -66,7 +66,7 @@ public:
     // missing or not a number.
     double real(const char* attribute) const;
 
-private:
+  private:
     struct RoofFrame;
     struct WallScales
     {

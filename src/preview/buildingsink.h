@@ -12,7 +12,7 @@ enum class TextureFamily { None, BottomTop, Window, Roof };
 // Every face is one convex polygon; the normal comes once before the first vertex.
 class BuildingSink
 {
-public:
+  public:
     virtual ~BuildingSink() = default;
     virtual void setColour(float r, float g, float b) = 0;
     // A slot of a texture family, or family None for plain colour.
@@ -35,7 +35,7 @@ struct SinkCommand
 // Keeps a frame's calls so a frame that fails half-way never reaches the screen.
 class RecordingSink final : public BuildingSink
 {
-public:
+  public:
     void setColour(float r, float g, float b) override { push({SinkCommand::Colour, {r, g, b}}); }
     void bindTexture(TextureFamily family, int slot) override
     {
@@ -43,14 +43,17 @@ public:
     }
     void beginPolygon() override { push({SinkCommand::Begin}); }
     void normal(float x, float y, float z) override { push({SinkCommand::Normal, {x, y, z}}); }
-    void vertex(float s, float t, float x, float y, float z) override { push({SinkCommand::Vertex, {s, t, x, y, z}}); }
+    void vertex(float s, float t, float x, float y, float z) override
+    {
+        push({SinkCommand::Vertex, {s, t, x, y, z}});
+    }
     void endPolygon() override { push({SinkCommand::End}); }
 
     const std::vector<SinkCommand>& commands() const { return m_commands; }
     void clear() { m_commands.clear(); }
     void replay(BuildingSink& to) const;
 
-private:
+  private:
     void push(SinkCommand c) { m_commands.push_back(c); }
     std::vector<SinkCommand> m_commands;
 };

@@ -12,10 +12,14 @@ namespace hx {
 int familyIndex(TextureFamily family)
 {
     switch (family) {
-    case TextureFamily::BottomTop: return 0;
-    case TextureFamily::Window: return 1;
-    case TextureFamily::Roof: return 2;
-    case TextureFamily::None: break;
+    case TextureFamily::BottomTop:
+        return 0;
+    case TextureFamily::Window:
+        return 1;
+    case TextureFamily::Roof:
+        return 2;
+    case TextureFamily::None:
+        break;
     }
     return -1;
 }
@@ -59,13 +63,16 @@ QString unreadableTexturesMessage(const BuildingTextures& textures)
     const QStringList& paths = textures.unreadable;
     if (paths.isEmpty())
         return {};
-    const std::size_t total = textures.families[0].size() + textures.families[1].size() + textures.families[2].size();
+    const std::size_t total =
+        textures.families[0].size() + textures.families[1].size() + textures.families[2].size();
     if (std::size_t(paths.size()) == total)
-        return QStringLiteral("These building textures could not be read: all %1 files in %2. Generic buildings are "
-                              "drawn in plain colour.")
+        return QStringLiteral(
+                   "These building textures could not be read: all %1 files in %2. Generic buildings are "
+                   "drawn in plain colour.")
             .arg(total)
             .arg(getFolderPath(paths.first()));
-    return QStringLiteral("These building textures could not be read; their faces are drawn in plain colour:\n\n") +
+    return QStringLiteral(
+               "These building textures could not be read; their faces are drawn in plain colour:\n\n") +
            paths.join(QLatin1Char('\n'));
 }
 

@@ -18,7 +18,7 @@ class ConfigDocument;
 struct BuildingTextures
 {
     std::array<std::vector<DecodedBitmap>, 3> families; // BottomTop, Window, Roof
-    QStringList unreadable;                            // full paths, in loading order
+    QStringList unreadable;                             // full paths, in loading order
 
     const DecodedBitmap* slot(TextureFamily family, int slot) const;
 };

@@ -41,8 +41,8 @@ void GlBuildingRenderer::uploadTextures(const BuildingTextures& textures)
             m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            m_gl->glTexImage2D(GL_TEXTURE_2D, 0, 3, slots[s].width, slots[s].height, 0, kBgr, GL_UNSIGNED_BYTE,
-                               slots[s].pixels.data());
+            m_gl->glTexImage2D(GL_TEXTURE_2D, 0, 3, slots[s].width, slots[s].height, 0, kBgr,
+                               GL_UNSIGNED_BYTE, slots[s].pixels.data());
         }
     }
     m_gl->glBindTexture(GL_TEXTURE_2D, 0);
@@ -99,11 +99,15 @@ void GlBuildingRenderer::renderBuilding(const PreviewRenderer& state, float w, f
     gl.glBindTexture(GL_TEXTURE_2D, 0);
     // QPainter shares the context for pictures and notes; culling in
     // particular would drop its quads.
-    for (GLenum cap : {GLenum(GL_CULL_FACE), GLenum(GL_LIGHTING), GLenum(GL_COLOR_MATERIAL), GLenum(GL_TEXTURE_2D)})
+    for (GLenum cap :
+         {GLenum(GL_CULL_FACE), GLenum(GL_LIGHTING), GLenum(GL_COLOR_MATERIAL), GLenum(GL_TEXTURE_2D)})
         gl.glDisable(cap);
 }
 
-void GlBuildingRenderer::setColour(float r, float g, float b) { m_gl->glColor3f(r, g, b); }
+void GlBuildingRenderer::setColour(float r, float g, float b)
+{
+    m_gl->glColor3f(r, g, b);
+}
 
 void GlBuildingRenderer::bindTexture(TextureFamily family, int slot)
 {
@@ -114,8 +118,14 @@ void GlBuildingRenderer::bindTexture(TextureFamily family, int slot)
     m_gl->glBindTexture(GL_TEXTURE_2D, name);
 }
 
-void GlBuildingRenderer::beginPolygon() { m_gl->glBegin(GL_POLYGON); }
-void GlBuildingRenderer::normal(float x, float y, float z) { m_gl->glNormal3f(x, y, z); }
+void GlBuildingRenderer::beginPolygon()
+{
+    m_gl->glBegin(GL_POLYGON);
+}
+void GlBuildingRenderer::normal(float x, float y, float z)
+{
+    m_gl->glNormal3f(x, y, z);
+}
 
 void GlBuildingRenderer::vertex(float s, float t, float x, float y, float z)
 {
@@ -123,6 +133,9 @@ void GlBuildingRenderer::vertex(float s, float t, float x, float y, float z)
     m_gl->glVertex3f(x, y, z);
 }
 
-void GlBuildingRenderer::endPolygon() { m_gl->glEnd(); }
+void GlBuildingRenderer::endPolygon()
+{
+    m_gl->glEnd();
+}
 
 } // namespace hx

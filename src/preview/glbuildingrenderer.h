@@ -20,7 +20,7 @@ class PreviewRenderer;
 // immediate mode, one light, 2-D textures, back faces culled, no depth test.
 class GlBuildingRenderer final : public BuildingSink
 {
-public:
+  public:
     // The GL 1.1 entry points of the current context; false when it has none
     // (a core-profile or ES context).
     bool initialize(QOpenGLContext* context);
@@ -38,7 +38,7 @@ public:
     void vertex(float s, float t, float x, float y, float z) override;
     void endPolygon() override;
 
-private:
+  private:
     void setFixedState(float w, float h);
 
     QOpenGLFunctions_1_1* m_gl = nullptr; // owned by the context

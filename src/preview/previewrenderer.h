@@ -15,7 +15,7 @@ namespace hx {
 // building that cannot be drawn leaves a message instead of half a picture.
 class PreviewRenderer
 {
-public:
+  public:
     PreviewRenderer() : m_geometry(m_frame) {}
 
     bool rendererReady = false;
@@ -36,7 +36,7 @@ public:
     float sizeZ() const { return m_sizeZ; }
     float height() const { return m_height; }
 
-private:
+  private:
     pugi::xml_document m_building;
     RecordingSink m_frame;
     BuildingGeometry m_geometry; // keeps the outline between frames

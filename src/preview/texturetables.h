@@ -9,7 +9,7 @@ namespace hx {
 // The simulator's generic-building bitmaps, by slot, in its texture folder.
 struct TextureTable
 {
-    const char* family;          // for messages and the generator
+    const char* family; // for messages and the generator
     const char* const* names;
     std::size_t count;
 };

@@ -13,8 +13,9 @@ namespace {
 using enum EditorKind;
 using enum KeySet;
 
-const char* const kScaleText = "Scale value for object that represents the number of meters per unit.  Set to 1.0 for "
-                               "the object to be modeled in meters.";
+const char* const kScaleText =
+    "Scale value for object that represents the number of meters per unit.  Set to 1.0 for "
+    "the object to be modeled in meters.";
 const char* const kOffsetX = "Offset along X into the texture sheet for end of this texture";
 const char* const kOffsetZ = "Offset along Z into the texture sheet for end of this texture";
 const char* const kOffsetY = "Offset into the texture sheet for end of this texture";
@@ -22,7 +23,8 @@ const char* const kOffsetY = "Offset into the texture sheet for end of this text
 const QStringList kComplexity{"VERY_SPARSE", "SPARSE", "NORMAL", "DENSE", "VERY_DENSE", "EXTREMELY_DENSE"};
 const QStringList kBoolean{"TRUE", "FALSE"};
 const QStringList kAvailability{"YES", "NO", "UNKNOWN", "PRIOR_REQUEST"};
-const QStringList kFuel{"73", "87", "100", "130", "145", "MOGAS", "JET", "JETA", "JETA1", "JETAP", "JETB", "JET4", "JET5"};
+const QStringList kFuel{"73",   "87",    "100",   "130",  "145",  "MOGAS", "JET",
+                        "JETA", "JETA1", "JETAP", "JETB", "JET4", "JET5"};
 const QStringList kRoofs{"FLAT", "PEAKED", "RIDGE", "SLANT"};
 
 PropertySchema text(const char* name, const char* description, KeySet keys = Digits)
@@ -66,8 +68,10 @@ const std::vector<PropertySchema>& schemaTable()
         text("sizeWindowY", "Height of the \u2018Window\u2019 layer in meters"),
         text("sizeRoofY", "Height of peak in the center of the building roof"),
         spin("buildingSides", "Number of building sides", 3, 999),
-        combo("smoothing", "Boolean indicating whether the building should be shaded to give the appearance of being "
-                           "round.", kBoolean),
+        combo("smoothing",
+              "Boolean indicating whether the building should be shaded to give the appearance of being "
+              "round.",
+              kBoolean),
         text("textureIndexBottomX", kOffsetX),
         text("textureIndexWindowX", kOffsetX),
         text("textureIndexTopX", kOffsetX),

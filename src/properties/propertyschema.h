@@ -23,8 +23,8 @@ struct PropertySchema
     const char* name;
     const char* description; // UTF-8
     EditorKind editor;
-    QStringList choices;     // combo boxes, in the order offered
-    int min;                 // spin boxes
+    QStringList choices; // combo boxes, in the order offered
+    int min;             // spin boxes
     int max;
     KeySet keys;
 };

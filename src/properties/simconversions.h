@@ -16,8 +16,8 @@ struct SimQuantity
     int size;              // bytes of the raw value, little-endian
     double degreesPerTurn; // the range the raw scale spans
     double rawPerTurn;
-    bool positiveOnly;     // a negative reading has a full turn added
-    bool wrapsOnWrite;     // values outside ±half a turn are wrapped before encoding
+    bool positiveOnly; // a negative reading has a full turn added
+    bool wrapsOnWrite; // values outside ±half a turn are wrapped before encoding
 };
 
 extern const SimQuantity kSimLatitude;

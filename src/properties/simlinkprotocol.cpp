@@ -16,11 +16,15 @@ const DeclaredOffset kDeclared[] = {
     {"simulatorVersion", kSimVersionOffset, kSimVersionSize},
 };
 
-QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray compact(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
 QJsonObject request(const char* command)
 {
-    return {{QStringLiteral("command"), QLatin1String(command)}, {QStringLiteral("name"), QLatin1String(kSimLinkGroup)}};
+    return {{QStringLiteral("command"), QLatin1String(command)},
+            {QStringLiteral("name"), QLatin1String(kSimLinkGroup)}};
 }
 
 bool fitsSize(qint64 value, int size)
@@ -32,7 +36,10 @@ bool fitsSize(qint64 value, int size)
 }
 } // namespace
 
-std::span<const DeclaredOffset> declaredOffsets() { return kDeclared; }
+std::span<const DeclaredOffset> declaredOffsets()
+{
+    return kDeclared;
+}
 
 const DeclaredOffset* findDeclaredOffset(int offset, int size)
 {
@@ -83,8 +90,8 @@ std::optional<QJsonObject> acceptAnswer(const QByteArray& message, const char* c
     const QJsonValue c = o.value(QStringLiteral("command"));
     const QJsonValue n = o.value(QStringLiteral("name"));
     const QJsonValue s = o.value(QStringLiteral("success"));
-    if (!c.isString() || c.toString() != QLatin1String(command) || !n.isString()
-        || n.toString() != QLatin1String(kSimLinkGroup) || !s.isBool() || !s.toBool())
+    if (!c.isString() || c.toString() != QLatin1String(command) || !n.isString() ||
+        n.toString() != QLatin1String(kSimLinkGroup) || !s.isBool() || !s.toBool())
         return std::nullopt;
     return o;
 }

@@ -5,12 +5,30 @@
 
 namespace hx {
 
-double SimOffsetLink::readSimLatitude() { return readQuantity(kSimLatitude); }
-double SimOffsetLink::readSimLongitude() { return readQuantity(kSimLongitude); }
-double SimOffsetLink::readSimHeading() { return readQuantity(kSimHeading); }
-void SimOffsetLink::writeSimLatitude(double degrees) { writeQuantity(kSimLatitude, degrees); }
-void SimOffsetLink::writeSimLongitude(double degrees) { writeQuantity(kSimLongitude, degrees); }
-void SimOffsetLink::writeSimHeading(double degrees) { writeQuantity(kSimHeading, degrees); }
+double SimOffsetLink::readSimLatitude()
+{
+    return readQuantity(kSimLatitude);
+}
+double SimOffsetLink::readSimLongitude()
+{
+    return readQuantity(kSimLongitude);
+}
+double SimOffsetLink::readSimHeading()
+{
+    return readQuantity(kSimHeading);
+}
+void SimOffsetLink::writeSimLatitude(double degrees)
+{
+    writeQuantity(kSimLatitude, degrees);
+}
+void SimOffsetLink::writeSimLongitude(double degrees)
+{
+    writeQuantity(kSimLongitude, degrees);
+}
+void SimOffsetLink::writeSimHeading(double degrees)
+{
+    writeQuantity(kSimHeading, degrees);
+}
 
 double SimOffsetLink::readQuantity(const SimQuantity& q)
 {

@@ -14,7 +14,7 @@ struct SimQuantity;
 // client operations.
 class SimOffsetLink : public SimPosition
 {
-public:
+  public:
     double readSimLatitude() override;
     double readSimLongitude() override;
     double readSimHeading() override;
@@ -28,7 +28,7 @@ public:
     bool queueLinkWrite(int offset, int size, const void* source) override = 0;
     bool processSimRequests() override = 0;
 
-private:
+  private:
     double readQuantity(const SimQuantity& quantity);
     void writeQuantity(const SimQuantity& quantity, double degrees);
 };

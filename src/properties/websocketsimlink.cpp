@@ -20,7 +20,8 @@ constexpr size_t kMaxInbox = 8;
 
 QUrl serverUrl(const QString& address)
 {
-    const QUrl url(address.trimmed().isEmpty() ? QString::fromLatin1(kDefaultSimLinkAddress) : address.trimmed());
+    const QUrl url(address.trimmed().isEmpty() ? QString::fromLatin1(kDefaultSimLinkAddress)
+                                               : address.trimmed());
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) ? url : QUrl();
 }
@@ -28,11 +29,11 @@ QUrl serverUrl(const QString& address)
 // Marks the release of the busy flag on every path out of an exchange.
 class BusyScope
 {
-public:
+  public:
     explicit BusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
     ~BusyScope() { m_busy = false; }
 
-private:
+  private:
     bool& m_busy;
 };
 } // namespace
@@ -183,7 +184,8 @@ bool WebSocketSimLink::waitFor(const std::function<bool()>& ready)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     QObject::connect(s, &QWebSocket::errorOccurred, &loop, &QEventLoop::quit);
 #else
-    QObject::connect(s, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &loop, &QEventLoop::quit);
+    QObject::connect(s, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &loop,
+                     &QEventLoop::quit);
 #endif
     timer.start(m_timeoutMs);
     // Typing and clicks wait until the exchange is over; timers still run.

@@ -27,7 +27,7 @@ inline constexpr char kSimLinkAddressElement[] = "SimLinkAddress";
 // periodic link check opens a new one.
 class WebSocketSimLink final : public SimOffsetLink
 {
-public:
+  public:
     // address gives the server's URL when a connection is opened; empty means
     // the default.
     explicit WebSocketSimLink(std::function<QString()> address, int timeoutMs = 500);
@@ -42,7 +42,7 @@ public:
 
     bool isOpen() const;
 
-private:
+  private:
     struct Request
     {
         QByteArray text;

@@ -16,19 +16,21 @@
 using namespace hx;
 
 namespace {
-const QByteArray kBothKeys = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
-                             "[Software\\\\Wow6432Node\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\9.0] 1700000000\n"
-                             "#time=1da\n\"EXE Path\"=\"C:\\\\FS9\\\\\"\n\"Count\"=dword:00000010\n"
-                             "\"Cut\"=\"before\\0after\"\n\n"
-                             "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1700000000\n"
-                             "\"SetupPath\"=\"D:\\\\FSX\"\n";
+const QByteArray kBothKeys =
+    "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+    "[Software\\\\Wow6432Node\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\9.0] 1700000000\n"
+    "#time=1da\n\"EXE Path\"=\"C:\\\\FS9\\\\\"\n\"Count\"=dword:00000010\n"
+    "\"Cut\"=\"before\\0after\"\n\n"
+    "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1700000000\n"
+    "\"SetupPath\"=\"D:\\\\FSX\"\n";
 } // namespace
 
 TEST(Registry, ReadsWinePrefixValues)
 {
     test::FakeWinePrefix prefix(kBothKeys);
     const QString key9 = QStringLiteral("SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0");
-    EXPECT_EQ(readRegistryString(key9, QStringLiteral("EXE Path")), QDir(prefix.path()).canonicalPath() + "/drive_c/FS9/");
+    EXPECT_EQ(readRegistryString(key9, QStringLiteral("EXE Path")),
+              QDir(prefix.path()).canonicalPath() + "/drive_c/FS9/");
     EXPECT_EQ(readRegistryString(key9, QStringLiteral("Count")), QStringLiteral("16"));
     EXPECT_EQ(readRegistryString(key9, QStringLiteral("Cut")), QStringLiteral("before"));
     EXPECT_EQ(readRegistryString(key9, QStringLiteral("Missing")), QString());
@@ -55,8 +57,9 @@ TEST(Config, FirstStartTakesNineBeforeTen)
 
 TEST(Config, OnlyTenKeyUsesSetupPath)
 {
-    test::FakeWinePrefix prefix("WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1\n"
-                          "\"SetupPath\"=\"C:\\\\FS9\"\n");
+    test::FakeWinePrefix prefix("WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Microsoft "
+                                "Games\\\\Flight Simulator\\\\10.0] 1\n"
+                                "\"SetupPath\"=\"C:\\\\FS9\"\n");
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
     ConfigDocument config;
@@ -74,8 +77,9 @@ TEST(Config, NoSimulatorFolderWritesFileThenEnds)
     EXPECT_EQ(app.endCount(), 1);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Halvoret XML error"));
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("The path to Fs2004 could not be read from the registry, please "
-                                                       "update the config.xml file manual"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("The path to Fs2004 could not be read from the registry, please "
+                             "update the config.xml file manual"));
     EXPECT_TRUE(test::readFile(app.file(QStringLiteral("config.xml"))).contains("<FsPath/>"));
 }
 
@@ -108,7 +112,8 @@ TEST(Config, HandEditedFilesLoadAndSaveOneElementPerLine)
         EXPECT_EQ(config.fsPath(), QStringLiteral("C:\\FS9"));
         saveConfig(config);
         EXPECT_EQ(test::readFile(app.file(QStringLiteral("config.xml"))),
-                  QByteArray("<Configuration>\r\n<FsPath>C:\\FS9</FsPath>\r\n<MDLPath/>\r\n<XMLPath/>\r\n</Configuration>\r\n"));
+                  QByteArray("<Configuration>\r\n<FsPath>C:\\FS9</FsPath>\r\n<MDLPath/>\r\n<XMLPath/>\r\n</"
+                             "Configuration>\r\n"));
     }
 }
 
@@ -127,8 +132,9 @@ TEST(SystemFiles, FoundBesideTheProgramOrInEitherWindowsFolder)
     EXPECT_TRUE(findSystemFile(QStringLiteral("old.dll")));
     EXPECT_TRUE(findSystemFile(QStringLiteral("own.dll")));
     EXPECT_FALSE(findSystemFile(QStringLiteral("absent.dll")));
-    EXPECT_EQ(missingRuntimeFiles({QStringLiteral("own.dll"), QStringLiteral("b.ocx"), QStringLiteral("a.dll")}),
-              (QStringList{QStringLiteral("b.ocx"), QStringLiteral("a.dll")}));
+    EXPECT_EQ(
+        missingRuntimeFiles({QStringLiteral("own.dll"), QStringLiteral("b.ocx"), QStringLiteral("a.dll")}),
+        (QStringList{QStringLiteral("b.ocx"), QStringLiteral("a.dll")}));
     if (saved.isNull())
         qunsetenv("windir");
     else

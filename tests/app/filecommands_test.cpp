@@ -58,7 +58,7 @@ TEST_F(Commands, NewOverExistingNameAsksAgainFromTheSaveQuestion)
                                   "Do you want to save your current XML file first?"}));
     EXPECT_EQ(s.config.xmlPath(), file(QStringLiteral("fresh.xml")));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("fresh.xml")))); // written at the first save
-    EXPECT_EQ(s.recent.entries().size(), 1); // only the opened file
+    EXPECT_EQ(s.recent.entries().size(), 1);                        // only the opened file
     EXPECT_TRUE(prompts.allUsed());
 }
 
@@ -86,7 +86,10 @@ TEST_F(Commands, SaveAsOntoItselfAsksAndRewrites)
 {
     writeDoc(QStringLiteral("a.xml"));
     ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("a.xml"))));
-    prompts.file(file(QStringLiteral("a.xml"))).answer(Answer::No).file(file(QStringLiteral("a.xml"))).answer(Answer::Yes);
+    prompts.file(file(QStringLiteral("a.xml")))
+        .answer(Answer::No)
+        .file(file(QStringLiteral("a.xml")))
+        .answer(Answer::Yes);
     commands.mSaveAs_Click();
     EXPECT_EQ(prompts.fileRequests.size(), 2u);
     EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Save XML file as"));
@@ -135,7 +138,10 @@ struct FailingFileDialog : PromptService
     FailingFileDialog() { setPrompts(this); }
     ~FailingFileDialog() override { setPrompts(previous); }
     Answer message(const Message& m) override { return previous->message(m); }
-    QString chooseFile(const FileRequest&) override { throw HxError(ErrPathFileAccess, QStringLiteral("Path/File access error")); }
+    QString chooseFile(const FileRequest&) override
+    {
+        throw HxError(ErrPathFileAccess, QStringLiteral("Path/File access error"));
+    }
     QString chooseFolder(const QString&) override { return {}; }
 };
 } // namespace

@@ -23,10 +23,12 @@ TEST(LastResort, YesSavesTheOpenFileThenEnds)
     runLastResort(s.store);
     EXPECT_EQ(app.endCount(), 1);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("An unexpected runtime error occured. Do you want to save your XML "
-                                                       "file now?\nHalvoret XML will quit now."));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("An unexpected runtime error occured. Do you want to save your XML "
+                             "file now?\nHalvoret XML will quit now."));
     EXPECT_EQ(prompts.messages[0].icon, Icon::Error);
-    EXPECT_EQ(test::readFile(app.file(QStringLiteral("a.xml"))), QByteArray("<FSData>\r\n<x/>\r\n</FSData>\r\n"));
+    EXPECT_EQ(test::readFile(app.file(QStringLiteral("a.xml"))),
+              QByteArray("<FSData>\r\n<x/>\r\n</FSData>\r\n"));
     EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("config.xml")))); // no shut-down steps
 }
 

@@ -274,7 +274,8 @@ TEST_F(Sources, EntriesKeyedLikeFixedNodesLeaveThoseNodesInPlace)
     EXPECT_EQ(children("genbuild"), (QStringList{"rectangular", "pyramidal", "multisided"}));
     EXPECT_EQ(children("misc"), QStringList{QStringLiteral("fueltrigger")});
     EXPECT_EQ(catalogue().getObjectName(QStringLiteral("local")), QStringLiteral("MDL objects"));
-    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("rectangular")), QStringLiteral("Rectangular building"));
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("rectangular")),
+              QStringLiteral("Rectangular building"));
     EXPECT_EQ(catalogue().getObjectName(QStringLiteral("fueltrigger")), QStringLiteral("Fuel trigger"));
     EXPECT_EQ(catalogue().skippedDuplicates(), 3);
     ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'\n').toStdString();

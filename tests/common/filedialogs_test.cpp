@@ -14,9 +14,11 @@ TEST(FileDialogs, SaveWithoutANameProposesTheLastFileChosen)
     test::ScriptedPrompts prompts;
     FileDialogs::instance().forget();
     prompts.file(QStringLiteral("D:\\Data\\a.xml")).file(QString()).file(QString());
-    EXPECT_EQ(showOpenDialog(QStringLiteral("Select XML file"), QStringLiteral("XML file (*.xml)|*.xml|"), QString()),
+    EXPECT_EQ(showOpenDialog(QStringLiteral("Select XML file"), QStringLiteral("XML file (*.xml)|*.xml|"),
+                             QString()),
               QStringLiteral("D:\\Data\\a.xml"));
-    EXPECT_EQ(showSaveDialog(QStringLiteral("Generate BGL file"), QStringLiteral("BGL file (*.bgl)|*.bgl|"), QString()),
+    EXPECT_EQ(showSaveDialog(QStringLiteral("Generate BGL file"), QStringLiteral("BGL file (*.bgl)|*.bgl|"),
+                             QString()),
               QString());
     ASSERT_EQ(prompts.fileRequests.size(), 2u);
     EXPECT_EQ(prompts.fileRequests[1].kind, FileDialogKind::Save);

@@ -21,9 +21,16 @@ TEST(NumberText, FormatsWithPointWhateverTheLocale)
     QLocale::setDefault(QLocale(QLocale::German));
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     const std::pair<double, const char*> cases[] = {
-        {52.5, "52.5"},          {4.25, "4.25"},      {0.0, "0"},           {-0.0, "0"},
-        {359.5, "359.5"},        {-90, "-90"},        {1234567.125, "1234567.125"},
-        {0.1 + 0.2, "0.3"},      {1e-7, "0.0000001"}, {52.123456789012345, "52.1234567890123"},
+        {52.5, "52.5"},
+        {4.25, "4.25"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {359.5, "359.5"},
+        {-90, "-90"},
+        {1234567.125, "1234567.125"},
+        {0.1 + 0.2, "0.3"},
+        {1e-7, "0.0000001"},
+        {52.123456789012345, "52.1234567890123"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(formatNumber(value), QString::fromLatin1(text)) << value;
@@ -34,9 +41,12 @@ TEST(NumberText, FormatsWithPointWhateverTheLocale)
 TEST(NumberText, LeadingNumber)
 {
     const std::pair<const char*, double> cases[] = {
-        {"0M", 0},   {"12.5F", 12.5}, {"-3.25", -3.25}, {"abc", 0}, {"", 0},     {"  7", 7},
-        {"1,5", 1},  {"+2", 2},       {".5", 0.5},      {"5.", 5},  {"-", 0},    {"1.2.3", 1.2},
-        {"+.25", 0.25}, {"-.75e3", -0.75}, {"52.123456789012345", 52.123456789012345}, {"+-1", 0},
+        {"0M", 0},      {"12.5F", 12.5},   {"-3.25", -3.25},
+        {"abc", 0},     {"", 0},           {"  7", 7},
+        {"1,5", 1},     {"+2", 2},         {".5", 0.5},
+        {"5.", 5},      {"-", 0},          {"1.2.3", 1.2},
+        {"+.25", 0.25}, {"-.75e3", -0.75}, {"52.123456789012345", 52.123456789012345},
+        {"+-1", 0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromLatin1(text)), value) << text;
@@ -46,7 +56,8 @@ TEST(NumberText, LeadingNumber)
 
 TEST(NumberText, RoundsHalvesToEven)
 {
-    const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {5.5, 6}, {2.49, 2}};
+    const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0},
+                                            {1.5, 2}, {5.5, 6}, {2.49, 2}};
     for (const auto& [value, rounded] : cases)
         EXPECT_EQ(roundToInt(value), rounded) << value;
 }
@@ -78,8 +89,10 @@ TEST(Paths, LowerCasePathFindsTheFileOnACaseSensitiveSystem)
     test::writeFile(dir.filePath(QStringLiteral("Scenery/Town.XML")), "<a/>");
     const QString stored = (dir.path() + QStringLiteral("/scenery/town.xml")).toLower();
     EXPECT_EQ(resolvePathCase(stored), dir.filePath(QStringLiteral("Scenery/Town.XML")));
-    EXPECT_EQ(resolvePathCase(dir.path() + QStringLiteral("/none.xml")), dir.path() + QStringLiteral("/none.xml"));
-    EXPECT_EQ(joinPath(QStringLiteral("/sim/"), QStringLiteral("\\modules\\fsuipc.dll")), QStringLiteral("/sim/modules/fsuipc.dll"));
+    EXPECT_EQ(resolvePathCase(dir.path() + QStringLiteral("/none.xml")),
+              dir.path() + QStringLiteral("/none.xml"));
+    EXPECT_EQ(joinPath(QStringLiteral("/sim/"), QStringLiteral("\\modules\\fsuipc.dll")),
+              QStringLiteral("/sim/modules/fsuipc.dll"));
 }
 
 TEST(StatusLog, TimePrefix)
@@ -96,14 +109,17 @@ TEST(Errors, TrappedFailureIsReportedThenHandedOver)
     test::ScriptedPrompts prompts;
     int handed = 0;
     setUnexpectedErrorHandler([&] { ++handed; });
-    EXPECT_FALSE(runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"),
-                            [] { throw HxError(ErrPathFileAccess, QStringLiteral("Path/File access error")); }));
-    EXPECT_EQ(prompts.texts(), QStringList{"Error 75 (Path/File access error) in procedure setProperty of Form frmXMLList"});
+    EXPECT_FALSE(runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"), [] {
+        throw HxError(ErrPathFileAccess, QStringLiteral("Path/File access error"));
+    }));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{"Error 75 (Path/File access error) in procedure setProperty of Form frmXMLList"});
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Halvoret XML"));
     EXPECT_EQ(prompts.messages[0].icon, Icon::None);
     EXPECT_EQ(handed, 1);
-    EXPECT_FALSE(runTrapped(QStringLiteral("MDIForm_Load"), QStringLiteral("MDIForm1"),
-                            [] { throw std::runtime_error("x"); }, AfterReport::Continue));
+    EXPECT_FALSE(runTrapped(
+        QStringLiteral("MDIForm_Load"), QStringLiteral("MDIForm1"), [] { throw std::runtime_error("x"); },
+        AfterReport::Continue));
     EXPECT_EQ(handed, 1);
     EXPECT_TRUE(runTrapped(QStringLiteral("p"), QStringLiteral("f"), [] {}));
     setUnexpectedErrorHandler({});

@@ -35,7 +35,8 @@ TEST(LineBreakPass, SplitsOnlyBetweenMarkup)
 TEST(XmlLoad, DropsIndentationKeepsCommentsAndDeclaration)
 {
     pugi::xml_document doc;
-    const XmlLoadResult r = loadXmlBuffer(doc, "<?xml version=\"1.0\"?>\n<r>\n  <!--c-->\n  <e a=\"1\" b=\"2\"/>\n</r>\n");
+    const XmlLoadResult r =
+        loadXmlBuffer(doc, "<?xml version=\"1.0\"?>\n<r>\n  <!--c-->\n  <e a=\"1\" b=\"2\"/>\n</r>\n");
     ASSERT_TRUE(r.ok);
     const pugi::xml_node e = doc.document_element().child("e");
     EXPECT_EQ(e.previous_sibling().type(), pugi::node_comment);
@@ -58,7 +59,8 @@ TEST(XmlLoad, RefusesMalformedWithPositionAndKeepsTarget)
 
 TEST(XmlSave, Latin1BytesComeBack)
 {
-    const QByteArray in = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r n=\"Caf\xe9\"><!--\xe5\xe4\xf6--></r>";
+    const QByteArray in =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r n=\"Caf\xe9\"><!--\xe5\xe4\xf6--></r>";
     pugi::xml_document doc;
     const XmlLoadResult r = loadXmlBuffer(doc, in);
     ASSERT_TRUE(r.ok);
@@ -72,9 +74,11 @@ TEST(XmlSave, ALatin1FileKeepsCharactersItCannotHoldWhereXmlCanReferToThem)
     // Typed into an ISO-8859-1 file: letters past U+00FF (a non-BMP one too)
     // in an attribute value and in text come back from the saved file exactly;
     // comments and instructions have no references, and names hold none.
-    const QByteArray typed = "\xc5\x81\xc3\xb3""d\xc5\xba \xe2\x82\xac \xf0\x9f\x98\x80 & <";
+    const QByteArray typed = "\xc5\x81\xc3\xb3"
+                             "d\xc5\xba \xe2\x82\xac \xf0\x9f\x98\x80 & <";
     pugi::xml_document doc;
-    const XmlLoadResult form = loadXmlBuffer(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r n=\"\"><!----></r>");
+    const XmlLoadResult form =
+        loadXmlBuffer(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r n=\"\"><!----></r>");
     ASSERT_TRUE(form.ok);
     pugi::xml_node root = doc.document_element();
     root.attribute("n") = typed.constData();
@@ -92,7 +96,9 @@ TEST(XmlSave, ALatin1FileKeepsCharactersItCannotHoldWhereXmlCanReferToThem)
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.toStdString();
     // The raw form (compiler jobs, comparisons) is the same markup.
     EXPECT_EQ(breakLinesBetweenMarkup(serializeXml(doc, form.form)), bytes);
-    EXPECT_TRUE(bytes.contains("n=\"&#321;\xf3""d&#378; &#8364; &#128512; &amp; &lt;\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("n=\"&#321;\xf3"
+                               "d&#378; &#8364; &#128512; &amp; &lt;\""))
+        << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("<!--?-->")) << bytes.toStdString();
     pugi::xml_document back;
     const XmlLoadResult read = loadXmlFile(back, path);
@@ -118,7 +124,8 @@ TEST(XmlSave, FailedWriteLeavesOldFile)
     if (!root) {
         EXPECT_THROW(saveXmlDocument(doc, target), HxError);
     }
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(test::readFile(target), QByteArray("<old/>"));
     EXPECT_THROW(saveXmlDocument(doc, dir.filePath(QStringLiteral("missing/folder/a.xml"))), HxError);
 }

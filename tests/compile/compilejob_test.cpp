@@ -58,7 +58,7 @@ const QByteArray kFailingCompiler = "echo 'ERROR C2012: compile.xml(1): parse er
 // A wine prefix of its own for a test; its server is stopped at the end.
 class WinePrefix
 {
-public:
+  public:
     explicit WinePrefix(const QString& folder)
         : m_savedPrefix(qgetenv("WINEPREFIX")), m_savedDebug(qgetenv("WINEDEBUG"))
     {
@@ -73,7 +73,7 @@ public:
     }
     static void stopServer() { QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")}); }
 
-private:
+  private:
     static void restore(const char* name, const QByteArray& value)
     {
         if (value.isNull())
@@ -101,14 +101,19 @@ struct Compile : ::testing::Test, test::CompileFolders
     void openPlacement()
     {
         const QString path = tmp.file(QStringLiteral("Scenery/Test.xml"));
-        test::writeFile(path, "<?xml version=\"1.0\"?>\n<FSData version=\"9.0\">\n  <SceneryObject lat=\"52.1\" "
-                              "lon=\"4.3\"><LibraryObject name=\"0123\" scale=\"1\"/></SceneryObject>\n</FSData>\n");
+        test::writeFile(
+            path, "<?xml version=\"1.0\"?>\n<FSData version=\"9.0\">\n  <SceneryObject lat=\"52.1\" "
+                  "lon=\"4.3\"><LibraryObject name=\"0123\" scale=\"1\"/></SceneryObject>\n</FSData>\n");
         ASSERT_TRUE(s.store.loadXML(path));
     }
-    void installCompiler(const QByteArray& body) { test::writeExecutable(inApp(QStringLiteral("bglcomp")), body); }
+    void installCompiler(const QByteArray& body)
+    {
+        test::writeExecutable(inApp(QStringLiteral("bglcomp")), body);
+    }
     bool jobFilesLeft() const
     {
-        return QFile::exists(inApp(QStringLiteral("compile.xml"))) || QFile::exists(inApp(QStringLiteral("compile.sh")));
+        return QFile::exists(inApp(QStringLiteral("compile.xml"))) ||
+               QFile::exists(inApp(QStringLiteral("compile.sh")));
     }
     pugi::xml_node bglPath() const { return s.config.elements("BGLPath").back(); }
 };
@@ -191,7 +196,8 @@ TEST_F(Compile, WorkingCompilerReplacesTheTargetOnceTheLogIsClosed)
     EXPECT_TRUE(log.events.last().isEmpty());
     EXPECT_EQ(log.shown, 1);
     EXPECT_EQ(log.closed, 1);
-    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created")));
+    EXPECT_TRUE(
+        StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created")));
     EXPECT_TRUE(prompts.messages.empty());
     // Nothing in the folder's name ran as a command.
     const QStringList stray{QStringLiteral("pwned"), QStringLiteral("pwned2")};
@@ -211,7 +217,8 @@ TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusSaysSo)
          [](const QString&) { return QStringLiteral("ERROR C2012: compile.xml(1): parse error\n"); }},
         {"no compiler", QByteArray(),
          [](const QString& app) {
-             return QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)\n").arg(app);
+             return QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)\n")
+                 .arg(app);
          }},
     };
     openPlacement();
@@ -227,7 +234,8 @@ TEST_F(Compile, WithoutAResultTheTargetStaysAndTheStatusSaysSo)
         EXPECT_EQ(test::readFile(target), QByteArray("old")) << c.name;
         EXPECT_EQ(log.text(), c.log(app)) << c.name;
         EXPECT_FALSE(jobFilesLeft()) << c.name;
-        EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" not created")))
+        EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target +
+                                                             QStringLiteral(" not created")))
             << c.name;
     }
     EXPECT_TRUE(prompts.messages.empty());
@@ -289,7 +297,8 @@ TEST_F(Compile, RunnerRefusalStillShowsTheLogAndFinishesTheCommand)
     EXPECT_TRUE(log.events.isEmpty());
     EXPECT_EQ(test::readFile(target), QByteArray("old"));
     EXPECT_FALSE(jobFilesLeft());
-    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target + QStringLiteral(" not created")));
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("] ") + target +
+                                                         QStringLiteral(" not created")));
 }
 
 TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)
@@ -308,8 +317,9 @@ TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)
     QStringList files = QDir(folder).entryList(QDir::Files);
     files.sort();
     EXPECT_EQ(files, (QStringList{"Old.bgl", "fresh.bgl"}));
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QStringLiteral("out folder")),
-              QStringList());
+    EXPECT_EQ(
+        QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QStringLiteral("out folder")),
+        QStringList());
 }
 
 TEST_F(Compile, FailedMoveStopsTheCommandAndKeepsTheResult)
@@ -372,15 +382,32 @@ TEST(CompilerLookup, NativeFirstThenTheWindowsProgramThroughWine)
         CompilerLookup::Kind kind;
         QString program;
     } cases[] = {
-        {"app folder first", {"app/bglcomp+x", "bin/bglcomp+x"}, bin, CompilerLookup::Kind::Native, "app/bglcomp"},
+        {"app folder first",
+         {"app/bglcomp+x", "bin/bglcomp+x"},
+         bin,
+         CompilerLookup::Kind::Native,
+         "app/bglcomp"},
         {"then the search path", {"bin/bglcomp+x"}, bin, CompilerLookup::Kind::Native, "bin/bglcomp"},
-        {"a file that cannot run is passed over", {"app/bglcomp", "app/BglComp.EXE"}, wineBin,
-         CompilerLookup::Kind::ThroughWine, "app/BglComp.EXE"},
-        {"native beats the Windows program", {"app/bglcomp.exe", "bin/bglcomp+x"}, bin + u':' + wineBin,
-         CompilerLookup::Kind::Native, "bin/bglcomp"},
-        {"Windows program on the path", {"bin/bglcomp.exe"}, bin + u':' + wineBin, CompilerLookup::Kind::ThroughWine,
+        {"a file that cannot run is passed over",
+         {"app/bglcomp", "app/BglComp.EXE"},
+         wineBin,
+         CompilerLookup::Kind::ThroughWine,
+         "app/BglComp.EXE"},
+        {"native beats the Windows program",
+         {"app/bglcomp.exe", "bin/bglcomp+x"},
+         bin + u':' + wineBin,
+         CompilerLookup::Kind::Native,
+         "bin/bglcomp"},
+        {"Windows program on the path",
+         {"bin/bglcomp.exe"},
+         bin + u':' + wineBin,
+         CompilerLookup::Kind::ThroughWine,
          "bin/bglcomp.exe"},
-        {"Windows program without wine", {"app/bglcomp.exe"}, bin, CompilerLookup::Kind::Missing, "app/bglcomp.exe"},
+        {"Windows program without wine",
+         {"app/bglcomp.exe"},
+         bin,
+         CompilerLookup::Kind::Missing,
+         "app/bglcomp.exe"},
         {"nothing", {}, bin + u':' + wineBin, CompilerLookup::Kind::Missing, ""},
     };
     for (const Case& c : cases) {
@@ -407,17 +434,24 @@ TEST(CompilerLookup, NativeFirstThenTheWindowsProgramThroughWine)
 TEST(JobScript, BatchFileHasTheFiveLinesWithTheFolderQuoted)
 {
     EXPECT_EQ(compileBatch(QStringLiteral("D:\\Program Files\\Halvoret XML")),
-              QByteArray("@echo off\r\nD:\r\ncd \"D:\\Program Files\\Halvoret XML\"\r\n@echo on\r\nbglcomp compile.xml\r\n"));
+              QByteArray("@echo off\r\nD:\r\ncd \"D:\\Program Files\\Halvoret XML\"\r\n@echo on\r\nbglcomp "
+                         "compile.xml\r\n"));
 }
 
 TEST(JobScript, QuotedTextReachesTheShellUnchanged)
 {
-    const QString texts[] = {QStringLiteral("plain"), QStringLiteral("with blanks  and\ttab"),
-                             QStringLiteral("it's"), QStringLiteral("''"), QStringLiteral("$(echo no) `echo no` $HOME"),
-                             QStringLiteral("a\\b \"c\" ;|&<>*?"), QStringLiteral("line\nbreak"), QString()};
+    const QString texts[] = {QStringLiteral("plain"),
+                             QStringLiteral("with blanks  and\ttab"),
+                             QStringLiteral("it's"),
+                             QStringLiteral("''"),
+                             QStringLiteral("$(echo no) `echo no` $HOME"),
+                             QStringLiteral("a\\b \"c\" ;|&<>*?"),
+                             QStringLiteral("line\nbreak"),
+                             QString()};
     for (const QString& text : texts) {
         QProcess shell;
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + shellQuote(text)});
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("printf %s ") + shellQuote(text)});
         ASSERT_TRUE(shell.waitForFinished());
         EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), text);
     }

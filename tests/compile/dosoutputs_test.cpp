@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace hx;
 
 namespace {
-QString sh(const QString& script) { return QStringLiteral("/bin/sh -c '%1'").arg(script); }
+QString sh(const QString& script)
+{
+    return QStringLiteral("/bin/sh -c '%1'").arg(script);
+}
 
 QStringList eventsOf(const QSignalSpy& spy)
 {
@@ -40,9 +42,9 @@ TEST(DOSOutputs, EachRefusalShowsItsMessageAndGivesEmptyText)
         test::ExhaustedDescriptors exhausted;
         EXPECT_EQ(dos.ExecuteCommand(sh(QStringLiteral("echo never"))), QString());
     }
-    EXPECT_EQ(prompts.texts(), (QStringList{"Command Line empty", "File or command not found",
-                                            "File or command not found",
-                                            QStringLiteral("CreatePipe failed. Error: %1").arg(EMFILE)}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"Command Line empty", "File or command not found", "File or command not found",
+                           QStringLiteral("CreatePipe failed. Error: %1").arg(EMFILE)}));
     for (const Message& m : prompts.messages) {
         EXPECT_EQ(m.icon, Icon::Error);
         EXPECT_EQ(m.caption, QStringLiteral("Halvoret XML"));

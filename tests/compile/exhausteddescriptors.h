@@ -12,7 +12,7 @@ namespace hx::test {
 // so that the next pipe the process asks for fails.
 class ExhaustedDescriptors
 {
-public:
+  public:
     ExhaustedDescriptors()
     {
         getrlimit(RLIMIT_NOFILE, &m_saved);
@@ -31,7 +31,7 @@ public:
     ExhaustedDescriptors(const ExhaustedDescriptors&) = delete;
     ExhaustedDescriptors& operator=(const ExhaustedDescriptors&) = delete;
 
-private:
+  private:
     rlimit m_saved{};
     std::vector<int> m_taken;
 };

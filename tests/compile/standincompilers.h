@@ -28,7 +28,9 @@ inline QString workingCompilerLog()
 {
     QString text;
     for (int i = 0; i < 12; ++i)
-        text += QStringLiteral("bglcomp: placing object %1 of the file\nbglcomp: warning %1, nothing serious\n").arg(i);
+        text +=
+            QStringLiteral("bglcomp: placing object %1 of the file\nbglcomp: warning %1, nothing serious\n")
+                .arg(i);
     return text + QStringLiteral("bglcomp: done\n");
 }
 

@@ -54,10 +54,12 @@ TEST_F(Store, NewDocumentSavedAtOnceIsOneLine)
 {
     s.store.newXML(file(QStringLiteral("new.xml")));
     s.store.saveXML();
-    EXPECT_EQ(saved(QStringLiteral("new.xml")),
-              QStringLiteral("<FSData version=\"9.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                             "xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\"/>\r\n"));
-    EXPECT_TRUE(StatusLog::instance().current().endsWith(file(QStringLiteral("new.xml")) + QStringLiteral(" saved")));
+    EXPECT_EQ(
+        saved(QStringLiteral("new.xml")),
+        QStringLiteral("<FSData version=\"9.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                       "xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\"/>\r\n"));
+    EXPECT_TRUE(
+        StatusLog::instance().current().endsWith(file(QStringLiteral("new.xml")) + QStringLiteral(" saved")));
 }
 
 TEST_F(Store, OneObjectSavesOneTagPerLine)
@@ -68,14 +70,16 @@ TEST_F(Store, OneObjectSavesOneTagPerLine)
     const QStringList lines = saved(QStringLiteral("one.xml")).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines, (QStringList{"<FSData version=\"9.0\">", "<!--Object 1-->",
                                   "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\">",
-                                  "<LibraryObject name=\"abc\" scale=\"1.0\"/>", "</SceneryObject>", "</FSData>", ""}));
+                                  "<LibraryObject name=\"abc\" scale=\"1.0\"/>", "</SceneryObject>",
+                                  "</FSData>", ""}));
 }
 
 TEST_F(Store, IndentedFileLosesIndentationAndCommentStaysPreviousSibling)
 {
-    test::writeFile(file(QStringLiteral("ind.xml")),
-                    "<FSData>\n  <!--Object 1-->\n  <SceneryObject lat=\"1\">\n    <Effect effectName=\"a.fx\"/>\n  "
-                    "</SceneryObject>\n</FSData>\n");
+    test::writeFile(
+        file(QStringLiteral("ind.xml")),
+        "<FSData>\n  <!--Object 1-->\n  <SceneryObject lat=\"1\">\n    <Effect effectName=\"a.fx\"/>\n  "
+        "</SceneryObject>\n</FSData>\n");
     ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("ind.xml"))));
     EXPECT_EQ(s.document.object(0).previous_sibling().type(), pugi::node_comment);
     s.store.saveXML();
@@ -84,9 +88,10 @@ TEST_F(Store, IndentedFileLosesIndentationAndCommentStaysPreviousSibling)
 
 TEST_F(Store, MarkupInsideCommentsAndValuesSurvivesSaves)
 {
-    test::writeFile(file(QStringLiteral("c.xml")),
-                    "<FSData><!--a><b--><SceneryObject><Effect effectName=\"x.fx\" effectParams=\"p&gt;&lt;q\"/>"
-                    "</SceneryObject></FSData>");
+    test::writeFile(
+        file(QStringLiteral("c.xml")),
+        "<FSData><!--a><b--><SceneryObject><Effect effectName=\"x.fx\" effectParams=\"p&gt;&lt;q\"/>"
+        "</SceneryObject></FSData>");
     ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("c.xml"))));
     for (int round = 0; round < 2; ++round) {
         s.store.saveXML();
@@ -104,7 +109,8 @@ TEST_F(Store, SaveAsIsACopyAndSaveGoesBackToTheFirstPath)
     EXPECT_EQ(s.recent.entries().first(), file(QStringLiteral("B.xml")).toLower());
     EXPECT_EQ(s.config.xmlPath(), file(QStringLiteral("A.xml")));
     s.store.saveXML();
-    EXPECT_EQ(s.recent.entries(), (QStringList{file(QStringLiteral("A.xml")).toLower(), file(QStringLiteral("B.xml")).toLower()}));
+    EXPECT_EQ(s.recent.entries(), (QStringList{file(QStringLiteral("A.xml")).toLower(),
+                                               file(QStringLiteral("B.xml")).toLower()}));
 }
 
 TEST_F(Store, CapitalsKeptInPathAndCaptionLoweredInStatus)
@@ -114,7 +120,8 @@ TEST_F(Store, CapitalsKeptInPathAndCaptionLoweredInStatus)
     ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("Test.XML"))));
     EXPECT_EQ(loaded.at(0).at(0).toString(), file(QStringLiteral("Test.XML")));
     EXPECT_EQ(s.config.xmlPath(), file(QStringLiteral("Test.XML")));
-    EXPECT_TRUE(StatusLog::instance().current().endsWith(file(QStringLiteral("Test.XML")).toLower() + " loaded"));
+    EXPECT_TRUE(
+        StatusLog::instance().current().endsWith(file(QStringLiteral("Test.XML")).toLower() + " loaded"));
 }
 
 TEST_F(Store, OneBglPathPerFileWhateverTheCase)

@@ -5,9 +5,9 @@
 #include "catalogue/cataloguesources.h"
 #include "catalogue/localmodels.h"
 #include "common/xmlservices.h"
+#include "document/objecttemplates.h"
 #include "document/placementdocument.h"
 #include "document/placementedits.h"
-#include "document/objecttemplates.h"
 
 #include "scriptedprompts.h"
 #include "testsupport.h"
@@ -48,9 +48,10 @@ QByteArray attributesNamed(const char* prefix, int count)
     return out;
 }
 
-const QByteArray kObject = "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
-                           "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject name=\"G\" "
-                           "scale=\"1.0\"/></SceneryObject>";
+const QByteArray kObject =
+    "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
+    "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject name=\"G\" "
+    "scale=\"1.0\"/></SceneryObject>";
 } // namespace
 
 // Files that other tools or hand edits produce; each keeps its objects and
@@ -65,20 +66,26 @@ TEST_F(Hostile, OddButWellFormedFilesSurviveASaveAndReload)
     };
     const Case cases[] = {
         {"no attributes at all", "<FSData><SceneryObject><LibraryObject/></SceneryObject></FSData>", 1},
-        {"objects inside objects", "<FSData><SceneryObject><SceneryObject><Effect/></SceneryObject></SceneryObject></FSData>", 2},
+        {"objects inside objects",
+         "<FSData><SceneryObject><SceneryObject><Effect/></SceneryObject></SceneryObject></FSData>", 2},
         {"comment with -- and ><", "<FSData><!-- a -- b ><c --><SceneryObject/></FSData>", 1},
         {"CDATA and instructions between objects",
          "<FSData>" + kObject + "<![CDATA[x<y]]><?pi a><b?>" + kObject + "</FSData>", 2},
         {"another root", "<Library>" + kObject + "</Library>", 1},
-        {"an attribute of 8 MB", "<FSData><SceneryObject lat=\"" + QByteArray(8 << 20, '7') +
-                                     "\"><LibraryObject name=\"G\"/></SceneryObject></FSData>", 1},
+        {"an attribute of 8 MB",
+         "<FSData><SceneryObject lat=\"" + QByteArray(8 << 20, '7') +
+             "\"><LibraryObject name=\"G\"/></SceneryObject></FSData>",
+         1},
         {"character references to nothing printable",
-         "<FSData><SceneryObject lat=\"&#0;1\" lon=\"&#x10FFFF;\"><Effect effectName=\"&#xD800;\"/></SceneryObject></FSData>", 1},
-        {"a building of 5000 attributes", QByteArray("<FSData><SceneryObject><GenericBuilding a=\"1\"") +
-                                              "><RectangularBuilding" + attributesNamed("r", 5000) +
-                                              "/></GenericBuilding></SceneryObject></FSData>", 1},
-        {"bytes that are not UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FSData><!--\xff\xfe\x80-->" + kObject +
-                                         "</FSData>", 1},
+         "<FSData><SceneryObject lat=\"&#0;1\" lon=\"&#x10FFFF;\"><Effect "
+         "effectName=\"&#xD800;\"/></SceneryObject></FSData>",
+         1},
+        {"a building of 5000 attributes",
+         QByteArray("<FSData><SceneryObject><GenericBuilding a=\"1\"") + "><RectangularBuilding" +
+             attributesNamed("r", 5000) + "/></GenericBuilding></SceneryObject></FSData>",
+         1},
+        {"bytes that are not UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FSData><!--\xff\xfe\x80-->" + kObject + "</FSData>", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,8 +108,8 @@ TEST_F(Hostile, DeeplyNestedObjectsLoadSaveAndGoAsOne)
 {
     const int depth = 100000;
     const QByteArray open = "<SceneryObject><LibraryObject name=\"G\"/>";
-    ASSERT_TRUE(doc.loadBuffer("<FSData>" + open.repeated(depth) + QByteArray("</SceneryObject>").repeated(depth) +
-                               "</FSData>")
+    ASSERT_TRUE(doc.loadBuffer("<FSData>" + open.repeated(depth) +
+                               QByteArray("</SceneryObject>").repeated(depth) + "</FSData>")
                     .ok);
     ASSERT_EQ(doc.objectCount(), depth);
     EXPECT_EQ(propertyRows(doc.object(depth - 1)).size(), 2u);
@@ -113,7 +120,9 @@ TEST_F(Hostile, DeeplyNestedObjectsLoadSaveAndGoAsOne)
     EXPECT_EQ(doc.objectCount(), 0);
 
     // Many objects of the model deep inside other elements go, the elements stay.
-    ASSERT_TRUE(doc.loadBuffer("<FSData>" + nested("g", depth, "<!--c-->" + kObject.repeated(1000)) + "</FSData>").ok);
+    ASSERT_TRUE(
+        doc.loadBuffer("<FSData>" + nested("g", depth, "<!--c-->" + kObject.repeated(1000)) + "</FSData>")
+            .ok);
     EXPECT_EQ(removeLocalModel(doc, QStringLiteral("G")), 1000);
     EXPECT_EQ(doc.objectCount(), 0);
     EXPECT_EQ(descendantsNamed(doc.root(), "g").size(), std::size_t(depth));
@@ -152,7 +161,8 @@ TEST_F(Hostile, WideFilesAreFormattedAndKeepTheirLetters)
         const QString text = QStringLiteral("<?xml version=\"1.0\"?><FSData><!--\u3C3E\u013C-->") +
                              QString::fromUtf8(kObject) + QStringLiteral("</FSData>");
         const QByteArray written = QStringEncoder(c.written, QStringConverter::Flag::WriteBom).encode(text);
-        const QByteArray bom = written.left(written.size() - QByteArray(QStringEncoder(c.written).encode(text)).size());
+        const QByteArray bom =
+            written.left(written.size() - QByteArray(QStringEncoder(c.written).encode(text)).size());
         test::writeFile(file(QStringLiteral("wide.xml")), written);
         ASSERT_TRUE(doc.loadFile(file(QStringLiteral("wide.xml"))).ok);
         EXPECT_EQ(doc.form().encoding, c.encoding);
@@ -161,7 +171,8 @@ TEST_F(Hostile, WideFilesAreFormattedAndKeepTheirLetters)
         EXPECT_EQ(again.form().encoding, c.encoding);
         EXPECT_EQ(serializeXml(again.xml()), serializeXml(doc.xml()));
         EXPECT_TRUE(test::readFile(file(QStringLiteral("saved.xml"))).startsWith(bom));
-        const QString saved = QStringDecoder(c.written).decode(test::readFile(file(QStringLiteral("saved.xml"))));
+        const QString saved =
+            QStringDecoder(c.written).decode(test::readFile(file(QStringLiteral("saved.xml"))));
         EXPECT_EQ(saved.count(QStringLiteral("\r\n")), 7) << saved.toStdString();
         EXPECT_TRUE(saved.endsWith(QStringLiteral("</FSData>\r\n")));
     }
@@ -184,8 +195,8 @@ TEST_F(Hostile, ModelInAFolderWithDoubleDashGetsASafeComment)
 // and no other attribute takes the edit.
 TEST_F(Hostile, ScaleBehindSeventyThousandAttributesIsNotWrittenElsewhere)
 {
-    ASSERT_TRUE(doc.loadBuffer("<FSData><SceneryObject lat=\"1\"><LibraryObject" + attributesNamed("a", 70000) +
-                               " scale=\"1.5\"/></SceneryObject></FSData>")
+    ASSERT_TRUE(doc.loadBuffer("<FSData><SceneryObject lat=\"1\"><LibraryObject" +
+                               attributesNamed("a", 70000) + " scale=\"1.5\"/></SceneryObject></FSData>")
                     .ok);
     const QByteArray before = doc.serialized();
     bool shown = false;
@@ -206,8 +217,8 @@ TEST_F(Hostile, OddFileNamesSaveReopenAndRegister)
     test::ScriptedPrompts prompts;
     Session s;
     s.config.createDefaults(QStringLiteral("C:\\FS9"));
-    const char* const names[] = {"with blanks.xml", "quote \"d' name.xml", "h\xc3\xa4ngar \xe6\x9d\xb1.xml", "-leading.xml",
-                                 "--.xml"};
+    const char* const names[] = {"with blanks.xml", "quote \"d' name.xml", "h\xc3\xa4ngar \xe6\x9d\xb1.xml",
+                                 "-leading.xml", "--.xml"};
     for (const char* name : names) {
         const QString path = file(QString::fromUtf8(name));
         SCOPED_TRACE(name);
@@ -246,8 +257,8 @@ TEST_F(Hostile, ARootNamedLikeAnObjectOrModelIsNeitherAndStaysTheOnlyRoot)
 TEST_F(Hostile, DeeplyNestedConfigurationListsAreFound)
 {
     const QString path = file(QStringLiteral("config.xml"));
-    test::writeFile(path, "<Configuration><XMLPath/>" + nested("x", 100000, "<LastFile>c:\\a.xml</LastFile>") +
-                              "</Configuration>");
+    test::writeFile(path, "<Configuration><XMLPath/>" +
+                              nested("x", 100000, "<LastFile>c:\\a.xml</LastFile>") + "</Configuration>");
     ConfigDocument config;
     ASSERT_TRUE(config.load(path).ok);
     RecentFiles recent(config);

@@ -83,7 +83,8 @@ TEST_F(Templates, KindElementPerKey)
         {"fx_beacon.fx", "Effect", "effectName=fx_beacon.fx effectParams="},
         {"FX_BEACON.FX", "LibraryObject", "name=FX_BEACON.FX scale=1.0"},
         {"fueltrigger", "Trigger", "type=REFUEL_REPAIR"},
-        {"rectangular", "GenericBuilding", "scale=1.0 bottomTexture=18 windowTexture=32 topTexture=18 roofTexture=25"},
+        {"rectangular", "GenericBuilding",
+         "scale=1.0 bottomTexture=18 windowTexture=32 topTexture=18 roofTexture=25"},
         {"Rectangular", "LibraryObject", "name=Rectangular scale=1.0"},
     };
     for (const Case& c : cases) {
@@ -110,14 +111,16 @@ TEST_F(Templates, DefaultBuildingShapesInOrder)
     } cases[] = {
         {"rectangular", "RectangularBuilding",
          "roofType=FLAT sizeX=40 sizeZ=40 sizeBottomY=10 textureIndexBottomX=256 textureIndexBottomZ=256 "
-         "sizeWindowY=80 textureIndexWindowX=512 textureIndexWindowY=1024 textureIndexWindowZ=512 sizeTopY=10 "
+         "sizeWindowY=80 textureIndexWindowX=512 textureIndexWindowY=1024 textureIndexWindowZ=512 "
+         "sizeTopY=10 "
          "textureIndexTopX=256 textureIndexTopZ=256 textureIndexRoofX=256 textureIndexRoofZ=256"},
         {"pyramidal", "PyramidalBuilding",
          "sizeX=40 sizeZ=40 sizeBottomY=10 textureIndexBottomX=256 textureIndexBottomZ=256 sizeWindowY=80 "
          "textureIndexWindowX=256 textureIndexWindowY=1024 textureIndexWindowZ=256 sizeTopX=30 sizeTopY=10 "
          "sizeTopZ=30 textureIndexTopX=256 textureIndexTopZ=256 textureIndexRoofX=256 textureIndexRoofZ=256"},
         {"multisided", "MultiSidedBuilding",
-         "buildingSides=12 smoothing=FALSE sizeX=40 sizeZ=40 sizeBottomY=10 textureIndexBottomX=256 sizeWindowY=80 "
+         "buildingSides=12 smoothing=FALSE sizeX=40 sizeZ=40 sizeBottomY=10 textureIndexBottomX=256 "
+         "sizeWindowY=80 "
          "textureIndexWindowX=256 textureIndexWindowY=1024 sizeTopY=10 textureIndexTopX=256 sizeRoofY=0 "
          "textureIndexRoofX=256 textureIndexRoofY=256 textureIndexRoofZ=256"},
     };
@@ -137,7 +140,8 @@ TEST_F(Templates, CommentsNumberObjectsAndInsertBeforeTheSelectedPair)
     EXPECT_EQ(d.indexOf(inserted), 2);
     QStringList order;
     for (pugi::xml_node n = d.root().first_child(); n; n = n.next_sibling())
-        order << (n.type() == pugi::node_comment ? QString::fromUtf8(n.value()) : QString::fromUtf8(n.attribute("lat").value()));
+        order << (n.type() == pugi::node_comment ? QString::fromUtf8(n.value())
+                                                 : QString::fromUtf8(n.attribute("lat").value()));
     EXPECT_EQ(order, QStringList({"Object 1", "1", "Object 2", "2", "Object 4", "4", "Object 3", "3"}));
 }
 
@@ -161,11 +165,12 @@ TEST_F(Templates, InsertBeforeAnObjectWithoutCommentOrInsideAnotherElement)
 
 TEST_F(Templates, SelectedBuildingsBecomeTemplatesOfTheirShapeOnly)
 {
-    ASSERT_TRUE(d.loadBuffer("<FSData><SceneryObject lat=\"1\" heading=\"33\"><GenericBuilding scale=\"2\" "
-                             "bottomTexture=\"7\"><PyramidalBuilding sizeX=\"50\" sizeTopX=\"25\"/></GenericBuilding>"
-                             "</SceneryObject><SceneryObject><GenericBuilding><TowerBuilding/></GenericBuilding>"
-                             "</SceneryObject></FSData>")
-                    .ok);
+    ASSERT_TRUE(
+        d.loadBuffer("<FSData><SceneryObject lat=\"1\" heading=\"33\"><GenericBuilding scale=\"2\" "
+                     "bottomTexture=\"7\"><PyramidalBuilding sizeX=\"50\" sizeTopX=\"25\"/></GenericBuilding>"
+                     "</SceneryObject><SceneryObject><GenericBuilding><TowerBuilding/></GenericBuilding>"
+                     "</SceneryObject></FSData>")
+            .ok);
     slots.remember(d.object(0).child("GenericBuilding"));
     slots.remember(d.object(1).child("GenericBuilding"));
     EXPECT_FALSE(slots.slot(BuildingShape::Rectangular));
@@ -186,7 +191,8 @@ TEST(RoofTypes, SwitchesAddResetAndRemoveTheRoofAttributes)
     PlacementDocument d;
     d.createEmpty();
     BuildingTemplates none;
-    pugi::xml_node b = insertNewObject(d, QStringLiteral("rectangular"), {}, {}, none).first_child().first_child();
+    pugi::xml_node b =
+        insertNewObject(d, QStringLiteral("rectangular"), {}, {}, none).first_child().first_child();
     const QStringList base = names(b);
     struct Step
     {
@@ -195,8 +201,8 @@ TEST(RoofTypes, SwitchesAddResetAndRemoveTheRoofAttributes)
     } steps[] = {
         {"PEAKED", {"sizeRoofY", "textureIndexRoofY"}},
         {"SLANT",
-         {"sizeRoofY", "gableTexture", "textureIndexGableY", "textureIndexGableZ", "faceTexture", "textureIndexFaceX",
-          "textureIndexFaceY"}},
+         {"sizeRoofY", "gableTexture", "textureIndexGableY", "textureIndexGableZ", "faceTexture",
+          "textureIndexFaceX", "textureIndexFaceY"}},
         {"RIDGE", {"sizeRoofY", "gableTexture", "textureIndexGableY", "textureIndexGableZ"}},
         {"FLAT", {}},
     };
@@ -221,14 +227,17 @@ TEST(RoofTypes, SwitchesAddResetAndRemoveTheRoofAttributes)
 TEST(RoofTypes, AnotherRoofTypeChangesNothing)
 {
     PlacementDocument d;
-    ASSERT_TRUE(d.loadBuffer("<FSData><SceneryObject><GenericBuilding><RectangularBuilding roofType=\"PEAKED\" "
-                             "sizeX=\"40\" sizeRoofY=\"99\" faceTexture=\"3\"/></GenericBuilding></SceneryObject>"
-                             "</FSData>")
-                    .ok);
+    ASSERT_TRUE(
+        d.loadBuffer("<FSData><SceneryObject><GenericBuilding><RectangularBuilding roofType=\"PEAKED\" "
+                     "sizeX=\"40\" sizeRoofY=\"99\" faceTexture=\"3\"/></GenericBuilding></SceneryObject>"
+                     "</FSData>")
+            .ok);
     pugi::xml_node b = d.object(0).first_child().first_child();
     for (const char* other : {"DOME", "peaked", ""}) {
         b.attribute("roofType") = other;
         applyRoofType(b);
-        EXPECT_EQ(attributes(b), QStringLiteral("roofType=%1 sizeX=40 sizeRoofY=99 faceTexture=3").arg(QLatin1String(other)));
+        EXPECT_EQ(
+            attributes(b),
+            QStringLiteral("roofType=%1 sizeX=40 sizeRoofY=99 faceTexture=3").arg(QLatin1String(other)));
     }
 }

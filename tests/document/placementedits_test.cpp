@@ -25,7 +25,8 @@ QStringList children(const pugi::xml_node& parent)
         if (c.type() == pugi::node_comment)
             out << QStringLiteral("#") + QString::fromUtf8(c.value());
         else if (c.attribute("lat"))
-            out << QString::fromUtf8(c.name()) + QStringLiteral("@") + QString::fromUtf8(c.attribute("lat").value());
+            out << QString::fromUtf8(c.name()) + QStringLiteral("@") +
+                       QString::fromUtf8(c.attribute("lat").value());
         else
             out << QString::fromUtf8(c.name());
     }
@@ -41,9 +42,12 @@ QStringList names(const std::vector<PropertyRow>& rows)
 }
 
 const char* kSystemFile = "<FSData version=\"9.0\">"
-                          "<!--Object 1--><SceneryObject lat=\"1\" lon=\"1\"><LibraryObject name=\"a\" scale=\"1\"/></SceneryObject>"
-                          "<!--Object 2--><SceneryObject lat=\"2\" lon=\"2\"><LibraryObject name=\"b\" scale=\"1\"/></SceneryObject>"
-                          "<!--Object 3--><SceneryObject lat=\"3\" lon=\"3\"><LibraryObject name=\"c\" scale=\"1\"/></SceneryObject>"
+                          "<!--Object 1--><SceneryObject lat=\"1\" lon=\"1\"><LibraryObject name=\"a\" "
+                          "scale=\"1\"/></SceneryObject>"
+                          "<!--Object 2--><SceneryObject lat=\"2\" lon=\"2\"><LibraryObject name=\"b\" "
+                          "scale=\"1\"/></SceneryObject>"
+                          "<!--Object 3--><SceneryObject lat=\"3\" lon=\"3\"><LibraryObject name=\"c\" "
+                          "scale=\"1\"/></SceneryObject>"
                           "<!--Object definition of m.mdl--><ModelData name=\"m\" sourceFile=\"m.mdl\"/>"
                           "</FSData>";
 } // namespace
@@ -51,17 +55,24 @@ const char* kSystemFile = "<FSData version=\"9.0\">"
 TEST(PropertyRows, RowsAndAddressesPerKind)
 {
     PlacementDocument d;
-    load(d, "<FSData>"
-            "<!--c--><SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
-            "imageComplexity=\"NORMAL\"><NoCrash/><LibraryObject name=\"g\" scale=\"2.5\"/></SceneryObject>"
-            "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
-            "imageComplexity=\"NORMAL\"><Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\" availability=\"YES\"/>"
-            "<Vertex biasX=\"-10\" biasZ=\"-11\"/><Vertex biasX=\"10\" biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"10\"/>"
-            "<Vertex biasX=\"-10\" biasZ=\"12\"/></Trigger></SceneryObject>"
-            "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
-            "imageComplexity=\"NORMAL\"><GenericBuilding scale=\"1\" bottomTexture=\"1\" windowTexture=\"2\" "
-            "topTexture=\"3\" roofTexture=\"4\"><PyramidalBuilding sizeX=\"40\" sizeTopX=\"25\"/></GenericBuilding>"
-            "</SceneryObject></FSData>");
+    load(
+        d,
+        "<FSData>"
+        "<!--c--><SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
+        "altitudeIsAgl=\"TRUE\" "
+        "imageComplexity=\"NORMAL\"><NoCrash/><LibraryObject name=\"g\" scale=\"2.5\"/></SceneryObject>"
+        "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
+        "altitudeIsAgl=\"TRUE\" "
+        "imageComplexity=\"NORMAL\"><Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\" availability=\"YES\"/>"
+        "<Vertex biasX=\"-10\" biasZ=\"-11\"/><Vertex biasX=\"10\" biasZ=\"-10\"/><Vertex biasX=\"10\" "
+        "biasZ=\"10\"/>"
+        "<Vertex biasX=\"-10\" biasZ=\"12\"/></Trigger></SceneryObject>"
+        "<SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
+        "altitudeIsAgl=\"TRUE\" "
+        "imageComplexity=\"NORMAL\"><GenericBuilding scale=\"1\" bottomTexture=\"1\" windowTexture=\"2\" "
+        "topTexture=\"3\" roofTexture=\"4\"><PyramidalBuilding sizeX=\"40\" "
+        "sizeTopX=\"25\"/></GenericBuilding>"
+        "</SceneryObject></FSData>");
 
     const std::vector<PropertyRow> lib = propertyRows(d.object(0));
     ASSERT_EQ(lib.size(), 10u);
@@ -101,7 +112,8 @@ TEST(PropertyRows, IncompleteObjectsShowWhatExistsAndWriteNothingElse)
     wide += "/></GenericBuilding></SceneryObject>"
             "<SceneryObject lat=\"5\" lon=\"6\"><LibraryObject name=\"g\"/></SceneryObject>"
             "<SceneryObject><Effect/></SceneryObject>"
-            "<SceneryObject><Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\"/></Trigger></SceneryObject></FSData>";
+            "<SceneryObject><Trigger type=\"REFUEL_REPAIR\"><Fuel "
+            "type=\"100\"/></Trigger></SceneryObject></FSData>";
     ASSERT_TRUE(d.loadBuffer(wide).ok);
 
     EXPECT_EQ(propertyRows(d.object(0)).size(), size_t(kPropertyRowLimit));
@@ -126,16 +138,17 @@ TEST(PropertyRows, IncompleteObjectsShowWhatExistsAndWriteNothingElse)
 TEST(WriteProperty, CommentsAreCreatedOnlyAsCommentNodes)
 {
     PlacementDocument d;
-    load(d, "<FSData><SceneryObject lat=\"1\"/><ExclusionRectangle latitudeMinimum=\"3\"/><SceneryObject lat=\"2\"/>"
+    load(d, "<FSData><SceneryObject lat=\"1\"/><ExclusionRectangle latitudeMinimum=\"3\"/><SceneryObject "
+            "lat=\"2\"/>"
             "<!--old--><SceneryObject lat=\"3\"/></FSData>");
     const PropertyAddress comment{-2, -1};
     EXPECT_FALSE(writeProperty(d.object(0), comment, QString()));
-    EXPECT_EQ(children(d.root()), QStringList({"SceneryObject@1", "ExclusionRectangle", "SceneryObject@2", "#old",
-                                               "SceneryObject@3"}));
+    EXPECT_EQ(children(d.root()), QStringList({"SceneryObject@1", "ExclusionRectangle", "SceneryObject@2",
+                                               "#old", "SceneryObject@3"}));
     ASSERT_TRUE(writeProperty(d.object(1), comment, QStringLiteral("new")));
     ASSERT_TRUE(writeProperty(d.object(2), comment, QStringLiteral("a--b-")));
-    EXPECT_EQ(children(d.root()), QStringList({"SceneryObject@1", "ExclusionRectangle", "#new", "SceneryObject@2",
-                                               "#a- -b- ", "SceneryObject@3"}));
+    EXPECT_EQ(children(d.root()), QStringList({"SceneryObject@1", "ExclusionRectangle", "#new",
+                                               "SceneryObject@2", "#a- -b- ", "SceneryObject@3"}));
     EXPECT_STREQ(d.root().child("ExclusionRectangle").attribute("latitudeMinimum").value(), "3");
     // What was written reads back as well-formed XML.
     PlacementDocument again;
@@ -155,17 +168,23 @@ TEST(ObjectPairs, SwapsCarryOnlyTheObjectAndItsComment)
         int upper;
         QStringList after;
     } cases[] = {
-        {"system file", kSystemFile, 0,
+        {"system file",
+         kSystemFile,
+         0,
          {"#Object 2", "SceneryObject@2", "#Object 1", "SceneryObject@1", "#Object 3", "SceneryObject@3",
           "#Object definition of m.mdl", "ModelData"}},
-        {"last two before a model", kSystemFile, 1,
+        {"last two before a model",
+         kSystemFile,
+         1,
          {"#Object 1", "SceneryObject@1", "#Object 3", "SceneryObject@3", "#Object 2", "SceneryObject@2",
           "#Object definition of m.mdl", "ModelData"}},
         {"no comments",
-         "<FSData><SceneryObject lat=\"1\"/><SceneryObject lat=\"2\"/><SceneryObject lat=\"3\"/></FSData>", 1,
+         "<FSData><SceneryObject lat=\"1\"/><SceneryObject lat=\"2\"/><SceneryObject lat=\"3\"/></FSData>",
+         1,
          {"SceneryObject@1", "SceneryObject@3", "SceneryObject@2"}},
         {"element between",
-         "<FSData><!--a--><SceneryObject lat=\"1\"/><ExclusionRectangle/><SceneryObject lat=\"2\"/></FSData>", 0,
+         "<FSData><!--a--><SceneryObject lat=\"1\"/><ExclusionRectangle/><SceneryObject lat=\"2\"/></FSData>",
+         0,
          {"SceneryObject@2", "ExclusionRectangle", "#a", "SceneryObject@1"}},
     };
     for (const Case& c : cases) {
@@ -199,7 +218,9 @@ TEST(ObjectPairs, NestedObjectsStayInTheirOwnParents)
 TEST(ObjectPairs, RemoveTakesOnlyACommentNode)
 {
     PlacementDocument d;
-    load(d, "<FSData><ExclusionRectangle/><SceneryObject lat=\"1\"/><!--2--><SceneryObject lat=\"2\"/></FSData>");
+    load(
+        d,
+        "<FSData><ExclusionRectangle/><SceneryObject lat=\"1\"/><!--2--><SceneryObject lat=\"2\"/></FSData>");
     removeObjectPair(d.object(0));
     removeObjectPair(d.object(1));
     d.structureChanged();

@@ -22,7 +22,10 @@ struct Undo : ::testing::Test
     test::ScriptedPrompts prompts;
     PlacementDocument doc;
     UndoHistory undo{doc};
-    Undo() { EXPECT_TRUE(doc.loadBuffer("<FSData v=\"0\"><!--Object 1--><SceneryObject lat=\"1\"/></FSData>").ok); }
+    Undo()
+    {
+        EXPECT_TRUE(doc.loadBuffer("<FSData v=\"0\"><!--Object 1--><SceneryObject lat=\"1\"/></FSData>").ok);
+    }
 
     QByteArray state() const { return doc.serialized(); }
     // A recorded change: the snapshot first, then the edit.
@@ -172,9 +175,10 @@ TEST_F(Undo, TextASingleByteFileCannotHoldSurvivesTheUndoOfALaterChange)
     const QByteArray typed = "Caf\xc3\xa9 \xe2\x82\xac";
     for (const bool inRun : {false, true}) {
         undo.reset();
-        ASSERT_TRUE(doc.loadBuffer("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><FSData v=\"0\"><!--Caf\xe9-->"
-                                   "<SceneryObject lat=\"1\"/></FSData>")
-                        .ok);
+        ASSERT_TRUE(
+            doc.loadBuffer("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><FSData v=\"0\"><!--Caf\xe9-->"
+                           "<SceneryObject lat=\"1\"/></FSData>")
+                .ok);
         change(UndoChangeParameter, "1");
         doc.root().first_child().set_value(typed.constData());
         doc.object(0).attribute("lat") = typed.constData();
@@ -201,8 +205,9 @@ TEST_F(Undo, TextASingleByteFileCannotHoldSurvivesTheUndoOfALaterChange)
 
 TEST_F(Undo, AWideFileIsRestoredInItsOwnEncoding)
 {
-    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><FSData v=\"0\"><!--Łódź €-->"
-                                       "<SceneryObject lat=\"1\"/></FSData>");
+    const QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><FSData v=\"0\"><!--Łódź €-->"
+                       "<SceneryObject lat=\"1\"/></FSData>");
     QByteArray wide("\xFF\xFE", 2);
     for (QChar c : xml)
         wide += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
@@ -213,5 +218,6 @@ TEST_F(Undo, AWideFileIsRestoredInItsOwnEncoding)
     EXPECT_EQ(doc.form().encoding, pugi::encoding_utf16_le);
     EXPECT_TRUE(doc.form().byteOrderMark);
     EXPECT_EQ(state(), opened);
-    EXPECT_STREQ(doc.root().first_child().value(), "\xc5\x81\xc3\xb3""d\xc5\xba \xe2\x82\xac");
+    EXPECT_STREQ(doc.root().first_child().value(), "\xc5\x81\xc3\xb3"
+                                                   "d\xc5\xba \xe2\x82\xac");
 }

@@ -11,8 +11,14 @@ using namespace hx;
 
 namespace {
 
-void put(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
-void put16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
+void put(QByteArray& b, int at, quint32 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
+void put16(QByteArray& b, int at, quint16 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
 
 // A bitmap file written field by field: 14-byte file header, 40-byte info
 // header, then `tables` (palette or bit masks), `gap` spare bytes and the pixels.
@@ -68,7 +74,10 @@ constexpr quint32 kBitFields = 3;
 constexpr quint32 kDxt1 = 0x31545844, kDxt3 = 0x33545844, kDxt5 = 0x35545844;
 
 // A DXT1 colour block of one 565 colour throughout.
-QByteArray solidDxt1(quint16 colour) { return words16({colour, 0, 0, 0}); }
+QByteArray solidDxt1(quint16 colour)
+{
+    return words16({colour, 0, 0, 0});
+}
 
 struct Bgr
 {
@@ -96,28 +105,63 @@ TEST(BitmapDecoder, PlainFormatsGiveKnownPixels)
         QByteArray file;
         Bgr grey;
     };
-    const QByteArray palette = QByteArray("\0\0\xFF\0" "\0\xFF\0\0" "\xFF\0\0\0" "\x80\x80\x80\0", 16);
+    const QByteArray palette = QByteArray("\0\0\xFF\0"
+                                          "\0\xFF\0\0"
+                                          "\xFF\0\0\0"
+                                          "\x80\x80\x80\0",
+                                          16);
     const Case cases[] = {
-        {"24-bit", bitmapFile(2, 2, 24, 0, {}, QByteArray("\0\0\xFF" "\0\xFF\0" "\0\0" "\xFF\0\0" "\x80\x80\x80" "\0\0", 16)),
+        {"24-bit",
+         bitmapFile(2, 2, 24, 0, {},
+                    QByteArray("\0\0\xFF"
+                               "\0\xFF\0"
+                               "\0\0"
+                               "\xFF\0\0"
+                               "\x80\x80\x80"
+                               "\0\0",
+                               16)),
          {128, 128, 128}},
-        {"8-bit palette", bitmapFile(2, 2, 8, 0, palette, QByteArray("\0\1\0\0\2\3\0\0", 8), 0, 4), {128, 128, 128}},
-        {"4-bit palette", bitmapFile(2, 2, 4, 0, palette, QByteArray("\x01\0\0\0\x23\0\0\0", 8), 0, 4), {128, 128, 128}},
-        {"16-bit 565", bitmapFile(2, 2, 16, kBitFields, masks(0xF800, 0x07E0, 0x001F),
-                                  words16({0xF800, 0x07E0, 0x001F, 0x8410})), {132, 130, 132}},
-        {"16-bit 1555", bitmapFile(2, 2, 16, kBitFields, masks(0x7C00, 0x03E0, 0x001F),
-                                   words16({0xFC00, 0x83E0, 0x801F, 0x4210})), {132, 132, 132}},
-        {"16-bit 4444", bitmapFile(2, 2, 16, kBitFields, masks(0x0F00, 0x00F0, 0x000F),
-                                   words16({0xFF00, 0xF0F0, 0xF00F, 0x0888})), {136, 136, 136}},
-        {"16-bit plain 555", bitmapFile(2, 2, 16, 0, {}, words16({0x7C00, 0x03E0, 0x001F, 0x4210})), {132, 132, 132}},
-        {"32-bit", bitmapFile(2, 2, 32, 0, {}, QByteArray("\0\0\xFF\0" "\0\xFF\0\0" "\xFF\0\0\0" "\x80\x80\x80\0", 16)),
+        {"8-bit palette",
+         bitmapFile(2, 2, 8, 0, palette, QByteArray("\0\1\0\0\2\3\0\0", 8), 0, 4),
+         {128, 128, 128}},
+        {"4-bit palette",
+         bitmapFile(2, 2, 4, 0, palette, QByteArray("\x01\0\0\0\x23\0\0\0", 8), 0, 4),
+         {128, 128, 128}},
+        {"16-bit 565",
+         bitmapFile(2, 2, 16, kBitFields, masks(0xF800, 0x07E0, 0x001F),
+                    words16({0xF800, 0x07E0, 0x001F, 0x8410})),
+         {132, 130, 132}},
+        {"16-bit 1555",
+         bitmapFile(2, 2, 16, kBitFields, masks(0x7C00, 0x03E0, 0x001F),
+                    words16({0xFC00, 0x83E0, 0x801F, 0x4210})),
+         {132, 132, 132}},
+        {"16-bit 4444",
+         bitmapFile(2, 2, 16, kBitFields, masks(0x0F00, 0x00F0, 0x000F),
+                    words16({0xFF00, 0xF0F0, 0xF00F, 0x0888})),
+         {136, 136, 136}},
+        {"16-bit plain 555",
+         bitmapFile(2, 2, 16, 0, {}, words16({0x7C00, 0x03E0, 0x001F, 0x4210})),
+         {132, 132, 132}},
+        {"32-bit",
+         bitmapFile(2, 2, 32, 0, {},
+                    QByteArray("\0\0\xFF\0"
+                               "\0\xFF\0\0"
+                               "\xFF\0\0\0"
+                               "\x80\x80\x80\0",
+                               16)),
          {128, 128, 128}},
         // As some simulator tools write them: masks in the upper half, an FS70 block before the tables.
-        {"16-bit 565, masks high", bitmapFile(2, 2, 16, kBitFields, masks(0xF8000000u, 0x07E00000u, 0x001F0000u),
-                                              words16({0xF800, 0x07E0, 0x001F, 0x8410})), {132, 130, 132}},
-        {"8-bit after FS70", bitmapFile(2, 2, 8, 0, fs70Block() + palette, QByteArray("\0\1\0\0\2\3\0\0", 8), 0, 4),
+        {"16-bit 565, masks high",
+         bitmapFile(2, 2, 16, kBitFields, masks(0xF8000000u, 0x07E00000u, 0x001F0000u),
+                    words16({0xF800, 0x07E0, 0x001F, 0x8410})),
+         {132, 130, 132}},
+        {"8-bit after FS70",
+         bitmapFile(2, 2, 8, 0, fs70Block() + palette, QByteArray("\0\1\0\0\2\3\0\0", 8), 0, 4),
          {128, 128, 128}},
-        {"16-bit 565 after FS70", bitmapFile(2, 2, 16, kBitFields, fs70Block() + masks(0xF800, 0x07E0, 0x001F),
-                                             words16({0xF800, 0x07E0, 0x001F, 0x8410})), {132, 130, 132}},
+        {"16-bit 565 after FS70",
+         bitmapFile(2, 2, 16, kBitFields, fs70Block() + masks(0xF800, 0x07E0, 0x001F),
+                    words16({0xF800, 0x07E0, 0x001F, 0x8410})),
+         {132, 130, 132}},
     };
     for (const Case& c : cases) {
         QString problem;
@@ -136,7 +180,10 @@ TEST(BitmapDecoder, PlainFormatsGiveKnownPixels)
 TEST(BitmapDecoder, TopDownRowsComeOutBottomFirst)
 {
     // A negative height stores the top row first.
-    const QByteArray file = bitmapFile(1, -2, 24, 0, {}, QByteArray("\xFF\0\0\0" "\0\0\xFF\0", 8));
+    const QByteArray file = bitmapFile(1, -2, 24, 0, {},
+                                       QByteArray("\xFF\0\0\0"
+                                                  "\0\0\xFF\0",
+                                                  8));
     const DecodedBitmap bitmap = decodeTextureBitmap(file);
     expectPixel(bitmap, 0, 0, {0, 0, 255}, "bottom");
     expectPixel(bitmap, 0, 1, {255, 0, 0}, "top");
@@ -158,8 +205,8 @@ TEST(BitmapDecoder, CompressedBitmapsTakeTheFirstLevel)
         }
     }
     // Blocks go left to right, then down; edge blocks of a 6 by 6 image are cut.
-    const DecodedBitmap cut = decodeTextureBitmap(
-        bitmapFile(6, 6, 32, kDxt1, {}, solidDxt1(0xF800) + solidDxt1(0x07E0) + solidDxt1(0x001F) + solidDxt1(0xFFFF)));
+    const DecodedBitmap cut = decodeTextureBitmap(bitmapFile(
+        6, 6, 32, kDxt1, {}, solidDxt1(0xF800) + solidDxt1(0x07E0) + solidDxt1(0x001F) + solidDxt1(0xFFFF)));
     ASSERT_EQ(cut.width, 6);
     expectPixel(cut, 0, 5, {0, 0, 255}, "top left");
     expectPixel(cut, 5, 5, {0, 255, 0}, "top right");
@@ -203,11 +250,18 @@ TEST(BitmapDecoder, DamagedFilesAreRefused)
         {"height 0", patched(22, 0)},
         {"height 70000", patched(22, 70000)},
         {"run-length compression", patched(30, 1)},
-        {"7 bits per pixel", [&] { QByteArray b = good; put16(b, 28, 7); return b; }()},
-        {"palette of 300 colours", bitmapFile(2, 2, 8, 0, QByteArray(1200, '\0'), QByteArray(8, '\0'), 0, 300)},
+        {"7 bits per pixel",
+         [&] {
+             QByteArray b = good;
+             put16(b, 28, 7);
+             return b;
+         }()},
+        {"palette of 300 colours",
+         bitmapFile(2, 2, 8, 0, QByteArray(1200, '\0'), QByteArray(8, '\0'), 0, 300)},
         {"palette missing", bitmapFile(2, 2, 8, 0, {}, QByteArray(8, '\0'), 0, 4)},
         {"bit fields missing", bitmapFile(2, 2, 16, kBitFields, {}, QByteArray(2, '\0'))},
-        {"compressed level cut short", bitmapFile(8, 8, 32, kDxt1, {}, solidDxt1(0xF800) + solidDxt1(0xF800))},
+        {"compressed level cut short",
+         bitmapFile(8, 8, 32, kDxt1, {}, solidDxt1(0xF800) + solidDxt1(0xF800))},
         {"compressed 70000 wide", bitmapFile(70000, 4, 32, kDxt1, {}, solidDxt1(0xF800))},
     };
     for (const Case& c : cases) {

@@ -52,12 +52,24 @@ std::vector<Face> facesOf(const RecordingSink& sink)
     for (const SinkCommand& c : sink.commands()) {
         const auto& v = c.values;
         switch (c.kind) {
-        case SinkCommand::Colour: std::copy_n(v.begin(), 3, current.colour); break;
-        case SinkCommand::Texture: current.family = c.family, current.slot = c.slot; break;
-        case SinkCommand::Begin: current.vertices.clear(); break;
-        case SinkCommand::Normal: std::copy_n(v.begin(), 3, current.normal); break;
-        case SinkCommand::Vertex: current.vertices.push_back({v[0], v[1], v[2], v[3], v[4]}); break;
-        case SinkCommand::End: faces.push_back(current); break;
+        case SinkCommand::Colour:
+            std::copy_n(v.begin(), 3, current.colour);
+            break;
+        case SinkCommand::Texture:
+            current.family = c.family, current.slot = c.slot;
+            break;
+        case SinkCommand::Begin:
+            current.vertices.clear();
+            break;
+        case SinkCommand::Normal:
+            std::copy_n(v.begin(), 3, current.normal);
+            break;
+        case SinkCommand::Vertex:
+            current.vertices.push_back({v[0], v[1], v[2], v[3], v[4]});
+            break;
+        case SinkCommand::End:
+            faces.push_back(current);
+            break;
         }
     }
     return faces;
@@ -86,7 +98,10 @@ struct Drawn : ::testing::Test
         for (const auto& [name, value] : attributes)
             set(name, value);
     }
-    void setBuilding(const char* name, const char* value) { doc.first_child().attribute(name).set_value(value); }
+    void setBuilding(const char* name, const char* value)
+    {
+        doc.first_child().attribute(name).set_value(value);
+    }
     std::vector<Face> draw()
     {
         sink.clear();
@@ -373,7 +388,10 @@ TEST_F(Drawn, SideDependentTextureChoices)
     }
 
     load(kRectangular);
-    set({{"roofType", "PEAKED"}, {"sizeRoofY", "20"}, {"textureIndexRoofX", "512"}, {"textureIndexRoofY", "256"},
+    set({{"roofType", "PEAKED"},
+         {"sizeRoofY", "20"},
+         {"textureIndexRoofX", "512"},
+         {"textureIndexRoofY", "256"},
          {"textureIndexRoofZ", "128"}});
     faces = draw();
     ASSERT_EQ(faces.size(), 16u);
@@ -381,13 +399,17 @@ TEST_F(Drawn, SideDependentTextureChoices)
     expectVertex(faces[12].vertices[0], {0, 0, 20, 20, 100}, "edge 3 start");
     expectVertex(faces[12].vertices[1], {2, 0, -20, 20, 100}, "edge 3 end");
     expectVertex(faces[12].vertices[2], {1, 1, 0, 0, 120}, "edge 3 apex");
-    expectNormal(faces[12], 0, -1 / std::sqrt(5.0f), -2 / std::sqrt(5.0f)); // from the top wall layer, 90 to 100
+    expectNormal(faces[12], 0, -1 / std::sqrt(5.0f),
+                 -2 / std::sqrt(5.0f)); // from the top wall layer, 90 to 100
     expectVertex(faces[13].vertices[1], {0.5f, 0, -20, -20, 100}, "edge 2 end");
     expectVertex(faces[13].vertices[2], {0.25f, 1, 0, 0, 120}, "edge 2 apex");
 
     load(kRectangular);
     setBuilding("roofTexture", "2");
-    set({{"roofType", "RIDGE"}, {"sizeRoofY", "20"}, {"gableTexture", "9"}, {"textureIndexGableY", "256"},
+    set({{"roofType", "RIDGE"},
+         {"sizeRoofY", "20"},
+         {"gableTexture", "9"},
+         {"textureIndexGableY", "256"},
          {"textureIndexGableZ", "256"}});
     faces = draw();
     ASSERT_EQ(faces.size(), 16u);
@@ -499,8 +521,8 @@ TEST(PreviewFrames, BrokenBuildingsDrawNothingAndRecover)
     };
     auto gabled = [&](const char* roofType, const char* attribute, const char* value) {
         return Edit([=](pugi::xml_node building, pugi::xml_node shape) {
-            for (const char* name : {"textureIndexGableY", "textureIndexGableZ", "textureIndexFaceX", "textureIndexFaceY",
-                                     "gableTexture", "faceTexture"})
+            for (const char* name : {"textureIndexGableY", "textureIndexGableZ", "textureIndexFaceX",
+                                     "textureIndexFaceY", "gableTexture", "faceTexture"})
                 set(name, "18")(building, shape);
             set("roofType", roofType)(building, shape);
             set("sizeRoofY", "20")(building, shape);
@@ -514,7 +536,8 @@ TEST(PreviewFrames, BrokenBuildingsDrawNothingAndRecover)
         Edit edit;
     };
     const Case cases[] = {
-        {kRectangular, "sizeX", [](pugi::xml_node, pugi::xml_node shape) { shape.remove_attribute("sizeX"); }},
+        {kRectangular, "sizeX",
+         [](pugi::xml_node, pugi::xml_node shape) { shape.remove_attribute("sizeX"); }},
         {kRectangular, "sizeWindowY", set("sizeWindowY", "abc")},
         {kRectangular, "height",
          [&](pugi::xml_node b, pugi::xml_node s) {

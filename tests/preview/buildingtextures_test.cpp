@@ -54,7 +54,8 @@ TEST(BuildingTextures, UnreadableFilesLeaveEmptySlotsAndAreListed)
     QTemporaryDir sim;
     const QString folder = sim.filePath(QStringLiteral("texture"));
     QDir().mkpath(folder);
-    QFile::copy(QStringLiteral(HX_BINARY_DIR "/demo-sim/texture/roof1.bmp"), folder + QStringLiteral("/roof1.bmp"));
+    QFile::copy(QStringLiteral(HX_BINARY_DIR "/demo-sim/texture/roof1.bmp"),
+                folder + QStringLiteral("/roof1.bmp"));
     test::writeFile(folder + QStringLiteral("/roof2.bmp"), "BM not really a bitmap");
     ConfigDocument config;
     config.createDefaults(sim.path());
@@ -64,7 +65,8 @@ TEST(BuildingTextures, UnreadableFilesLeaveEmptySlotsAndAreListed)
     EXPECT_EQ(textures.slot(TextureFamily::BottomTop, 0), nullptr);
     ASSERT_EQ(textures.unreadable.size(), 153);
     EXPECT_TRUE(textures.unreadable.first().endsWith(QStringLiteral("br_apt1_2.bmp")));
-    EXPECT_TRUE(textures.unreadable.contains(QDir::toNativeSeparators(folder + QStringLiteral("/roof2.bmp"))));
+    EXPECT_TRUE(
+        textures.unreadable.contains(QDir::toNativeSeparators(folder + QStringLiteral("/roof2.bmp"))));
     const QString message = unreadableTexturesMessage(textures);
     EXPECT_EQ(message.count(u'\n'), 2 + 152);
     EXPECT_TRUE(message.contains(textures.unreadable.last()));

@@ -18,10 +18,19 @@ inline int countPixels(const QImage& image, const std::function<bool(QColor)>& t
     return n;
 }
 
-inline bool isWhite(QColor c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
-inline bool isRed(QColor c) { return c.red() > 120 && c.green() < 40 && c.blue() < 40; }
+inline bool isWhite(QColor c)
+{
+    return c.red() > 245 && c.green() > 245 && c.blue() > 245;
+}
+inline bool isRed(QColor c)
+{
+    return c.red() > 120 && c.green() < 40 && c.blue() < 40;
+}
 // The glass of the demo window textures.
-inline bool isGlass(QColor c) { return c.blue() > c.red() + 25 && c.blue() > c.green() + 15; }
+inline bool isGlass(QColor c)
+{
+    return c.blue() > c.red() + 25 && c.blue() > c.green() + 15;
+}
 
 inline int differingPixels(const QImage& a, const QImage& b)
 {
@@ -37,11 +46,11 @@ inline int differingPixels(const QImage& a, const QImage& b)
 } // namespace hx::test
 
 // In CI the GL tests must run; elsewhere a display without GL skips them.
-#define HX_REQUIRE_GL(ready)                                                                                           \
-    do {                                                                                                               \
-        if (!(ready)) {                                                                                                \
-            if (qEnvironmentVariableIsSet("CI"))                                                                       \
-                FAIL() << "no GL 1.1 context on this display";                                                         \
-            GTEST_SKIP() << "no GL 1.1 context on this display";                                                       \
-        }                                                                                                              \
+#define HX_REQUIRE_GL(ready)                                                                                 \
+    do {                                                                                                     \
+        if (!(ready)) {                                                                                      \
+            if (qEnvironmentVariableIsSet("CI"))                                                             \
+                FAIL() << "no GL 1.1 context on this display";                                               \
+            GTEST_SKIP() << "no GL 1.1 context on this display";                                             \
+        }                                                                                                    \
     } while (false)

@@ -8,16 +8,24 @@
 using namespace hx;
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 TEST(PropertySchema, DescriptionsKeepTheirExactText)
 {
-    const struct { const char* name; const char* description; } cases[] = {
+    const struct
+    {
+        const char* name;
+        const char* description;
+    } cases[] = {
         {"lat", "Latitude of object "},
         {"lon", "Longitude of object"},
-        {"scale", "Scale value for object that represents the number of meters per unit.  Set to 1.0 for the object "
-                  "to be modeled in meters."},
+        {"scale",
+         "Scale value for object that represents the number of meters per unit.  Set to 1.0 for the object "
+         "to be modeled in meters."},
         {"sizeBottomY", "Height of the \u2018bottom\u2019 layer in meters."},
         {"sizeWindowY", "Height of the \u2018Window\u2019 layer in meters"},
         {"sizeZ", "Size of base along longitundinal axis"},
@@ -39,14 +47,27 @@ TEST(PropertySchema, DescriptionsKeepTheirExactText)
 
 TEST(PropertySchema, EditorKindChoicesAndRangePerName)
 {
-    const struct { const char* name; EditorKind kind; QStringList choices; int min; int max; } cases[] = {
-        {"imageComplexity", EditorKind::ComboBox,
-         {"VERY_SPARSE", "SPARSE", "NORMAL", "DENSE", "VERY_DENSE", "EXTREMELY_DENSE"}, 0, 0},
+    const struct
+    {
+        const char* name;
+        EditorKind kind;
+        QStringList choices;
+        int min;
+        int max;
+    } cases[] = {
+        {"imageComplexity",
+         EditorKind::ComboBox,
+         {"VERY_SPARSE", "SPARSE", "NORMAL", "DENSE", "VERY_DENSE", "EXTREMELY_DENSE"},
+         0,
+         0},
         {"smoothing", EditorKind::ComboBox, {"TRUE", "FALSE"}, 0, 0},
         {"altitudeIsAgl", EditorKind::ComboBox, {"TRUE", "FALSE"}, 0, 0},
         {"availability", EditorKind::ComboBox, {"YES", "NO", "UNKNOWN", "PRIOR_REQUEST"}, 0, 0},
-        {"type", EditorKind::ComboBox,
-         {"73", "87", "100", "130", "145", "MOGAS", "JET", "JETA", "JETA1", "JETAP", "JETB", "JET4", "JET5"}, 0, 0},
+        {"type",
+         EditorKind::ComboBox,
+         {"73", "87", "100", "130", "145", "MOGAS", "JET", "JETA", "JETA1", "JETAP", "JETB", "JET4", "JET5"},
+         0,
+         0},
         {"roofType", EditorKind::ComboBox, {"FLAT", "PEAKED", "RIDGE", "SLANT"}, 0, 0},
         {"topTexture", EditorKind::SpinBox, {}, 0, 85},
         {"bottomTexture", EditorKind::SpinBox, {}, 0, 85},
@@ -73,16 +94,31 @@ TEST(PropertySchema, EditorKindChoicesAndRangePerName)
 
 TEST(PropertySchema, TypedCharactersKeptOrDroppedPerName)
 {
-    const struct { const char* name; int character; bool kept; } cases[] = {
-        {"scale", '5', true}, {"scale", 'x', false}, {"scale", '.', true}, {"scale", kBackspace, true},
-        {"lat", '-', true}, {"lat", ',', true}, {"lat", ' ', true}, {"lat", 'e', false}, {"lat", '+', false},
-        {"heading", '.', true}, {"pitch", '-', true}, {"bank", ',', true}, {"lon", 'w', false}, {"lon", 'r', false},
-        {"alt", 'F', true}, {"alt", 'M', true}, {"alt", 'f', false}, {"alt", 'm', false}, {"alt", ',', false},
-        {"alt", ' ', false}, {"alt", '-', true}, {"alt", '.', true},
-        {"effectParams", 'q', true}, {"comment", 'Z', true}, {"comment", 0x00e9, true},
-        {"sizeX", '7', true}, {"sizeX", '.', false}, {"sizeX", '-', false}, {"sizeX", kBackspace, true},
-        {"roofType", 'P', false}, {"type", '1', true}, {"buildingSides", 'a', false}, {"vertex1x", '-', false},
-        {"unknownName", '9', true}, {"unknownName", 'a', false}, {"lat", kTab, false}, {"sizeX", kEnter, false},
+    const struct
+    {
+        const char* name;
+        int character;
+        bool kept;
+    } cases[] = {
+        {"scale", '5', true},        {"scale", 'x', false},
+        {"scale", '.', true},        {"scale", kBackspace, true},
+        {"lat", '-', true},          {"lat", ',', true},
+        {"lat", ' ', true},          {"lat", 'e', false},
+        {"lat", '+', false},         {"heading", '.', true},
+        {"pitch", '-', true},        {"bank", ',', true},
+        {"lon", 'w', false},         {"lon", 'r', false},
+        {"alt", 'F', true},          {"alt", 'M', true},
+        {"alt", 'f', false},         {"alt", 'm', false},
+        {"alt", ',', false},         {"alt", ' ', false},
+        {"alt", '-', true},          {"alt", '.', true},
+        {"effectParams", 'q', true}, {"comment", 'Z', true},
+        {"comment", 0x00e9, true},   {"sizeX", '7', true},
+        {"sizeX", '.', false},       {"sizeX", '-', false},
+        {"sizeX", kBackspace, true}, {"roofType", 'P', false},
+        {"type", '1', true},         {"buildingSides", 'a', false},
+        {"vertex1x", '-', false},    {"unknownName", '9', true},
+        {"unknownName", 'a', false}, {"lat", kTab, false},
+        {"sizeX", kEnter, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(filterPropertyKey(q(c.name), c.character), c.kept ? c.character : 0)
@@ -91,7 +127,15 @@ TEST(PropertySchema, TypedCharactersKeptOrDroppedPerName)
 
 TEST(PropertySchema, LayoutPerDockStateAndItsLimits)
 {
-    const struct { int state; int w; int h; bool placed; QRect grid; QRect label; } cases[] = {
+    const struct
+    {
+        int state;
+        int w;
+        int h;
+        bool placed;
+        QRect grid;
+        QRect label;
+    } cases[] = {
         {0, 3000, 5000, true, {0, 0, 2850, 4300}, {0, 4300, 2850, 500}},
         {1, 3000, 5000, true, {400, 100, 2500, 4300}, {400, 4400, 2500, 500}},
         {2, 3000, 5000, true, {400, 100, 2500, 4300}, {400, 4400, 2500, 500}},

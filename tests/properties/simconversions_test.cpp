@@ -95,7 +95,8 @@ TEST(SimConversions, LongitudeOutsideRangeIsWrappedBeforeEncoding)
         double given;
         double same;
     } cases[] = {
-        {180.0, -180.0}, {190.0, -170.0}, {-190.0, 170.0}, {540.0, -180.0}, {-540.0, -180.0}, {360.0 + 4.5, 4.5},
+        {180.0, -180.0}, {190.0, -170.0},  {-190.0, 170.0},
+        {540.0, -180.0}, {-540.0, -180.0}, {360.0 + 4.5, 4.5},
     };
     for (const Case& c : cases) {
         const std::optional<qint64> raw = rawFromDegrees(kSimLongitude, c.given);
@@ -133,8 +134,14 @@ TEST(SimConversions, BytesRoundTripWithSignForEachSize)
         int size;
         qint64 back;
     } cases[] = {
-        {7, 2, 7}, {-2, 2, -2}, {0x12345, 2, 0x2345}, {-1073741824, 4, -1073741824},
-        {3221225472, 4, -1073741824}, {4294967296, 4, 0}, {kMin64, 8, kMin64}, {-1, 8, -1},
+        {7, 2, 7},
+        {-2, 2, -2},
+        {0x12345, 2, 0x2345},
+        {-1073741824, 4, -1073741824},
+        {3221225472, 4, -1073741824},
+        {4294967296, 4, 0},
+        {kMin64, 8, kMin64},
+        {-1, 8, -1},
     };
     for (const Case& c : cases) {
         const std::vector<unsigned char> bytes = bytesOf(c.raw, c.size);

@@ -19,7 +19,10 @@
 using namespace hx;
 
 namespace {
-WebSocketSimLink linkTo(const QString& address) { return WebSocketSimLink([address] { return address; }); }
+WebSocketSimLink linkTo(const QString& address)
+{
+    return WebSocketSimLink([address] { return address; });
+}
 
 qint64 readRaw(SimPosition& link, int offset, int size)
 {
@@ -33,7 +36,7 @@ qint64 readRaw(SimPosition& link, int offset, int size)
 // the text the test gives (or a binary message).
 class ScriptedServer : public QObject
 {
-public:
+  public:
     ScriptedServer() : m_server(QStringLiteral("scripted"), QWebSocketServer::NonSecureMode)
     {
         m_server.setSupportedSubprotocols({QStringLiteral("fsuipc")});
@@ -50,13 +53,14 @@ public:
     bool binary = false;
     int readDelayMs = 0;
 
-private:
+  private:
     void answer(QWebSocket* c, const QString& m)
     {
         const QJsonObject request = QJsonDocument::fromJson(m.toUtf8()).object();
         const QString command = request.value(QStringLiteral("command")).toString();
         if (command != QLatin1String("offsets.read")) {
-            c->sendTextMessage(QStringLiteral("{\"command\":\"%1\",\"name\":\"halvoret\",\"success\":true}").arg(command));
+            c->sendTextMessage(
+                QStringLiteral("{\"command\":\"%1\",\"name\":\"halvoret\",\"success\":true}").arg(command));
         } else {
             QTimer::singleShot(readDelayMs, c, [this, c] {
                 if (binary)
@@ -108,7 +112,8 @@ TEST(SimLink, WrittenPositionIsWhatTheSimulatorHolds)
 
     writer.writeSimHeading(360.0);
     EXPECT_EQ(reader.readSimHeading(), 0.0);
-    EXPECT_EQ(readRaw(reader, kSimVersionOffset, kSimVersionSize), kSupportedSimVersion); // neighbours untouched
+    EXPECT_EQ(readRaw(reader, kSimVersionOffset, kSimVersionSize),
+              kSupportedSimVersion); // neighbours untouched
 }
 
 TEST(SimLink, OneExchangeSendsWritesBeforeTheRead)
@@ -142,7 +147,7 @@ TEST(SimLink, WithoutAConnectionNothingQueuesAndReadsGiveZero)
     EXPECT_FALSE(link.processSimRequests());
     EXPECT_EQ(link.readSimLatitude(), 0.0);
     EXPECT_EQ(link.readSimHeading(), 0.0);
-    link.writeSimLongitude(10.0); // nothing to send it to; no failure either
+    link.writeSimLongitude(10.0);      // nothing to send it to; no failure either
     EXPECT_FALSE(link.openSimLink(0)); // nothing listens on port 1
     link.closeSimLink();
     link.closeSimLink();
@@ -151,7 +156,8 @@ TEST(SimLink, WithoutAConnectionNothingQueuesAndReadsGiveZero)
 
 TEST(SimLink, AddressesThatAreNoWebSocketServerDoNotConnect)
 {
-    for (const char* address : {"http://127.0.0.1:2048/fsuipc/", "127.0.0.1:2048", "ws://", "not a url at all"}) {
+    for (const char* address :
+         {"http://127.0.0.1:2048/fsuipc/", "127.0.0.1:2048", "ws://", "not a url at all"}) {
         WebSocketSimLink link = linkTo(QString::fromLatin1(address));
         EXPECT_FALSE(link.openSimLink(0)) << address;
         EXPECT_FALSE(link.isOpen()) << address;
@@ -222,10 +228,14 @@ TEST(SimLink, MalformedReadAnswersFailWithoutTouchingTheDestinations)
         {"not JSON", "{\"command\":"},
         {"an array", "[1,2,3]"},
         {"no success", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"data\":{\"latitude\":1}}"},
-        {"success as text", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":\"true\",\"data\":{\"latitude\":1,\"heading\":1}}"},
-        {"success false", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":false,\"errorCode\":\"x\"}"},
-        {"another group", "{\"command\":\"offsets.read\",\"name\":\"other\",\"success\":true,\"data\":{\"latitude\":1,\"heading\":1}}"},
-        {"another command", "{\"command\":\"offsets.write\",\"name\":\"halvoret\",\"success\":true,\"data\":{\"latitude\":1,\"heading\":1}}"},
+        {"success as text", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":\"true\","
+                            "\"data\":{\"latitude\":1,\"heading\":1}}"},
+        {"success false",
+         "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":false,\"errorCode\":\"x\"}"},
+        {"another group", "{\"command\":\"offsets.read\",\"name\":\"other\",\"success\":true,\"data\":{"
+                          "\"latitude\":1,\"heading\":1}}"},
+        {"another command", "{\"command\":\"offsets.write\",\"name\":\"halvoret\",\"success\":true,\"data\":{"
+                            "\"latitude\":1,\"heading\":1}}"},
         {"no data", "{\"command\":\"offsets.read\",\"name\":\"halvoret\",\"success\":true}"},
         {"data as array", readReply("[1,2]")},
         {"value as text", readReply("{\"latitude\":\"45\",\"heading\":1}")},
@@ -233,7 +243,8 @@ TEST(SimLink, MalformedReadAnswersFailWithoutTouchingTheDestinations)
         {"value too big for 4 bytes", readReply("{\"latitude\":1,\"heading\":4294967296}")},
         {"value beyond 64 bits", readReply("{\"latitude\":1e30,\"heading\":1}")},
         {"queued value missing", readReply("{\"latitude\":1}")},
-        {"oversized", readReply("{\"latitude\":1,\"heading\":1,\"pad\":\"" + QByteArray(200 * 1024, 'x') + "\"}")},
+        {"oversized",
+         readReply("{\"latitude\":1,\"heading\":1,\"pad\":\"" + QByteArray(200 * 1024, 'x') + "\"}")},
         {"binary", good, true},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@ namespace hx::test {
 // with the object.
 class SimStubProcess
 {
-public:
+  public:
     explicit SimStubProcess(const QStringList& options = {})
     {
         m_process.setProgram(QStringLiteral(HX_BINARY_DIR "/app/halvoret-simstub"));
@@ -40,7 +40,7 @@ public:
         m_process.waitForFinished(5000);
     }
 
-private:
+  private:
     QProcess m_process;
     quint16 m_port = 0;
 };

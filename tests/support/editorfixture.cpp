@@ -39,6 +39,9 @@ void Editor::startEditor(std::unique_ptr<SimPosition> sim, const AppLayout& layo
     prompts.messages.clear();
 }
 
-void EditorTest::TearDown() { setUnexpectedErrorHandler({}); }
+void EditorTest::TearDown()
+{
+    setUnexpectedErrorHandler({});
+}
 
 } // namespace hx::test

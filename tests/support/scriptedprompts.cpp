@@ -5,9 +5,15 @@
 
 namespace hx::test {
 
-ScriptedPrompts::ScriptedPrompts() : m_previous(&prompts()) { setPrompts(this); }
+ScriptedPrompts::ScriptedPrompts() : m_previous(&prompts())
+{
+    setPrompts(this);
+}
 
-ScriptedPrompts::~ScriptedPrompts() { setPrompts(m_previous); }
+ScriptedPrompts::~ScriptedPrompts()
+{
+    setPrompts(m_previous);
+}
 
 ScriptedPrompts& ScriptedPrompts::answer(Answer a)
 {

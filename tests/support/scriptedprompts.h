@@ -14,7 +14,7 @@ namespace hx::test {
 // Installed for its lifetime; a question with no scripted answer fails the test.
 class ScriptedPrompts final : public PromptService
 {
-public:
+  public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
@@ -33,7 +33,7 @@ public:
     QStringList texts() const;
     bool allUsed() const { return m_answers.empty() && m_files.empty() && m_folders.empty(); }
 
-private:
+  private:
     PromptService* m_previous;
     std::deque<Answer> m_answers;
     std::deque<QString> m_files;

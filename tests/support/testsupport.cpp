@@ -5,20 +5,24 @@
 #include "common/errors.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 namespace hx::test {
 
-QString sourceDir() { return QStringLiteral(HX_SOURCE_DIR); }
+QString sourceDir()
+{
+    return QStringLiteral(HX_SOURCE_DIR);
+}
 
 QString realworld(const QString& relative)
 {
     // The shared folder lies beside the checkout, in the session and in CI.
     const QString env = qEnvironmentVariable("HX_REALWORLD_DIR");
-    const QString base = env.isEmpty() ? QDir(sourceDir()).absoluteFilePath(QStringLiteral("../shared/realworld")) : env;
+    const QString base =
+        env.isEmpty() ? QDir(sourceDir()).absoluteFilePath(QStringLiteral("../shared/realworld")) : env;
     return QDir(base).absoluteFilePath(relative);
 }
 
@@ -60,6 +64,9 @@ FakeWinePrefix::FakeWinePrefix(const QByteArray& systemReg)
     qputenv("WINEPREFIX", m_dir.path().toUtf8());
 }
 
-FakeWinePrefix::~FakeWinePrefix() { qputenv("WINEPREFIX", m_previous); }
+FakeWinePrefix::~FakeWinePrefix()
+{
+    qputenv("WINEPREFIX", m_previous);
+}
 
 } // namespace hx::test

@@ -11,8 +11,14 @@
 
 QT_BEGIN_NAMESPACE
 // Readable failures for Qt strings in gtest output.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace hx::test {
@@ -26,14 +32,14 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // program is recorded instead of exiting.
 class TempAppFolder
 {
-public:
+  public:
     TempAppFolder();
     ~TempAppFolder();
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
     int endCount() const { return m_ends; }
 
-private:
+  private:
     QTemporaryDir m_dir;
     int m_ends = 0;
 };
@@ -41,7 +47,7 @@ private:
 // A simulator that stays at one place and heading; what it is sent goes nowhere.
 class FixedSim final : public SimPosition
 {
-public:
+  public:
     FixedSim(double latitude, double longitude, double heading)
         : m_latitude(latitude), m_longitude(longitude), m_heading(heading)
     {
@@ -53,7 +59,7 @@ public:
     void writeSimLongitude(double) override {}
     void writeSimHeading(double) override {}
 
-private:
+  private:
     double m_latitude, m_longitude, m_heading;
 };
 
@@ -61,12 +67,12 @@ private:
 // system.reg and a C: drive link to its drive_c folder (which holds FS9).
 class FakeWinePrefix
 {
-public:
+  public:
     explicit FakeWinePrefix(const QByteArray& systemReg);
     ~FakeWinePrefix();
     QString path() const { return m_dir.path(); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
 };

@@ -12,15 +12,19 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("halvoret-simstub"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Stand-in simulator: serves the offset link's WebSocket protocol on 127.0.0.1.\n"
-        "The first line on standard output is the port it listens on."));
+    parser.setApplicationDescription(
+        QStringLiteral("Stand-in simulator: serves the offset link's WebSocket protocol on 127.0.0.1.\n"
+                       "The first line on standard output is the port it listens on."));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port to listen on; 0 picks a free one."),
                                   QStringLiteral("PORT"), QStringLiteral("2048"));
-    const QCommandLineOption move(QStringLiteral("move"), QStringLiteral("Move the aircraft slowly, once a second."));
-    const QCommandLineOption garbage(QStringLiteral("garbage"), QStringLiteral("Answer every request with malformed JSON."));
-    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Accept connections but never answer."));
+    const QCommandLineOption move(QStringLiteral("move"),
+                                  QStringLiteral("Move the aircraft slowly, once a second."));
+    const QCommandLineOption garbage(QStringLiteral("garbage"),
+                                     QStringLiteral("Answer every request with malformed JSON."));
+    const QCommandLineOption silent(QStringLiteral("silent"),
+                                    QStringLiteral("Accept connections but never answer."));
     parser.addOptions({port, move, garbage, silent});
     parser.process(app);
 
@@ -30,7 +34,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "halvoret-simstub: bad port %s\n", qPrintable(parser.value(port)));
         return 2;
     }
-    const hx::stub::Mode mode = parser.isSet(garbage) ? hx::stub::Mode::Garbage
+    const hx::stub::Mode mode = parser.isSet(garbage)  ? hx::stub::Mode::Garbage
                                 : parser.isSet(silent) ? hx::stub::Mode::Silent
                                                        : hx::stub::Mode::Normal;
     hx::stub::StubServer server(mode);

@@ -81,21 +81,28 @@ void OffsetMemory::write(int address, int size, qint64 value)
 }
 
 StubServer::StubServer(Mode mode, QObject* parent)
-    : QObject(parent), m_mode(mode),
-      m_server(new QWebSocketServer(QStringLiteral("halvoret-simstub"), QWebSocketServer::NonSecureMode, this))
+    : QObject(parent), m_mode(mode), m_server(new QWebSocketServer(QStringLiteral("halvoret-simstub"),
+                                                                   QWebSocketServer::NonSecureMode, this))
 {
     m_server->setSupportedSubprotocols({QStringLiteral("fsuipc")});
     connect(m_server, &QWebSocketServer::newConnection, this, &StubServer::accept);
 }
 
-bool StubServer::listen(quint16 port) { return m_server->listen(QHostAddress::LocalHost, port); }
+bool StubServer::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
 
-quint16 StubServer::port() const { return m_server->serverPort(); }
+quint16 StubServer::port() const
+{
+    return m_server->serverPort();
+}
 
 void StubServer::step()
 {
     m_memory.write(0x0560, 8, m_memory.read(0x0560, 8, true) + static_cast<qint64>(0.00001 * kLatitudeUnits));
-    m_memory.write(0x0568, 8, m_memory.read(0x0568, 8, true) + static_cast<qint64>(0.00001 * kLongitudeUnits));
+    m_memory.write(0x0568, 8,
+                   m_memory.read(0x0568, 8, true) + static_cast<qint64>(0.00001 * kLongitudeUnits));
     m_memory.write(0x0580, 4, m_memory.read(0x0580, 4, true) + static_cast<qint64>(0.5 * kHeadingUnits));
 }
 
@@ -104,7 +111,8 @@ void StubServer::accept()
     while (QWebSocket* client = m_server->nextPendingConnection()) {
         client->setParent(this);
         client->setMaxAllowedIncomingMessageSize(64 * 1024);
-        connect(client, &QWebSocket::textMessageReceived, this, [this, client](const QString& m) { answer(client, m); });
+        connect(client, &QWebSocket::textMessageReceived, this,
+                [this, client](const QString& m) { answer(client, m); });
         connect(client, &QWebSocket::disconnected, this, [this, client] {
             m_groups.remove(client);
             client->deleteLater();
@@ -123,7 +131,8 @@ void StubServer::answer(QWebSocket* client, const QString& message)
     const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8());
     const QJsonObject request = doc.object();
     client->sendTextMessage(QString::fromUtf8(
-        QJsonDocument(doc.isObject() ? handle(client, request) : failure(request, QStringLiteral("Not a JSON object")))
+        QJsonDocument(doc.isObject() ? handle(client, request)
+                                     : failure(request, QStringLiteral("Not a JSON object")))
             .toJson(QJsonDocument::Compact)));
 }
 
@@ -148,10 +157,11 @@ QJsonObject StubServer::declare(Groups& groups, const QJsonObject& request)
     for (const QJsonValue& v : request.value(QStringLiteral("offsets")).toArray()) {
         const QJsonObject o = v.toObject();
         const QString type = o.value(QStringLiteral("type")).toString();
-        const Declared d{o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("address")).toInt(-1),
+        const Declared d{o.value(QStringLiteral("name")).toString(),
+                         o.value(QStringLiteral("address")).toInt(-1),
                          o.value(QStringLiteral("size")).toInt(0), type == QLatin1String("int")};
-        if (d.name.isEmpty() || !m_memory.inRange(d.address, d.size)
-            || (type != QLatin1String("int") && type != QLatin1String("uint")))
+        if (d.name.isEmpty() || !m_memory.inRange(d.address, d.size) ||
+            (type != QLatin1String("int") && type != QLatin1String("uint")))
             return failure(request, QStringLiteral("Bad offset declaration"));
         group.push_back(d);
     }
@@ -183,7 +193,8 @@ QJsonObject StubServer::write(const Groups& groups, const QJsonObject& request)
         const QJsonValue value = o.value(QStringLiteral("value"));
         if (!d || !value.isDouble())
             return failure(request, QStringLiteral("Bad offset write"));
-        m_memory.write(d->address, d->size, value.toInteger(static_cast<qint64>(std::llround(value.toDouble()))));
+        m_memory.write(d->address, d->size,
+                       value.toInteger(static_cast<qint64>(std::llround(value.toDouble()))));
     }
     return reply(request, true);
 }

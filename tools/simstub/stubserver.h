@@ -20,13 +20,13 @@ enum class Mode { Normal, Garbage, Silent };
 // The simulator's offset memory: 64 KiB, little-endian values.
 class OffsetMemory
 {
-public:
+  public:
     OffsetMemory();
     qint64 read(int address, int size, bool isSigned) const;
     void write(int address, int size, qint64 value);
     bool inRange(int address, int size) const;
 
-private:
+  private:
     QByteArray m_bytes;
 };
 
@@ -43,7 +43,7 @@ struct Declared
 class StubServer : public QObject
 {
     Q_OBJECT
-public:
+  public:
     StubServer(Mode mode, QObject* parent = nullptr);
     bool listen(quint16 port);
     quint16 port() const;
@@ -52,7 +52,7 @@ public:
     // Moves the parked aircraft a little: north-east, turning slowly.
     void step();
 
-private:
+  private:
     using Groups = QHash<QString, std::vector<Declared>>;
 
     void accept();

@@ -113,8 +113,8 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-std::vector<std::uint8_t> headers(int width, int height, int bitCount, std::uint32_t compression, std::uint32_t offset,
-                                  std::uint32_t imageSize, std::uint32_t colours)
+std::vector<std::uint8_t> headers(int width, int height, int bitCount, std::uint32_t compression,
+                                  std::uint32_t offset, std::uint32_t imageSize, std::uint32_t colours)
 {
     std::vector<std::uint8_t> out{'B', 'M'};
     put32(out, offset + imageSize);
@@ -137,7 +137,8 @@ std::vector<std::uint8_t> headers(int width, int height, int bitCount, std::uint
 std::vector<std::uint8_t> bitmap24(const Image& img)
 {
     const int stride = (img.width * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> out = headers(img.width, img.height, 24, 0, 54, std::uint32_t(stride * img.height), 0);
+    std::vector<std::uint8_t> out =
+        headers(img.width, img.height, 24, 0, 54, std::uint32_t(stride * img.height), 0);
     for (int y = img.height - 1; y >= 0; --y) {
         for (int x = 0; x < img.width; ++x) {
             const Rgb& p = img.at(x, y);
@@ -159,7 +160,8 @@ std::vector<std::uint8_t> bitmap8(const Image& img)
     const int stride = (img.width + 3) / 4 * 4;
     const std::uint32_t offset = 54 + std::uint32_t(palette.size()) * 4;
     std::vector<std::uint8_t> out =
-        headers(img.width, img.height, 8, 0, offset, std::uint32_t(stride * img.height), std::uint32_t(palette.size()));
+        headers(img.width, img.height, 8, 0, offset, std::uint32_t(stride * img.height),
+                std::uint32_t(palette.size()));
     for (const auto& [colour, index] : palette)
         out.insert(out.end(), {colour.b, colour.g, colour.r, 0});
     for (int y = img.height - 1; y >= 0; --y) {
@@ -178,7 +180,8 @@ Image halve(const Image& img)
         for (int x = 0; x < half.width; ++x) {
             int sum[3] = {0, 0, 0};
             for (int d = 0; d < 4; ++d) {
-                const Rgb& p = img.at(std::min(img.width - 1, 2 * x + d % 2), std::min(img.height - 1, 2 * y + d / 2));
+                const Rgb& p =
+                    img.at(std::min(img.width - 1, 2 * x + d % 2), std::min(img.height - 1, 2 * y + d / 2));
                 sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
             }
             half.at(x, y) = {std::uint8_t(sum[0] / 4), std::uint8_t(sum[1] / 4), std::uint8_t(sum[2] / 4)};
@@ -188,21 +191,24 @@ Image halve(const Image& img)
 
 // Compressed bitmap: the FourCC in the compression field, an optional block
 // before the pixels, then every mip level down to 1 by 1, top row first.
-std::vector<std::uint8_t> compressedBitmap(const Image& img, int flags, std::uint32_t fourCC, std::size_t extraBlock)
+std::vector<std::uint8_t> compressedBitmap(const Image& img, int flags, std::uint32_t fourCC,
+                                           std::size_t extraBlock)
 {
     std::vector<std::uint8_t> levels;
     for (Image level = img;; level = halve(level)) {
         std::vector<std::uint8_t> rgba;
         for (const Rgb& p : level.pixels)
             rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
-        std::vector<std::uint8_t> blocks(std::size_t(squish::GetStorageRequirements(level.width, level.height, flags)));
+        std::vector<std::uint8_t> blocks(
+            std::size_t(squish::GetStorageRequirements(level.width, level.height, flags)));
         squish::CompressImage(rgba.data(), level.width, level.height, blocks.data(), flags);
         levels.insert(levels.end(), blocks.begin(), blocks.end());
         if (level.width == 1 && level.height == 1)
             break;
     }
     const std::uint32_t offset = 54 + std::uint32_t(extraBlock);
-    std::vector<std::uint8_t> out = headers(img.width, img.height, 32, fourCC, offset, std::uint32_t(levels.size()), 0);
+    std::vector<std::uint8_t> out =
+        headers(img.width, img.height, 32, fourCC, offset, std::uint32_t(levels.size()), 0);
     out.resize(out.size() + extraBlock, 0);
     out.insert(out.end(), levels.begin(), levels.end());
     return out;
@@ -211,10 +217,14 @@ std::vector<std::uint8_t> compressedBitmap(const Image& img, int flags, std::uin
 std::vector<std::uint8_t> encode(const Image& img, int variant)
 {
     switch (variant % 4) {
-    case 0: return compressedBitmap(img, squish::kDxt1, 0x31545844, 0);
-    case 1: return compressedBitmap(img, squish::kDxt3, 0x33545844, 16);
-    case 2: return bitmap8(img);
-    default: return bitmap24(img);
+    case 0:
+        return compressedBitmap(img, squish::kDxt1, 0x31545844, 0);
+    case 1:
+        return compressedBitmap(img, squish::kDxt3, 0x33545844, 16);
+    case 2:
+        return bitmap8(img);
+    default:
+        return bitmap24(img);
     }
 }
 

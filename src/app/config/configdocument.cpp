@@ -7,7 +7,10 @@
 
 namespace hx {
 
-QString nodeText(const pugi::xml_node& node) { return QString::fromUtf8(node.text().get()); }
+QString nodeText(const pugi::xml_node& node)
+{
+    return QString::fromUtf8(node.text().get());
+}
 
 void setNodeText(pugi::xml_node node, const QString& text)
 {
@@ -23,7 +26,10 @@ void setNodeText(pugi::xml_node node, const QString& text)
     node.text().set(text.toUtf8().constData());
 }
 
-pugi::xml_node ConfigDocument::element(const char* name) const { return root().child(name); }
+pugi::xml_node ConfigDocument::element(const char* name) const
+{
+    return root().child(name);
+}
 
 std::vector<pugi::xml_node> ConfigDocument::elements(const char* name) const
 {
@@ -45,13 +51,17 @@ std::vector<pugi::xml_node> ConfigDocument::elements(const char* name) const
     return found;
 }
 
-QString ConfigDocument::text(const char* name) const { return nodeText(element(name)); }
+QString ConfigDocument::text(const char* name) const
+{
+    return nodeText(element(name));
+}
 
 void ConfigDocument::setText(const char* name, const QString& value)
 {
     pugi::xml_node node = element(name);
     if (!node)
-        throw HxError(ErrObjectRequired, QStringLiteral("config.xml has no %1 element").arg(QLatin1String(name)));
+        throw HxError(ErrObjectRequired,
+                      QStringLiteral("config.xml has no %1 element").arg(QLatin1String(name)));
     setNodeText(node, value);
 }
 
@@ -76,7 +86,8 @@ void ConfigDocument::createDefaults(const QString& fsPath)
         const char* name;
         const char* align;
     };
-    for (const Window& w : {Window{"frmPreview", "4"}, Window{"frmObjProp", "4"}, Window{"frmObjTree", "3"}}) {
+    for (const Window& w :
+         {Window{"frmPreview", "4"}, Window{"frmObjProp", "4"}, Window{"frmObjTree", "3"}}) {
         pugi::xml_node node = append(w.name);
         node.append_attribute("align") = w.align;
         node.append_attribute("docked") = "1";
@@ -92,6 +103,9 @@ XmlLoadResult ConfigDocument::load(const QString& path)
     return result;
 }
 
-void ConfigDocument::save(const QString& path) const { saveXmlDocument(m_doc, path, m_form); }
+void ConfigDocument::save(const QString& path) const
+{
+    saveXmlDocument(m_doc, path, m_form);
+}
 
 } // namespace hx

@@ -14,7 +14,7 @@ namespace hx {
 // any depth, in document order.
 class ConfigDocument
 {
-public:
+  public:
     bool isLoaded() const { return bool(m_doc.document_element()); }
     pugi::xml_document& xml() { return m_doc; }
     pugi::xml_node root() const { return m_doc.document_element(); }
@@ -36,7 +36,7 @@ public:
     XmlLoadResult load(const QString& path);
     void save(const QString& path) const;
 
-private:
+  private:
     pugi::xml_document m_doc;
     XmlFileForm m_form;
 };

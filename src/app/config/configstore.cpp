@@ -20,7 +20,10 @@ bool fatal(const QString& text)
 }
 } // namespace
 
-QString configFilePath() { return AppFolder::file(QStringLiteral("config.xml")); }
+QString configFilePath()
+{
+    return AppFolder::file(QStringLiteral("config.xml"));
+}
 
 bool loadConfig(ConfigDocument& config)
 {
@@ -34,11 +37,13 @@ bool loadConfig(ConfigDocument& config)
 
 QString simulatorFolderFromRegistry()
 {
-    QString folder = readRegistryString(QStringLiteral("SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0"),
-                                        QStringLiteral("EXE Path"));
+    QString folder =
+        readRegistryString(QStringLiteral("SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0"),
+                           QStringLiteral("EXE Path"));
     if (folder.isEmpty())
-        folder = readRegistryString(QStringLiteral("SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0"),
-                                    QStringLiteral("SetupPath"));
+        folder =
+            readRegistryString(QStringLiteral("SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0"),
+                               QStringLiteral("SetupPath"));
     return folder;
 }
 
@@ -53,6 +58,9 @@ bool createConfig(ConfigDocument& config)
     return true;
 }
 
-void saveConfig(const ConfigDocument& config) { config.save(configFilePath()); }
+void saveConfig(const ConfigDocument& config)
+{
+    config.save(configFilePath());
+}
 
 } // namespace hx

@@ -13,7 +13,7 @@ class ConfigDocument;
 class RecentFiles : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMaxEntries = 8;
 
     explicit RecentFiles(ConfigDocument& config, QObject* parent = nullptr);
@@ -22,11 +22,11 @@ public:
     void addLastFile(const QString& path);
     void removeLastFile(const QString& path);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The menu entries mirror the list after every change (fillLastFileMenu).
     void changed();
 
-private:
+  private:
     ConfigDocument& m_config;
 };
 

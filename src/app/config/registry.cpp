@@ -147,7 +147,8 @@ QString readRegistryString(const QString& keyPath, const QString& valueName)
 {
 #ifdef Q_OS_WIN
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, reinterpret_cast<LPCWSTR>(keyPath.utf16()), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, reinterpret_cast<LPCWSTR>(keyPath.utf16()), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
         return {};
     DWORD type = 0;
     DWORD size = 0;
@@ -156,12 +157,14 @@ QString readRegistryString(const QString& keyPath, const QString& valueName)
     if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
         if (type == REG_SZ) {
             std::wstring buffer(size / sizeof(wchar_t) + 1, L'\0');
-            if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer.data()), &size) == ERROR_SUCCESS)
+            if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer.data()),
+                                 &size) == ERROR_SUCCESS)
                 result = QString::fromWCharArray(buffer.c_str());
         } else if (type == REG_DWORD) {
             DWORD value = 0;
             size = sizeof(value);
-            if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size) == ERROR_SUCCESS)
+            if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size) ==
+                ERROR_SUCCESS)
                 result = QString::number(value);
         }
     }

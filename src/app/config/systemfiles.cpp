@@ -23,7 +23,10 @@ bool findSystemFile(const QString& name)
     return false;
 }
 
-QStringList runtimeFiles() { return {}; }
+QStringList runtimeFiles()
+{
+    return {};
+}
 
 bool shapefileSupportPresent()
 {
@@ -46,10 +49,10 @@ QStringList missingRuntimeFiles(const QStringList& files)
 
 QString missingRuntimeFilesMessage(const QStringList& missing)
 {
-    QString text = QStringLiteral(
-        "The following runtime files could not be found in your Windows system folder\n"
-        "or in the folder of Halvoret XML. Please download the full installer version\n"
-        "which includes all needed runtime files\n");
+    QString text =
+        QStringLiteral("The following runtime files could not be found in your Windows system folder\n"
+                       "or in the folder of Halvoret XML. Please download the full installer version\n"
+                       "which includes all needed runtime files\n");
     for (const QString& f : missing)
         text += QLatin1Char('\n') + f;
     return text;

@@ -45,7 +45,8 @@ int main(int argc, char* argv[])
     if (!files.isEmpty()) {
         // A relative name from a shell is kept as the full path the store records.
         const QString file = QDir::toNativeSeparators(QFileInfo(files.constFirst()).absoluteFilePath());
-        QTimer::singleShot(0, &window, [&session, file] { hx::runReported([&] { session.store.loadXML(file); }); });
+        QTimer::singleShot(0, &window,
+                           [&session, file] { hx::runReported([&] { session.store.loadXML(file); }); });
     }
     const int code = QApplication::exec();
     hx::setPrompts(nullptr);

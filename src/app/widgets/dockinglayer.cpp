@@ -61,7 +61,8 @@ int twipsToPixels(int twips)
 
 DockingLayer::DockingLayer(QMainWindow& main) : QObject(&main), m_main(main) {}
 
-void DockingLayer::registerDockWindow(QWidget* window, int state, int area, const QString& key, int allowedPlaces)
+void DockingLayer::registerDockWindow(QWidget* window, int state, int area, const QString& key,
+                                      int allowedPlaces)
 {
     if (area < 1 || area > 4)
         area = 3; // a hand-edited align outside 1..4 docks where a new configuration would
@@ -151,7 +152,8 @@ void DockingLayer::setAllowedPlaces(DockEntry& e, int code)
 {
     e.allowedPlaces = code;
     e.dock->setAllowedAreas(qtAreas(code));
-    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable;
+    QDockWidget::DockWidgetFeatures features =
+        QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable;
     if (code & places::Float)
         features |= QDockWidget::DockWidgetFloatable;
     e.dock->setFeatures(features);

@@ -29,8 +29,8 @@ struct DockEntry
     QString key;
     QWidget* window = nullptr; // the tool window, owned by its dock widget
     QDockWidget* dock = nullptr;
-    int state = 1;  // 1 docked, 2 floating
-    int area = 3;   // 1 top, 2 bottom, 3 left, 4 right
+    int state = 1; // 1 docked, 2 floating
+    int area = 3;  // 1 top, 2 bottom, 3 left, 4 right
     bool visible = true;
     int allowedPlaces = places::Anywhere;
 };
@@ -40,7 +40,7 @@ struct DockEntry
 class DockingLayer : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit DockingLayer(QMainWindow& main);
 
     void attachDocking() {}
@@ -57,7 +57,7 @@ public:
     int entryCount() const { return int(m_entries.size()); }
     DockEntry& entry(int index1); // from 1
 
-private:
+  private:
     void refresh(DockEntry& e);
 
     QMainWindow& m_main;

@@ -49,7 +49,10 @@ QLabel* MainStatusBar::addPanel(const QString& name, const QString& text, int wi
     return label;
 }
 
-QLabel* MainStatusBar::panel(int number) const { return m_panels[std::clamp(number, 1, 3) - 1]; }
+QLabel* MainStatusBar::panel(int number) const
+{
+    return m_panels[std::clamp(number, 1, 3) - 1];
+}
 
 bool MainStatusBar::eventFilter(QObject* watched, QEvent* event)
 {

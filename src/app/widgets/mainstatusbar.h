@@ -14,7 +14,7 @@ class DockingLayer;
 class MainStatusBar : public QStatusBar
 {
     Q_OBJECT
-public:
+  public:
     MainStatusBar(DockingLayer& docking, QWidget* parent);
 
     QLabel* panel(int number) const; // 1 to 3
@@ -23,10 +23,10 @@ public:
     bool dockingLocked() const { return m_locked; }
     void setLinkState(bool ok);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QLabel* addPanel(const QString& name, const QString& text, int widthTwips, int stretch);
 
     DockingLayer& m_docking;

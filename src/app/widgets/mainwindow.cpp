@@ -70,9 +70,15 @@ void MainWindow::createWindows()
     m_windows.shapefiles->wire(m_windows);
 }
 
-QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MainWindow::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
-QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
+QMenu* MainWindow::menu(const QString& name) const
+{
+    return findChild<QMenu*>(name);
+}
 
 void MainWindow::wireFileMenu()
 {
@@ -93,7 +99,8 @@ void MainWindow::wireFileMenu()
         action(QStringLiteral("mExportSHP"))->setEnabled(s.exportShp);
     });
     connect(&m_session.recent, &RecentFiles::changed, this, &MainWindow::fillLastFileMenu);
-    connect(f, &FileCommands::listWindowCloseRequested, m_windows.list, &PlacementListWindow::closeForCommand);
+    connect(f, &FileCommands::listWindowCloseRequested, m_windows.list,
+            &PlacementListWindow::closeForCommand);
 }
 
 void MainWindow::fillLastFileMenu()

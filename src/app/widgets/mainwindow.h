@@ -21,7 +21,7 @@ class Session;
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(Session& session);
     ~MainWindow() override;
 
@@ -44,15 +44,15 @@ public:
     void mView_Click();
     void toggleDockWindow(const QString& key, QAction* entry);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // Emitted by the shut-down after config.xml is written: the link closes,
     // the undo snapshots go.
     void shuttingDown();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void createWindows();
     void wireFileMenu();
     void wireViewMenu();

@@ -14,8 +14,8 @@
 #include "document/widgets/placementlistwindow.h"
 #include "geo/widgets/coordinatewindow.h"
 #include "geo/widgets/scalerandomizerwindow.h"
-#include "properties/widgets/propertywindow.h"
 #include "preview/widgets/previewwindow.h"
+#include "properties/widgets/propertywindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,7 +38,8 @@ void registerToolWindows(Session& s, DockingLayer& d, const Windows& w)
     for (const auto& [name, window] : tools) {
         const pugi::xml_node node = s.config.element(name);
         if (!node)
-            throw HxError(ErrObjectRequired, QStringLiteral("config.xml has no %1 element").arg(QLatin1String(name)));
+            throw HxError(ErrObjectRequired,
+                          QStringLiteral("config.xml has no %1 element").arg(QLatin1String(name)));
         d.registerDockWindow(window, attributeNumber(node, "docked"), attributeNumber(node, "align"),
                              QString::fromLatin1(name), places::Anywhere);
     }
@@ -84,13 +85,16 @@ void checkSimulatorModule(const Session& s)
     if (QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc.dll")))) ||
         QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc4.dll")))))
         return;
-    prompts().message(
-        Message::info(QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible")));
+    prompts().message(Message::info(
+        QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible")));
 }
 } // namespace
 
 // The built-in texture decoder stands in for the image-conversion libraries.
-static bool graphicsDllsPresent() { return true; }
+static bool graphicsDllsPresent()
+{
+    return true;
+}
 
 bool MainWindow::MDIForm_Load()
 {
@@ -100,26 +104,29 @@ bool MainWindow::MDIForm_Load()
     splash->show();
     QCoreApplication::processEvents();
     bool keepGoing = true;
-    const bool finished = runTrapped(QStringLiteral("MDIForm_Load"), kForm, [&] {
-        splash->setSplashText(QStringLiteral("Creating internal objects and variables"));
-        splash->setSplashText(QStringLiteral("Reading configuration"));
-        if (!(keepGoing = loadConfig(m_session.config)))
-            return;
-        fillLastFileMenu();
-        splash->setSplashText(QStringLiteral("Docking windows"));
-        registerToolWindows(m_session, *m_docking, m_windows);
-        splash->setSplashText(QStringLiteral("Reading available objects"));
-        m_windows.tree->rescanObjTree();
-        if (!(keepGoing = !programEnded()))
-            return;
-        splash->setSplashText(QStringLiteral("Checking for runtime files"));
-        if (!(keepGoing = checkRuntimeFiles()))
-            return;
-        checkSimulatorModule(m_session);
-        splash->setSplashText(QStringLiteral("Initializing generic building preview"));
-        if (graphicsDllsPresent())
-            m_windows.preview->initPreviewRenderer();
-    }, AfterReport::Continue);
+    const bool finished = runTrapped(
+        QStringLiteral("MDIForm_Load"), kForm,
+        [&] {
+            splash->setSplashText(QStringLiteral("Creating internal objects and variables"));
+            splash->setSplashText(QStringLiteral("Reading configuration"));
+            if (!(keepGoing = loadConfig(m_session.config)))
+                return;
+            fillLastFileMenu();
+            splash->setSplashText(QStringLiteral("Docking windows"));
+            registerToolWindows(m_session, *m_docking, m_windows);
+            splash->setSplashText(QStringLiteral("Reading available objects"));
+            m_windows.tree->rescanObjTree();
+            if (!(keepGoing = !programEnded()))
+                return;
+            splash->setSplashText(QStringLiteral("Checking for runtime files"));
+            if (!(keepGoing = checkRuntimeFiles()))
+                return;
+            checkSimulatorModule(m_session);
+            splash->setSplashText(QStringLiteral("Initializing generic building preview"));
+            if (graphicsDllsPresent())
+                m_windows.preview->initPreviewRenderer();
+        },
+        AfterReport::Continue);
     // After a trapped failure the splash stays until clicked.
     if (finished)
         splash->close();
@@ -130,20 +137,24 @@ void MainWindow::MDIForm_Unload()
 {
     if (!m_windows.list->isHidden())
         m_windows.list->closeForCommand();
-    runTrapped(QStringLiteral("MDIForm_Unload"), kForm, [this] {
-        for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp"}) {
-            const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(name));
-            pugi::xml_node node = m_session.config.element(name);
-            if (!e || !node)
-                throw HxError(ErrObjectRequired, QStringLiteral("%1 is not docked").arg(QLatin1String(name)));
-            attributeOf(node, "align").set_value(e->area);
-            attributeOf(node, "docked").set_value(e->state);
-            attributeOf(node, "visible").set_value(e->visible ? "1" : "0");
-        }
-        saveConfig(m_session.config);
-        m_session.sim().closeSimLink();
-        Q_EMIT shuttingDown();
-    }, AfterReport::Continue);
+    runTrapped(
+        QStringLiteral("MDIForm_Unload"), kForm,
+        [this] {
+            for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp"}) {
+                const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(name));
+                pugi::xml_node node = m_session.config.element(name);
+                if (!e || !node)
+                    throw HxError(ErrObjectRequired,
+                                  QStringLiteral("%1 is not docked").arg(QLatin1String(name)));
+                attributeOf(node, "align").set_value(e->area);
+                attributeOf(node, "docked").set_value(e->state);
+                attributeOf(node, "visible").set_value(e->visible ? "1" : "0");
+            }
+            saveConfig(m_session.config);
+            m_session.sim().closeSimLink();
+            Q_EMIT shuttingDown();
+        },
+        AfterReport::Continue);
 }
 
 } // namespace hx

@@ -61,8 +61,8 @@ const MenuEntry kEntries[] = {
 
 QAction* makeEntry(QMenu& menu, const MenuEntry& e)
 {
-    QAction* a = (e.flags & F::Separator) ? menu.addSeparator()
-                                          : menu.addAction(QString::fromUtf8(e.caption));
+    QAction* a =
+        (e.flags & F::Separator) ? menu.addSeparator() : menu.addAction(QString::fromUtf8(e.caption));
     a->setObjectName(QString::fromUtf8(e.name));
     if (*e.shortcut) {
         a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));

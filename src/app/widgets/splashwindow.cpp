@@ -57,8 +57,14 @@ void SplashWindow::setSplashText(const QString& text)
     QCoreApplication::processEvents();
 }
 
-void SplashWindow::mousePressEvent(QMouseEvent*) { close(); }
+void SplashWindow::mousePressEvent(QMouseEvent*)
+{
+    close();
+}
 
-void SplashWindow::keyPressEvent(QKeyEvent*) { close(); }
+void SplashWindow::keyPressEvent(QKeyEvent*)
+{
+    close();
+}
 
 } // namespace hx

@@ -11,16 +11,16 @@ namespace hx {
 class SplashWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit SplashWindow(QWidget* parent = nullptr);
     void setSplashText(const QString& text);
     static QString versionText();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     QLabel* m_warning;
 };
 

@@ -49,7 +49,8 @@ QString qtFilter(const QString& filter)
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << (parts[i].contains(QLatin1Char('(')) ? parts[i] : parts[i] + QStringLiteral(" (") + pattern + u')');
+        out << (parts[i].contains(QLatin1Char('(')) ? parts[i]
+                                                    : parts[i] + QStringLiteral(" (") + pattern + u')');
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -10,7 +10,7 @@ namespace hx {
 // The real message boxes and file dialogs.
 class QtPrompts final : public PromptService
 {
-public:
+  public:
     explicit QtPrompts(QWidget* owner = nullptr) : m_owner(owner) {}
     void setOwner(QWidget* owner) { m_owner = owner; }
 
@@ -18,7 +18,7 @@ public:
     QString chooseFile(const FileRequest& request) override;
     QString chooseFolder(const QString& instruction) override;
 
-private:
+  private:
     QWidget* m_owner;
 };
 

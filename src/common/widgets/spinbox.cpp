@@ -25,8 +25,12 @@ struct KeyCharacter
     int character;
 };
 constexpr std::array kControlKeys{
-    KeyCharacter{Qt::Key_Backspace, 8}, KeyCharacter{Qt::Key_Tab, 9},    KeyCharacter{Qt::Key_Backtab, 9},
-    KeyCharacter{Qt::Key_Return, 13},   KeyCharacter{Qt::Key_Enter, 13}, KeyCharacter{Qt::Key_Escape, 27},
+    KeyCharacter{Qt::Key_Backspace, 8},
+    KeyCharacter{Qt::Key_Tab, 9},
+    KeyCharacter{Qt::Key_Backtab, 9},
+    KeyCharacter{Qt::Key_Return, 13},
+    KeyCharacter{Qt::Key_Enter, 13},
+    KeyCharacter{Qt::Key_Escape, 27},
     // X11 gives Delete the text DEL; it is an editing key, not a typed character.
     KeyCharacter{Qt::Key_Delete, 0},
 };
@@ -64,14 +68,15 @@ int shiftState(Qt::KeyboardModifiers modifiers)
 // The text box part: hands its keys and focus changes to the control first.
 class SpinText final : public QLineEdit
 {
-public:
+  public:
     explicit SpinText(SpinBox& owner) : QLineEdit(&owner), m_owner(owner) {}
 
-protected:
+  protected:
     bool event(QEvent* event) override
     {
         // Before QWidget takes Tab for focus moves.
-        if (event->type() == QEvent::KeyPress && !m_forwarding && m_owner.keyEvent(*static_cast<QKeyEvent*>(event)))
+        if (event->type() == QEvent::KeyPress && !m_forwarding &&
+            m_owner.keyEvent(*static_cast<QKeyEvent*>(event)))
             return true;
         return QLineEdit::event(event);
     }
@@ -87,7 +92,7 @@ protected:
             m_owner.leaving();
     }
 
-private:
+  private:
     friend class SpinBox;
     SpinBox& m_owner;
     bool m_forwarding = false;
@@ -110,56 +115,86 @@ SpinBox::SpinBox(QWidget* parent)
     fitLayout();
 }
 
-QColor SpinBox::BackColor() const { return m_text->palette().color(QPalette::Base); }
+QColor SpinBox::BackColor() const
+{
+    return m_text->palette().color(QPalette::Base);
+}
 void SpinBox::setBackColor(const QColor& color)
 {
     setTextColor(*m_text, QPalette::Base, color);
     notify("BackColor");
 }
-int SpinBox::BorderStyle() const { return m_text->hasFrame() ? 1 : 0; }
+int SpinBox::BorderStyle() const
+{
+    return m_text->hasFrame() ? 1 : 0;
+}
 void SpinBox::setBorderStyle(int style)
 {
     m_text->setFrame(style != 0);
     notify("BorderStyle");
 }
-QFont SpinBox::Font() const { return m_text->font(); }
-QColor SpinBox::ForeColor() const { return m_text->palette().color(QPalette::Text); }
+QFont SpinBox::Font() const
+{
+    return m_text->font();
+}
+QColor SpinBox::ForeColor() const
+{
+    return m_text->palette().color(QPalette::Text);
+}
 void SpinBox::setForeColor(const QColor& color)
 {
     setTextColor(*m_text, QPalette::Text, color);
     notify("ForeColor");
 }
-int SpinBox::LargeChange() const { return m_scroll->pageStep(); }
+int SpinBox::LargeChange() const
+{
+    return m_scroll->pageStep();
+}
 void SpinBox::setLargeChange(int step)
 {
     m_scroll->setPageStep(step);
     notify("LargeChange");
 }
-int SpinBox::SmallChange() const { return m_scroll->singleStep(); }
+int SpinBox::SmallChange() const
+{
+    return m_scroll->singleStep();
+}
 void SpinBox::setSmallChange(int step)
 {
     m_scroll->setSingleStep(step);
     notify("SmallChange");
 }
-int SpinBox::Max() const { return -m_scroll->minimum(); }
+int SpinBox::Max() const
+{
+    return -m_scroll->minimum();
+}
 void SpinBox::setMax(int max)
 {
     m_scroll->setMinimum(-max);
     notify("Max");
 }
-int SpinBox::Min() const { return -m_scroll->maximum(); }
+int SpinBox::Min() const
+{
+    return -m_scroll->maximum();
+}
 void SpinBox::setMin(int min)
 {
     m_scroll->setMaximum(-min);
     notify("Min");
 }
-QString SpinBox::Text() const { return m_text->text(); }
+QString SpinBox::Text() const
+{
+    return m_text->text();
+}
 void SpinBox::setText(const QString& text)
 {
     m_text->setText(text);
     notify("Text");
 }
-int SpinBox::Value() const { return -m_scroll->value(); }
+int SpinBox::Value() const
+{
+    return -m_scroll->value();
+}
 void SpinBox::setValue(int value)
 {
     setPosition(-std::clamp(value, -kValueLimit, kValueLimit));
@@ -188,7 +223,10 @@ void SpinBox::textChanged()
     Q_EMIT Change();
 }
 
-void SpinBox::scrolled() { m_text->setText(QString::number(Value())); }
+void SpinBox::scrolled()
+{
+    m_text->setText(QString::number(Value()));
+}
 
 void SpinBox::leaving()
 {
@@ -258,6 +296,9 @@ void SpinBox::changeEvent(QEvent* event)
     }
 }
 
-void SpinBox::notify(const char* name) { Q_EMIT PropertyChanged(QString::fromLatin1(name)); }
+void SpinBox::notify(const char* name)
+{
+    Q_EMIT PropertyChanged(QString::fromLatin1(name));
+}
 
 } // namespace hx

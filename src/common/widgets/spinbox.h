@@ -23,7 +23,7 @@ int shiftState(Qt::KeyboardModifiers modifiers);
 class SpinBox : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit SpinBox(QWidget* parent = nullptr);
 
     QColor BackColor() const;
@@ -45,12 +45,12 @@ public:
     QString Text() const;
     void setText(const QString& text); // handled exactly like typing
     int Value() const;
-    void setValue(int value);          // limited to -32766 ... 32766
+    void setValue(int value); // limited to -32766 ... 32766
 
     QLineEdit* textBox() const { return m_text; }
     QScrollBar* scrollBar() const { return m_scroll; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Change();
     // keyAscii may be replaced by the host, or set to 0 to drop the character.
     void KeyPress(int& keyAscii);
@@ -61,12 +61,12 @@ Q_SIGNALS:
     // The container stores the control's settings by these names.
     void PropertyChanged(const QString& name);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     friend class SpinText;
     void textChanged();
     void scrolled();

@@ -36,9 +36,15 @@ void CompileCommand::mCompile_Click()
     m_busy = false;
 }
 
-CompileLogDialog* CompileCommand::logWindow() const { return m_log; }
+CompileLogDialog* CompileCommand::logWindow() const
+{
+    return m_log;
+}
 
-void CompileCommand::objDOS_ReceiveOutputs(const QString& text) { loadLog().appendLog(text); }
+void CompileCommand::objDOS_ReceiveOutputs(const QString& text)
+{
+    loadLog().appendLog(text);
+}
 
 CompileLogDialog& CompileCommand::loadLog()
 {
@@ -55,7 +61,10 @@ void CompileCommand::showRunning()
     log.show();
 }
 
-void CompileCommand::append(const QString& text) { objDOS_ReceiveOutputs(text); }
+void CompileCommand::append(const QString& text)
+{
+    objDOS_ReceiveOutputs(text);
+}
 
 void CompileCommand::waitUntilClosed()
 {

@@ -20,7 +20,7 @@ struct Windows;
 class CompileCommand : public QObject, private CompileLog
 {
     Q_OBJECT
-public:
+  public:
     explicit CompileCommand(Session& session, QObject* parent = nullptr);
 
     // Called once every window exists.
@@ -32,7 +32,7 @@ public:
     DOSOutputs& objDOS() { return *m_dos; }
     CompileLogDialog* logWindow() const; // null while not loaded
 
-private:
+  private:
     void showRunning() override;
     void append(const QString& text) override;
     void waitUntilClosed() override;

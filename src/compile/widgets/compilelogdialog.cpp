@@ -75,7 +75,10 @@ void CompileLogDialog::appendLog(const QString& text)
     m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 
-QString CompileLogDialog::logText() const { return m_log->toPlainText(); }
+QString CompileLogDialog::logText() const
+{
+    return m_log->toPlainText();
+}
 
 void CompileLogDialog::setRunning(bool running)
 {
@@ -85,7 +88,10 @@ void CompileLogDialog::setRunning(bool running)
         m_close->setFocus();
 }
 
-void CompileLogDialog::cmdClose_Click() { close(); }
+void CompileLogDialog::cmdClose_Click()
+{
+    close();
+}
 
 void CompileLogDialog::closeEvent(QCloseEvent* event)
 {

@@ -13,7 +13,7 @@ namespace hx {
 class CompileLogDialog : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit CompileLogDialog(QWidget* owner);
 
     // Console output ends its lines with CR LF, possibly split between two
@@ -25,11 +25,11 @@ public:
 
     void cmdClose_Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-private:
+  private:
     void centreOnScreen();
 
     QPushButton* m_close;

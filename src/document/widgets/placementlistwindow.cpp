@@ -26,7 +26,10 @@ namespace hx {
 namespace {
 const QString kMainForm = QStringLiteral("MDIForm1");
 
-bool holdsObjects(const pugi::xml_node& object) { return !descendantsNamed(object, "SceneryObject").empty(); }
+bool holdsObjects(const pugi::xml_node& object)
+{
+    return !descendantsNamed(object, "SceneryObject").empty();
+}
 
 // Tells the model how the rows moved after two neighbouring objects swapped
 // places; gives the moved object's new row. An object that holds others takes
@@ -148,8 +151,9 @@ void PlacementListWindow::closeForCommand()
 void PlacementListWindow::closeEvent(QCloseEvent* event)
 {
     if (m_session.document.isOpen()) {
-        const Answer a = prompts().message(Message::yesNo(
-            QStringLiteral("Do you want to save the currently open XML file?"), QStringLiteral("HalvoretXML")));
+        const Answer a = prompts().message(
+            Message::yesNo(QStringLiteral("Do you want to save the currently open XML file?"),
+                           QStringLiteral("HalvoretXML")));
         if (a == Answer::Yes)
             runReported([this] { m_session.store.saveXML(); });
     }
@@ -218,7 +222,8 @@ void PlacementListWindow::selectRow(int row)
     if (row < 1 || row >= rowCount())
         return;
     const QModelIndex index = m_model->index(row - 1, 0);
-    m_grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
 }
 
 pugi::xml_node PlacementListWindow::selectedObject() const
@@ -314,14 +319,16 @@ void PlacementListWindow::fillPropertyGrid(const pugi::xml_node& object, int ind
 
 PropertyAddress PlacementListWindow::propertyAddress(int propertyRow) const
 {
-    return propertyRow >= 0 && propertyRow < kPropertyRowLimit ? m_addresses[size_t(propertyRow)] : PropertyAddress{};
+    return propertyRow >= 0 && propertyRow < kPropertyRowLimit ? m_addresses[size_t(propertyRow)]
+                                                               : PropertyAddress{};
 }
 
 void PlacementListWindow::setProperty(int objectIndex, int propertyRow, const QString& value)
 {
     runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"), [&] {
         // Only the object the address table describes can be written.
-        if (rowCount() < 2 || objectIndex != m_addressObject || propertyRow < 0 || propertyRow >= m_addressRows)
+        if (rowCount() < 2 || objectIndex != m_addressObject || propertyRow < 0 ||
+            propertyRow >= m_addressRows)
             return;
         const PropertyAddress address = m_addresses[size_t(propertyRow)];
         const pugi::xml_node object = m_session.document.object(objectIndex);
@@ -447,7 +454,10 @@ bool PlacementListWindow::currentXMLIsLibraryObject() const
     return currentXMLKind() == QLatin1String("LibraryObject");
 }
 
-bool PlacementListWindow::currentXMLIsEffect() const { return currentXMLKind() == QLatin1String("Effect"); }
+bool PlacementListWindow::currentXMLIsEffect() const
+{
+    return currentXMLKind() == QLatin1String("Effect");
+}
 
 void PlacementListWindow::restoredByUndo()
 {
@@ -509,10 +519,19 @@ void PlacementListWindow::mRemoveObject_Click()
     runTrapped(QStringLiteral("mRemoveObject_Click"), kMainForm, [this] { removeObject(); });
 }
 
-void PlacementListWindow::mMoveUp_Click() { runReported([this] { moveUp(); }); }
+void PlacementListWindow::mMoveUp_Click()
+{
+    runReported([this] { moveUp(); });
+}
 
-void PlacementListWindow::mMoveDown_Click() { runReported([this] { moveDown(); }); }
+void PlacementListWindow::mMoveDown_Click()
+{
+    runReported([this] { moveDown(); });
+}
 
-void PlacementListWindow::mUndo_Click() { runReported([this] { m_session.undo.undoLastStep(); }); }
+void PlacementListWindow::mUndo_Click()
+{
+    runReported([this] { m_session.undo.undoLastStep(); });
+}
 
 } // namespace hx

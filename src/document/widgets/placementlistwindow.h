@@ -21,7 +21,7 @@ class Session;
 class PlacementListWindow : public QMdiSubWindow
 {
     Q_OBJECT
-public:
+  public:
     explicit PlacementListWindow(Session& session, QWidget* parent = nullptr);
     ~PlacementListWindow() override;
 
@@ -74,15 +74,15 @@ public:
     void mUndo_Click();
     void updateUndoMenu();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // A row was selected as by a click (the property grid has been filled).
     void rowSelected(int row);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void wireUndo();
     void wireCommands(MainWindow& main);
     void addCommand(bool before);

@@ -14,7 +14,7 @@ class PreviewRenderer;
 class PreviewCanvas : public QOpenGLWidget
 {
     Q_OBJECT
-public:
+  public:
     PreviewCanvas(PreviewRenderer& state, QWidget* parent = nullptr);
 
     // Stretched to side by side pixels at the top-left corner.
@@ -27,17 +27,17 @@ public:
     GlBuildingRenderer& gl() { return m_gl; }
     QString problemLine() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // After every (re)creation of the GL context; false when it offers no GL 1.1.
     void contextReady(bool usable);
     void mouseReleased(Qt::MouseButton button, const QPoint& globalPosition);
 
-protected:
+  protected:
     void initializeGL() override;
     void paintGL() override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     enum class Content { Blank, Picture, Frame };
     void paintPicture();
     void paintFrame();

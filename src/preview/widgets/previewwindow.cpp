@@ -57,8 +57,8 @@ QRect twipsRect(int left, int top, int width, int height)
 } // namespace
 
 PreviewWindow::PreviewWindow(Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_canvas(new PreviewCanvas(m_renderer, this)), m_timer(new QTimer(this)),
-      m_rotateMenu(new QMenu(QStringLiteral("Rotate"), this)),
+    : QWidget(parent), m_session(session), m_canvas(new PreviewCanvas(m_renderer, this)),
+      m_timer(new QTimer(this)), m_rotateMenu(new QMenu(QStringLiteral("Rotate"), this)),
       m_rotatePreviewItem(m_rotateMenu->addAction(QStringLiteral("Rotate Preview")))
 {
     setObjectName(kForm);
@@ -80,7 +80,10 @@ PreviewWindow::PreviewWindow(Session& session, QWidget* parent)
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::wire(const Windows& windows) { m_windows = windows; }
+void PreviewWindow::wire(const Windows& windows)
+{
+    m_windows = windows;
+}
 
 void PreviewWindow::loadPreviewPicture(const QString& key)
 {
@@ -129,7 +132,8 @@ void PreviewWindow::contextReady(bool usable)
         return;
     if (!usable) {
         if (!m_glFailureShown)
-            prompts().message(Message::info(QStringLiteral("Could not initialize OpenGL, dynamic preview will not work")));
+            prompts().message(
+                Message::info(QStringLiteral("Could not initialize OpenGL, dynamic preview will not work")));
         m_glFailureShown = true;
         return;
     }
@@ -164,14 +168,19 @@ pugi::xml_node PreviewWindow::selectedBuilding(const PreviewSelection& selection
     const PlacementDocument& document = m_session.document;
     if (!document.isOpen() || document.objectCount() == 0)
         return {};
-    const bool building = std::any_of(std::begin(kBuildingShapes), std::end(kBuildingShapes),
-                                      [&](const char* shape) { return selection.kind == QLatin1String(shape); });
-    if (!building || !selection.catalogueGenBuild || selection.row < 1 || selection.row > document.objectCount())
+    const bool building =
+        std::any_of(std::begin(kBuildingShapes), std::end(kBuildingShapes),
+                    [&](const char* shape) { return selection.kind == QLatin1String(shape); });
+    if (!building || !selection.catalogueGenBuild || selection.row < 1 ||
+        selection.row > document.objectCount())
         return {};
     return kindElement(document.object(selection.row - 1));
 }
 
-void PreviewWindow::Timer1_Timer() { renderingStep(currentSelection()); }
+void PreviewWindow::Timer1_Timer()
+{
+    renderingStep(currentSelection());
+}
 
 void PreviewWindow::renderingStep(const PreviewSelection& selection)
 {
@@ -196,7 +205,10 @@ void PreviewWindow::renderBuilding()
     m_canvas->showFrame();
 }
 
-void PreviewWindow::mRotatePreview_Click() { m_rotatePreview = !m_rotatePreview; }
+void PreviewWindow::mRotatePreview_Click()
+{
+    m_rotatePreview = !m_rotatePreview;
+}
 
 void PreviewWindow::picPreview_MouseUp(Qt::MouseButton button, const QPoint& globalPosition)
 {

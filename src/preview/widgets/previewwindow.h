@@ -19,8 +19,8 @@ class Session;
 // What the rendering step asks of the placement list and the catalogue.
 struct PreviewSelection
 {
-    int row = 0;              // the list's current row; row r shows object r - 1
-    QString kind;             // column 0 of that row
+    int row = 0;  // the list's current row; row r shows object r - 1
+    QString kind; // column 0 of that row
     bool catalogueGenBuild = false;
 };
 
@@ -29,7 +29,7 @@ struct PreviewSelection
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit PreviewWindow(Session& session, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
@@ -56,10 +56,10 @@ public:
     QTimer& timer1() { return *m_timer; }
     QMenu& rotateMenu() { return *m_rotateMenu; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void Form_Resize();
     void contextReady(bool usable);
     void uploadTextures();

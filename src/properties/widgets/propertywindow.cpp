@@ -61,7 +61,7 @@ const PositionField* positionField(const QString& rowName)
 // A combo box that tells when its list drops down.
 class DropDownCombo final : public QComboBox
 {
-public:
+  public:
     using QComboBox::QComboBox;
     std::function<void()> droppedDown;
 
@@ -152,7 +152,8 @@ void PropertyWindow::createEditors()
             m_editorChanged = true;
     });
     connect(m_spin, &SpinBox::KeyDown, this, [this](int&, int& shift) { m_shiftHeld = shift == 1; });
-    connect(m_spin, &SpinBox::KeyPress, this, [this](int& keyAscii) { keyAscii = typedIntoEditor(keyAscii); });
+    connect(m_spin, &SpinBox::KeyPress, this,
+            [this](int& keyAscii) { keyAscii = typedIntoEditor(keyAscii); });
     connect(m_spin, &SpinBox::Change, this, &PropertyWindow::spinChanged);
     connect(m_spin, &SpinBox::LostFocus, this, [this] { editorLeft(m_spin); });
 }
@@ -161,12 +162,13 @@ void PropertyWindow::createCoordinateMenu()
 {
     m_coordinateMenu = new QMenu(QStringLiteral("Coordinate"), this);
     m_coordinateMenu->setObjectName(QStringLiteral("mCoordinate"));
-    const QStringList captions{QStringLiteral("Read position from FS"), QStringLiteral("Write position to FS"),
-                               QString(), QString()};
+    const QStringList captions{QStringLiteral("Read position from FS"),
+                               QStringLiteral("Write position to FS"), QString(), QString()};
     for (int i = 0; i < captions.size(); ++i) {
         QAction* entry = m_coordinateMenu->addAction(captions[i]);
         entry->setObjectName(QStringLiteral("mCoorEntry%1").arg(i));
-        connect(entry, &QAction::triggered, this, [this, i] { runReported([this, i] { mCoorEntry_Click(i); }); });
+        connect(entry, &QAction::triggered, this,
+                [this, i] { runReported([this, i] { mCoorEntry_Click(i); }); });
     }
 }
 
@@ -234,7 +236,10 @@ int PropertyWindow::resolvedObjectIndex() const
     return document.indexOf(m_objectNode);
 }
 
-int PropertyWindow::propertyRowCount() const { return m_grid->rowCount(); }
+int PropertyWindow::propertyRowCount() const
+{
+    return m_grid->rowCount();
+}
 
 QString PropertyWindow::propertyName(int row) const
 {
@@ -259,7 +264,10 @@ void PropertyWindow::writeProperty(int row, const QString& value)
         Q_EMIT propertyEdited(objectIndex, row, value);
 }
 
-int PropertyWindow::currentRow() const { return m_grid->currentRow(); }
+int PropertyWindow::currentRow() const
+{
+    return m_grid->currentRow();
+}
 
 int PropertyWindow::findRow(const char* name) const
 {
@@ -289,7 +297,8 @@ void PropertyWindow::syncWithList()
     if (!m_list || !m_session.document.isOpen())
         return;
     const int listRow = m_list->selectedRow();
-    if (listRow >= 1 && listRow - 1 < m_session.document.objectCount() && resolvedObjectIndex() != listRow - 1)
+    if (listRow >= 1 && listRow - 1 < m_session.document.objectCount() &&
+        resolvedObjectIndex() != listRow - 1)
         m_list->XMLListClick();
 }
 
@@ -362,7 +371,8 @@ void PropertyWindow::moveEditors()
 {
     if (m_editorRow < 0 || m_editorRow >= m_grid->rowCount())
         return;
-    for (QWidget* editor : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_combo), static_cast<QWidget*>(m_spin)}) {
+    for (QWidget* editor :
+         {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_combo), static_cast<QWidget*>(m_spin)}) {
         if (!editor->isHidden())
             placeEditor(editor, m_editorRow, editor == m_text);
     }
@@ -603,7 +613,8 @@ void PropertyWindow::Form_Resize()
     runTrapped(QStringLiteral("Form_Resize"), kForm, [this] {
         const int dockState = m_main ? m_main->getFormDockStatus(kForm) : 0;
         const double scale = twipsPerPixel();
-        const auto layout = propertyLayout(dockState, roundToInt(width() * scale), roundToInt(height() * scale));
+        const auto layout =
+            propertyLayout(dockState, roundToInt(width() * scale), roundToInt(height() * scale));
         if (layout) {
             m_grid->setGeometry(twipsToPixels(layout->grid));
             m_label->setGeometry(twipsToPixels(layout->label));

@@ -28,7 +28,7 @@ struct Windows;
 class PropertyWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit PropertyWindow(Session& session, QWidget* parent = nullptr);
 
     // Called once every window exists.
@@ -58,17 +58,17 @@ public:
     QTableWidget* grid() const { return m_grid; }
     QMenu* coordinateMenu() const { return m_coordinateMenu; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // A committed value for the placement list to write.
     void propertyEdited(int objectIndex, int propertyRow, const QString& value);
     // The roof type was committed with another value than it had when opened.
     void roofTypeSwitched();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void createEditors();
     void createCoordinateMenu();
     void ObjProp_MouseUp(Qt::MouseButton button, const QPoint& position);

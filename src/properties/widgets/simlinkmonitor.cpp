@@ -18,8 +18,8 @@ SimLinkMonitor::SimLinkMonitor(Session& session, QObject* parent) : QObject(pare
     if (!dynamic_cast<NoSimPosition*>(&session.sim()))
         return;
     ConfigDocument& config = session.config;
-    session.setSim(std::make_unique<WebSocketSimLink>(
-        [&config] { return config.text(kSimLinkAddressElement); }));
+    session.setSim(
+        std::make_unique<WebSocketSimLink>([&config] { return config.text(kSimLinkAddressElement); }));
 }
 
 void SimLinkMonitor::wire(const Windows& windows)
@@ -35,8 +35,8 @@ void SimLinkMonitor::Timer1_Timer()
     if (sim.simLinkBusy())
         return;
     unsigned char code[kSimVersionSize] = {};
-    const bool ok = sim.queueLinkRead(kSimVersionOffset, kSimVersionSize, code) && sim.processSimRequests()
-                    && decodeRaw(code, kSimVersionSize) == kSupportedSimVersion;
+    const bool ok = sim.queueLinkRead(kSimVersionOffset, kSimVersionSize, code) && sim.processSimRequests() &&
+                    decodeRaw(code, kSimVersionSize) == kSupportedSimVersion;
     if (m_status)
         m_status->setLinkState(ok);
     if (!ok) {

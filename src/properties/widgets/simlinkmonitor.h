@@ -15,16 +15,16 @@ struct Windows;
 class SimLinkMonitor : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit SimLinkMonitor(Session& session, QObject* parent = nullptr);
 
     // Called once every window exists.
     void wire(const Windows& windows);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void Timer1_Timer();
 
-private:
+  private:
     Session& m_session;
     MainStatusBar* m_status = nullptr;
 };

@@ -54,7 +54,7 @@ const QString kDemoSim = QStringLiteral(HX_BINARY_DIR "/demo-sim");
 // what it showed.
 class LogCloser
 {
-public:
+  public:
     QStringList shown;
 
     explicit LogCloser(QWidget* owner)
@@ -72,18 +72,18 @@ public:
         m_timer.start(10);
     }
 
-private:
+  private:
     QTimer m_timer;
 };
 
 // PATH as a test sets it, restored afterwards.
 class SearchPath
 {
-public:
+  public:
     explicit SearchPath(const QByteArray& path) : m_saved(qgetenv("PATH")) { qputenv("PATH", path); }
     ~SearchPath() { qputenv("PATH", m_saved); }
 
-private:
+  private:
     QByteArray m_saved;
 };
 
@@ -113,8 +113,10 @@ struct DemoFlows : test::EditorTest
         QDir().mkpath(app.file(QStringLiteral("demo")));
         QDir().mkpath(app.file(QStringLiteral("pics")));
         for (const QString& pic : QDir(kDemoSource + QStringLiteral("/pics")).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(kDemoSource + QStringLiteral("/pics/") + pic, app.file(QStringLiteral("pics/") + pic)));
-        ASSERT_TRUE(QFile::copy(kDemoSource + QStringLiteral("/generic.xml"), app.file(QStringLiteral("generic.xml"))));
+            ASSERT_TRUE(QFile::copy(kDemoSource + QStringLiteral("/pics/") + pic,
+                                    app.file(QStringLiteral("pics/") + pic)));
+        ASSERT_TRUE(QFile::copy(kDemoSource + QStringLiteral("/generic.xml"),
+                                app.file(QStringLiteral("generic.xml"))));
         const QString model = app.file(QStringLiteral("demo/demo_hangar.mdl"));
         ASSERT_TRUE(QFile::copy(kDemoSource + QStringLiteral("/demo_hangar.mdl"), model));
         demoFile = app.file(QStringLiteral("demo/demo-scenery.xml"));
@@ -176,7 +178,8 @@ struct DemoFlows : test::EditorTest
     {
         QTableWidget* grid = w().properties->grid();
         grid->scrollTo(grid->model()->index(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
     }
     // The preview's picture after the next tick of its timer has been painted.
     QImage frameAfterTick()
@@ -202,7 +205,8 @@ TEST_F(DemoFlows, CompilingWithAStandInOnTheSearchPathShowsTheLogAndWritesTheBgl
     const QStringList before = appFiles();
 
     // The user takes the proposed name, which comes lowered.
-    const QString proposal = QString(demoFile).replace(QStringLiteral(".xml"), QStringLiteral(".bgl")).toLower();
+    const QString proposal =
+        QString(demoFile).replace(QStringLiteral(".xml"), QStringLiteral(".bgl")).toLower();
     prompts.file(proposal);
     LogCloser closer(window.get());
     trigger("mCompile");
@@ -215,7 +219,8 @@ TEST_F(DemoFlows, CompilingWithAStandInOnTheSearchPathShowsTheLogAndWritesTheBgl
     const QString bgl = app.file(QStringLiteral("demo/demo-scenery.bgl"));
     EXPECT_EQ(test::readFile(bgl), "BGL\n" + compiled);
     EXPECT_EQ(appFiles(), before); // no job file is left behind
-    EXPECT_EQ(w().main->status().panel(1)->text().section(QStringLiteral("] "), 1), proposal + QStringLiteral(" created"));
+    EXPECT_EQ(w().main->status().panel(1)->text().section(QStringLiteral("] "), 1),
+              proposal + QStringLiteral(" created"));
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
 
@@ -234,7 +239,8 @@ TEST_F(DemoFlows, CompilingWithoutACompilerSaysSoInTheLogAndChangesNothingElse)
 
     ASSERT_EQ(closer.shown.size(), 1);
     EXPECT_EQ(closer.shown[0],
-              QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)\n").arg(app.path()));
+              QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)\n")
+                  .arg(app.path()));
     EXPECT_EQ(session.document.serialized(), document);
     EXPECT_EQ(test::readFile(demoFile), onDisk);
     EXPECT_EQ(appFiles(), before);
@@ -274,8 +280,10 @@ TEST_F(DemoFlows, RectangularBuildingTurnsTexturedFollowsARoofEditAtTheNextTickA
               QStringLiteral("PEAKED"));
     const QImage peaked = frameAfterTick();
     EXPECT_GT(differingPixels(flat, peaked), 200);
-    EXPECT_TRUE(w().preview->picPreview().problemLine().isEmpty()) << w().preview->picPreview().problemLine().toStdString();
-    EXPECT_STREQ(w().preview->renderer().previewBuilding().first_child().attribute("roofType").value(), "PEAKED");
+    EXPECT_TRUE(w().preview->picPreview().problemLine().isEmpty())
+        << w().preview->picPreview().problemLine().toStdString();
+    EXPECT_STREQ(w().preview->renderer().previewBuilding().first_child().attribute("roofType").value(),
+                 "PEAKED");
 
     // A library object of the catalogue: its picture, square at the top left, and the building stops.
     const QString house = QStringLiteral("ce97888c4988454d39db07a908b86dab");
@@ -286,7 +294,8 @@ TEST_F(DemoFlows, RectangularBuildingTurnsTexturedFollowsARoofEditAtTheNextTickA
     const QImage shown = frameAfterTick();
     const int side = std::min(shown.width(), shown.height());
     EXPECT_TRUE(near(shown.pixelColor(1, 1), picture.pixelColor(0, 0)));
-    EXPECT_TRUE(near(shown.pixelColor(side - 2, side - 2), picture.pixelColor(picture.width() - 1, picture.height() - 1)));
+    EXPECT_TRUE(near(shown.pixelColor(side - 2, side - 2),
+                     picture.pixelColor(picture.width() - 1, picture.height() - 1)));
     EXPECT_EQ(differingPixels(shown, frameAfterTick()), 0);
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
@@ -321,7 +330,9 @@ TEST_F(DemoFlows, ExportReadsBackInAGisImportAddsRdPointsAndOneObjectsInstancesG
         const char* name;
         DBFFieldType type;
         int width, decimals;
-    } fields[] = {{"code", FTString, 65, 0}, {"guid", FTString, 33, 0}, {"xmlComment", FTString, 65, 0},
+    } fields[] = {{"code", FTString, 65, 0},
+                  {"guid", FTString, 33, 0},
+                  {"xmlComment", FTString, 65, 0},
                   {"aoo", FTDouble, 16, 12}};
     ASSERT_EQ(DBFGetFieldCount(table), 4);
     for (int f = 0; f < 4; ++f) {
@@ -414,7 +425,8 @@ TEST_F(DemoFlows, ExportReadsBackInAGisImportAddsRdPointsAndOneObjectsInstancesG
     QTest::mouseClick(randomizer.findChild<QPushButton*>(QStringLiteral("cmdRand")), Qt::LeftButton);
     for (const int object : {8, 9}) {
         const QString scale = kindAttr(object, "scale");
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^1(\\.\\d{1,6})?$")).match(scale).hasMatch()) << scale.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^1(\\.\\d{1,6})?$")).match(scale).hasMatch())
+            << scale.toStdString();
         EXPECT_GE(scale.toDouble(), 1.0);
         EXPECT_LT(scale.toDouble(), 1.25);
         EXPECT_EQ(objectAttr(object, "heading"), QStringLiteral("0"));

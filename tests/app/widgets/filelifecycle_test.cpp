@@ -3,8 +3,8 @@
 
 #include "editorfixture.h"
 
-#include <QAction>
 #include "common/paths.h"
+#include <QAction>
 
 #include <QFile>
 
@@ -60,7 +60,8 @@ TEST_F(FileLife, ClosingTheListWindowWithNoKeepsTheFileAndClosesTheDocument)
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Do you want to save the currently open XML file?"));
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("HalvoretXML"));
     EXPECT_FALSE(session.document.isOpen());
-    EXPECT_EQ(test::readFile(path), QByteArray("<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\"/></FSData>"));
+    EXPECT_EQ(test::readFile(path),
+              QByteArray("<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\"/></FSData>"));
     // Nothing open: shut-down asks nothing more.
     window->close();
     EXPECT_EQ(prompts.messages.size(), 1u);

@@ -20,8 +20,10 @@ struct HandEditedConfig : test::EditorTest
 
 QByteArray windows(const QByteArray& treeAttributes)
 {
-    return "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/>"
-           "<frmObjTree " + treeAttributes + "/>";
+    return "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+           "visible=\"1\"/>"
+           "<frmObjTree " +
+           treeAttributes + "/>";
 }
 } // namespace
 
@@ -34,8 +36,10 @@ TEST_F(HandEditedConfig, OddDockValuesStartAndAreWrittenBackUsable)
     };
     const Case cases[] = {
         {"align=\"99\" docked=\"-1\" visible=\"1\"", "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>"},
-        {"align=\"left\" docked=\"yes\" visible=\"no\"", "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>"},
-        {"align=\"1.6\" docked=\"2.4\" visible=\"0\"", "<frmObjTree align=\"2\" docked=\"2\" visible=\"0\"/>"},
+        {"align=\"left\" docked=\"yes\" visible=\"no\"",
+         "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>"},
+        {"align=\"1.6\" docked=\"2.4\" visible=\"0\"",
+         "<frmObjTree align=\"2\" docked=\"2\" visible=\"0\"/>"},
         {"", "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>"},
         {"align=\"99999999999999999999999\" docked=\"-99999999999999\"",
          "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>"},

@@ -7,13 +7,13 @@
 #include "editorfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
-#include <QTimer>
 #include <QTest>
-#include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,12 +67,14 @@ TEST_F(Shell, OnlyTheExactTextZeroHidesAWindow)
 {
     for (const char* visible : {"0", "", "false", "00"}) {
         layOut("<frmPreview align=\"4\" docked=\"1\" visible=\"" + QByteArray(visible) +
-               "\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>");
+               "\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" "
+               "visible=\"1\"/>");
         Session s;
         MainWindow w(s);
         ASSERT_TRUE(w.MDIForm_Load());
         w.mView_Click();
-        EXPECT_EQ(w.action(QStringLiteral("mPreviewWindow"))->isChecked(), qstrcmp(visible, "0") != 0) << visible;
+        EXPECT_EQ(w.action(QStringLiteral("mPreviewWindow"))->isChecked(), qstrcmp(visible, "0") != 0)
+            << visible;
     }
 }
 
@@ -95,7 +97,8 @@ TEST_F(Shell, ViewEntriesHideAndShow)
 
 TEST_F(Shell, DockingLockKeepsWindowsWhereTheyAre)
 {
-    layOut("<frmPreview align=\"4\" docked=\"2\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/>"
+    layOut("<frmPreview align=\"4\" docked=\"2\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+           "visible=\"1\"/>"
            "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>");
     ASSERT_TRUE(start());
     MainStatusBar& bar = window->status();
@@ -122,14 +125,16 @@ TEST_F(Shell, ShutDownWritesDockStatesAndConfig)
     window->docking().hideDockWindow(QStringLiteral("frmPreview"));
     window->close();
     const QByteArray written = test::readFile(app.file(QStringLiteral("config.xml")));
-    EXPECT_TRUE(written.contains("<frmPreview align=\"4\" docked=\"1\" visible=\"0\"/>\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("<frmPreview align=\"4\" docked=\"1\" visible=\"0\"/>\r\n"))
+        << written.toStdString();
     EXPECT_TRUE(written.contains("<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>\r\n"));
     EXPECT_TRUE(written.contains("<LastFile>c:\\a.xml</LastFile>"));
 }
 
 TEST_F(Shell, MissingWindowElementFailsTheDockingStep)
 {
-    layOut("<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/>");
+    layOut("<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+           "visible=\"1\"/>");
     EXPECT_TRUE(start()); // the main window still opens
     const std::vector<Message> said = startMessages();
     ASSERT_EQ(said.size(), 1u);
@@ -158,7 +163,9 @@ TEST_F(Shell, MissingSimulatorModuleIsANoticeOnly)
     ASSERT_TRUE(start());
     const std::vector<Message> said = startMessages();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible"));
+    EXPECT_EQ(
+        said[0].text,
+        QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible"));
     EXPECT_EQ(said[0].icon, Icon::Information);
 }
 
@@ -212,7 +219,8 @@ TEST_F(Shell, RecentMenuMirrorsTheList)
     EXPECT_EQ(window->action(QStringLiteral("mLastFile0"))->text(), QStringLiteral("c:\\c.xml"));
     // The caption shows the "&" (doubled, so it is no access key); the entry opens the path itself.
     EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->text(), QStringLiteral("c:\\a && b.xml"));
-    EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->data().toString(), QStringLiteral("c:\\a & b.xml"));
+    EXPECT_EQ(window->action(QStringLiteral("mLastFile1"))->data().toString(),
+              QStringLiteral("c:\\a & b.xml"));
     EXPECT_FALSE(window->action(QStringLiteral("mLastFile2"))->isVisible());
 }
 

@@ -84,10 +84,19 @@ QByteArray genericXml(const std::vector<StockObject>& objects, QString (*key)(co
     w.writeEndElement();
     return xml;
 }
-QString bracedKey(const StockObject& o) { return o.braced; }
-QString wordKey(const StockObject& o) { return wordForm(o.braced); }
+QString bracedKey(const StockObject& o)
+{
+    return o.braced;
+}
+QString wordKey(const StockObject& o)
+{
+    return wordForm(o.braced);
+}
 
-QString attr(const pugi::xml_node& n, const char* name) { return QString::fromUtf8(n.attribute(name).value()); }
+QString attr(const pugi::xml_node& n, const char* name)
+{
+    return QString::fromUtf8(n.attribute(name).value());
+}
 
 // A document read the way the editor reads it, one line of markup, to compare
 // nodes whatever the indentation.
@@ -139,7 +148,8 @@ struct RealFiles : test::EditorTest
     {
         const QModelIndex cell = listGrid().model()->index(row - 1, 1);
         listGrid().scrollTo(cell);
-        QTest::mouseClick(listGrid().viewport(), Qt::LeftButton, Qt::NoModifier, listGrid().visualRect(cell).center());
+        QTest::mouseClick(listGrid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          listGrid().visualRect(cell).center());
     }
     int propertyRow(const char* name)
     {
@@ -238,7 +248,8 @@ TEST_F(RealFiles, EveryRowOfARealFileShowsItsCatalogueNameAndFillsTheGridWhenCli
             ASSERT_EQ(list().selectedRow(), r) << c.file;
             ASSERT_EQ(props().getXMLListCount(), r - 1) << c.file;
             ASSERT_GT(props().propertyRowCount(), 0) << c.file << " row " << r;
-            ASSERT_EQ(props().propertyValue(propertyRow("lat")), attr(object(r - 1), "lat")) << c.file << " row " << r;
+            ASSERT_EQ(props().propertyValue(propertyRow("lat")), attr(object(r - 1), "lat"))
+                << c.file << " row " << r;
             const pugi::xml_node kind = kindElement(object(r - 1));
             if (names.contains(attr(kind, "name"))) {
                 ASSERT_EQ(tree().selectedKey(), attr(kind, "name")) << c.file << " row " << r;
@@ -276,8 +287,8 @@ TEST_F(RealFiles, EditsOfEveryKindMovesAddsAndARemovalAllUndoBackToTheOpenedFile
         ASSERT_GE(index, 0) << e.kind;
         clickListRow(index + 1);
         ASSERT_EQ(props().getXMLListCount(), index);
-        const pugi::xml_node target = QLatin1String(e.text) == QLatin1String("heading") ? object(index)
-                                                                                         : kindElement(object(index));
+        const pugi::xml_node target =
+            QLatin1String(e.text) == QLatin1String("heading") ? object(index) : kindElement(object(index));
         const QString before = attr(target, e.text);
         typeInto(e.text, "5");
         EXPECT_EQ(attr(target, e.text), before + QStringLiteral("5")) << e.kind;
@@ -317,7 +328,8 @@ TEST_F(RealFiles, EditsOfEveryKindMovesAddsAndARemovalAllUndoBackToTheOpenedFile
     test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine);
     QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_NE(attr(kindElement(object(375)), "bottomTexture"), texture);
-    EXPECT_EQ(props().propertyValue(propertyRow("bottomTexture")), attr(kindElement(object(375)), "bottomTexture"));
+    EXPECT_EQ(props().propertyValue(propertyRow("bottomTexture")),
+              attr(kindElement(object(375)), "bottomTexture"));
     clickListRow(3);
     fromListMenu(3, "mRemoveObject");
     EXPECT_EQ(list().rowCount(), 376);
@@ -331,7 +343,8 @@ TEST_F(RealFiles, EditsOfEveryKindMovesAddsAndARemovalAllUndoBackToTheOpenedFile
     EXPECT_EQ(serializeXml(session.document.xml(), form), opened);
     ASSERT_EQ(list().rowCount(), 375);
     for (int r = 1; r < list().rowCount(); ++r)
-        ASSERT_EQ(list().cellText(r, 1), attr(original.select_nodes("//SceneryObject")[r - 1].node(), "lat")) << r;
+        ASSERT_EQ(list().cellText(r, 1), attr(original.select_nodes("//SceneryObject")[r - 1].node(), "lat"))
+            << r;
     EXPECT_TRUE(prompts.messages.empty()) << said();
     EXPECT_EQ(app.endCount(), 0);
 }
@@ -354,7 +367,8 @@ TEST_F(RealFiles, ASaveAfterOneKeptEditChangesOnlyThatValue)
 
         pugi::xml_document expected;
         nodesOf(test::realworld(QLatin1String(c.file)), expected);
-        pugi::xml_attribute edited = expected.select_nodes("//SceneryObject")[c.object].node().attribute(c.property);
+        pugi::xml_attribute edited =
+            expected.select_nodes("//SceneryObject")[c.object].node().attribute(c.property);
         ASSERT_TRUE(edited) << c.file;
         edited = (QString::fromUtf8(edited.value()) + QStringLiteral("5")).toUtf8().constData();
         pugi::xml_document saved;
@@ -480,7 +494,8 @@ TEST_F(RealFiles, LettersTypedIntoTheLatin1AirportSurviveUndoSaveAndReopening)
     EXPECT_EQ(session.document.form().encoding, pugi::encoding_latin1);
     EXPECT_EQ(list().cellText(effect + 1, 3), comment);
     EXPECT_EQ(attr(kindElement(object(effect)), "effectParams"), params);
-    EXPECT_TRUE(test::readFile(path).contains("<!--Torre \xf1" "and\xfa-->"));
+    EXPECT_TRUE(test::readFile(path).contains("<!--Torre \xf1"
+                                              "and\xfa-->"));
     EXPECT_EQ(prompts.messages.size(), 1u) << said(); // the save question only
 }
 
@@ -567,7 +582,8 @@ TEST_F(RealFiles, AValueStillInItsEditorIsInTheSavedFile)
         c.save(*this);
         pugi::xml_document saved;
         nodesOf(path, saved);
-        EXPECT_EQ(attr(saved.select_nodes("//SceneryObject")[6].node(), "heading"), heading + QStringLiteral("5"))
+        EXPECT_EQ(attr(saved.select_nodes("//SceneryObject")[6].node(), "heading"),
+                  heading + QStringLiteral("5"))
             << c.how;
         prompts.messages.clear();
     }

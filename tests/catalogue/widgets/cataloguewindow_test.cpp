@@ -116,7 +116,9 @@ TEST_F(TreeWindow, ClicksAndKeysShowTheSelectedEntrysPicture)
     ObjTreeView* view = tree().tree();
     const CatalogueModel& m = session.catalogue.model();
     view->expand(m.indexOf(QStringLiteral("generic")));
-    const auto centre = [&](const char* key) { return view->visualRect(m.indexOf(QLatin1String(key))).center(); };
+    const auto centre = [&](const char* key) {
+        return view->visualRect(m.indexOf(QLatin1String(key))).center();
+    };
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre("AAAA0002"));
     ASSERT_EQ(tree().selectedKey(), QStringLiteral("AAAA0002"));

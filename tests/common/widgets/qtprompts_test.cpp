@@ -54,10 +54,9 @@ TEST(FileDialog, StartsInTheFolderOfAProposalWhateverTheCaseItIsSpeltIn)
     };
     for (const auto& c : cases) {
         DialogSeen seen;
-        const QString chosen =
-            acceptFileDialog({FileDialogKind::Save, QStringLiteral("Generate BGL file"),
-                              QStringLiteral("BGL file (*.bgl)|*.bgl|"), c.proposal},
-                             seen);
+        const QString chosen = acceptFileDialog({FileDialogKind::Save, QStringLiteral("Generate BGL file"),
+                                                 QStringLiteral("BGL file (*.bgl)|*.bgl|"), c.proposal},
+                                                seen);
         EXPECT_EQ(seen.folder, folder) << c.proposal.toStdString();
         EXPECT_EQ(chosen, c.chosen) << c.proposal.toStdString();
     }

@@ -104,10 +104,18 @@ TEST_F(SpinForm, LeavingBelowMinAtMinKeepsTheText)
 
 TEST_F(SpinForm, TextSetsTheRoundedValue)
 {
-    const struct { int min; int max; int start; const char* text; int value; const char* shown; } cases[] = {
-        {0, 100, 0, "5.5", 6, "6"},   {0, 100, 6, "6.5", 6, "6.5"}, {0, 100, 0, "4.5", 4, "4"},
-        {0, 100, 4, "4.5", 4, "4.5"}, {0, 100, 0, "3.5", 4, "4"},   {0, 100, 10, "", 10, ""},
-        {0, 100, 10, "-3", 10, "-3"}, {0, 100, 10, "abc", 0, "0"},  {0, 100, 10, "7m", 7, "7"},
+    const struct
+    {
+        int min;
+        int max;
+        int start;
+        const char* text;
+        int value;
+        const char* shown;
+    } cases[] = {
+        {0, 100, 0, "5.5", 6, "6"},   {0, 100, 6, "6.5", 6, "6.5"},    {0, 100, 0, "4.5", 4, "4"},
+        {0, 100, 4, "4.5", 4, "4.5"}, {0, 100, 0, "3.5", 4, "4"},      {0, 100, 10, "", 10, ""},
+        {0, 100, 10, "-3", 10, "-3"}, {0, 100, 10, "abc", 0, "0"},     {0, 100, 10, "7m", 7, "7"},
         {0, 37, 5, "40", 37, "37"},   {-50, 50, 0, "-20", -20, "-20"},
     };
     for (const auto& c : cases) {
@@ -124,8 +132,14 @@ TEST_F(SpinForm, TextSetsTheRoundedValue)
 
 TEST_F(SpinForm, LeavingClampsIntoTheRange)
 {
-    const struct { int min; int max; const char* text; int value; } cases[] = {
-        {0, 100, "", 0}, {3, 100, "", 3}, {-10, -5, "", -5}, {0, 100, "250", 100},
+    const struct
+    {
+        int min;
+        int max;
+        const char* text;
+        int value;
+    } cases[] = {
+        {0, 100, "", 0},   {3, 100, "", 3},    {-10, -5, "", -5},   {0, 100, "250", 100},
         {0, 100, "-4", 0}, {0, 100, "8.5", 8}, {0, 100, "9.5", 10},
     };
     for (const auto& c : cases) {

@@ -7,8 +7,8 @@
 #include "compile/widgets/compilecommand.h"
 #include "compile/widgets/compilelogdialog.h"
 
-#include "scriptedprompts.h"
 #include "../standincompilers.h"
+#include "scriptedprompts.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ namespace {
 // Reads the log window and closes it as a user would, once the compiler is done.
 class LogReader
 {
-public:
+  public:
     std::function<void(CompileLogDialog&)> whileRunning;
     std::function<void(CompileLogDialog&)> beforeClose;
     QStringList closedTexts;
@@ -54,7 +54,7 @@ public:
         m_timer.start(10);
     }
 
-private:
+  private:
     QTimer m_timer;
 };
 
@@ -66,8 +66,9 @@ struct CompileWindow : ::testing::Test, test::CompileFolders
 
     CompileWindow() : CompileFolders(QStringLiteral("Halvoret XML"))
     {
-        test::writeFile(inApp(QStringLiteral("generic.xml")),
-                        "<Library><LibraryObject><Name>house</Name><GUID>0123</GUID></LibraryObject></Library>");
+        test::writeFile(
+            inApp(QStringLiteral("generic.xml")),
+            "<Library><LibraryObject><Name>house</Name><GUID>0123</GUID></LibraryObject></Library>");
         QDir().mkpath(tmp.file(QStringLiteral("sim/effects")));
         s.config.createDefaults(tmp.file(QStringLiteral("sim")));
         window = std::make_unique<MainWindow>(s);
@@ -145,7 +146,8 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
     EXPECT_EQ(reader.closedTexts[0], test::workingCompilerLog());
     EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
     EXPECT_EQ(jobFiles(), QStringList());
-    EXPECT_TRUE(window->status().panel(1)->text().endsWith(QStringLiteral("] ") + target + QStringLiteral(" created")));
+    EXPECT_TRUE(window->status().panel(1)->text().endsWith(QStringLiteral("] ") + target +
+                                                           QStringLiteral(" created")));
     EXPECT_EQ(window->windows().compile->logWindow(), nullptr);
 
     // Closing unloaded the window: the next log holds only the next run.

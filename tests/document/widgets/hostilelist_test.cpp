@@ -67,7 +67,8 @@ TEST_F(NestedList, AFileNestedAHundredThousandDeepIsListedEditedAndUndone)
     QByteArray xml = "<FSData>";
     for (int i = 0; i < depth; ++i)
         xml += "<SceneryObject lat=\"" + QByteArray::number(i) + "\">" + kTower;
-    xml += QByteArray("</SceneryObject>").repeated(depth) + "<ModelData name=\"M1\" sourceFile=\"m.mdl\"/></FSData>";
+    xml += QByteArray("</SceneryObject>").repeated(depth) +
+           "<ModelData name=\"M1\" sourceFile=\"m.mdl\"/></FSData>";
     open(xml);
     ASSERT_EQ(list().rowCount(), depth + 1);
     EXPECT_EQ(list().cellText(depth, 0), QStringLiteral("tower"));

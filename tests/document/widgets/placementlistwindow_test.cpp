@@ -29,9 +29,10 @@ using namespace hx;
 namespace {
 QByteArray objectXml(int n, const char* kind)
 {
-    return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) + "\" lon=\"" +
-           QByteArray::number(n * 10) +
-           "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"0\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\">" +
+    return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) +
+           "\" lon=\"" + QByteArray::number(n * 10) +
+           "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
+           "imageComplexity=\"NORMAL\">" +
            kind + "</SceneryObject>";
 }
 
@@ -42,10 +43,10 @@ const QByteArray kPosition = " lat=\"1\" lon=\"2\" alt=\"0M\" pitch=\"0.0\" bank
 const QByteArray kSystemFile =
     "<FSData version=\"9.0\">" + objectXml(1, "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>") +
     objectXml(2, "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>") +
-    objectXml(3,
-              "<Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\" availability=\"YES\"/><Vertex biasX=\"-10\" "
-              "biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"10\"/><Vertex "
-              "biasX=\"-10\" biasZ=\"10\"/></Trigger>") +
+    objectXml(
+        3, "<Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\" availability=\"YES\"/><Vertex biasX=\"-10\" "
+           "biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"10\"/><Vertex "
+           "biasX=\"-10\" biasZ=\"10\"/></Trigger>") +
     "<!--Object definition of m.mdl--><ModelData name=\"LOCAL01\" sourceFile=\"m.mdl\"/></FSData>";
 
 // The program started over a temporary app folder with a small catalogue.
@@ -169,7 +170,8 @@ TEST_F(ListWindow, MoveKeysSwapPairsInSystemFilesAndFilesWithoutComments)
     EXPECT_EQ(session.undo.count(), 0); // moves take no snapshot
 
     open("<FSData><SceneryObject lat=\"1\"><LibraryObject name=\"AAAA0001\"/></SceneryObject><SceneryObject "
-         "lat=\"2\"><LibraryObject name=\"AAAA0002\"/></SceneryObject><SceneryObject lat=\"3\"><GenericBuilding>"
+         "lat=\"2\"><LibraryObject name=\"AAAA0002\"/></SceneryObject><SceneryObject "
+         "lat=\"3\"><GenericBuilding>"
          "<MultiSidedBuilding/></GenericBuilding></SceneryObject></FSData>");
     list().selectRow(1);
     press("zz");
@@ -366,9 +368,11 @@ TEST_F(ListWindow, AChangeWhoseSnapshotCannotBeWrittenIsReportedAndNotMade)
     EXPECT_EQ(session.document.serialized(), opened);
     EXPECT_EQ(list().rowCount(), 4);
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("in procedure mAddNewEnd_Click of Form MDIForm1")))
+    EXPECT_TRUE(
+        prompts.messages[0].text.endsWith(QStringLiteral("in procedure mAddNewEnd_Click of Form MDIForm1")))
         << prompts.messages[0].text.toStdString();
-    EXPECT_TRUE(prompts.messages[1].text.endsWith(QStringLiteral("in procedure setProperty of Form frmXMLList")));
+    EXPECT_TRUE(
+        prompts.messages[1].text.endsWith(QStringLiteral("in procedure setProperty of Form frmXMLList")));
     EXPECT_EQ(handled, 2);
 }
 
@@ -430,7 +434,9 @@ TEST_F(ListWindow, NestedObjectsAreListedAndEditedInTheirOwnParent)
 {
     open("<FSData><!--Object 1--><SceneryObject" + kPosition +
          "><LibraryObject name=\"AAAA0001\" scale=\"1\"/></SceneryObject><Airport ident=\"XX\"><Taxiway/>"
-         "<SceneryObject" + kPosition + "><NoCrash/><LibraryObject name=\"AAAA0002\" scale=\"1\"/></SceneryObject>"
+         "<SceneryObject" +
+         kPosition +
+         "><NoCrash/><LibraryObject name=\"AAAA0002\" scale=\"1\"/></SceneryObject>"
          "</Airport></FSData>");
     EXPECT_EQ(column(0), QStringList({"house", "tower"}));
     list().selectRow(2);
@@ -511,7 +517,8 @@ TEST_F(ListWindow, ARealFileEditedMovedAndUndoneComesBackAsOpened)
     session.store.saveXMLAs(copy);
     pugi::xml_document original;
     pugi::xml_document saved;
-    const XmlLoadResult read = loadXmlFile(original, test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml")));
+    const XmlLoadResult read =
+        loadXmlFile(original, test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml")));
     ASSERT_TRUE(read.ok);
     ASSERT_TRUE(loadXmlFile(saved, copy).ok);
     pugi::xml_node edited = original.select_nodes("//SceneryObject")[199].node().child("LibraryObject");
@@ -572,9 +579,11 @@ TEST_F(ListWindow, ARoofSwitchActsOnTheObjectThePropertyGridShows)
 {
     const QByteArray building = "><GenericBuilding scale=\"1\" bottomTexture=\"18\" windowTexture=\"32\" "
                                 "topTexture=\"18\" roofTexture=\"25\"><RectangularBuilding roofType=";
-    open("<FSData><SceneryObject" + kPosition + building + "\"FLAT\" sizeX=\"40\"/></GenericBuilding></SceneryObject>" +
-         "<SceneryObject" + kPosition + building +
-         "\"PEAKED\" sizeX=\"40\" sizeRoofY=\"35\" textureIndexRoofY=\"128\"/></GenericBuilding></SceneryObject>"
+    open("<FSData><SceneryObject" + kPosition + building +
+         "\"FLAT\" sizeX=\"40\"/></GenericBuilding></SceneryObject>" + "<SceneryObject" + kPosition +
+         building +
+         "\"PEAKED\" sizeX=\"40\" sizeRoofY=\"35\" "
+         "textureIndexRoofY=\"128\"/></GenericBuilding></SceneryObject>"
          "</FSData>");
     list().XMLListClick();
     // A right click moves the list's selection on without refilling the grid.

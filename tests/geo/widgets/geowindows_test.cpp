@@ -257,10 +257,16 @@ TEST_F(GeoTools, BothWindowsShowTheirCaptionsTextsAndTabOrder)
         const char* name;
         const char* text;
     };
-    const Control conversion[] = {
-        {"Label1", "RijksDriehoeks coordinates:"}, {"Label2", "X"}, {"Label3", "Y"}, {"Label4", "lat"},
-        {"Label5", "lon"}, {"txt_rd_x", ""}, {"txt_rd_y", ""}, {"txt_lat", ""}, {"txt_lon", ""},
-        {"cmd_write_properties", "Write to properties"}};
+    const Control conversion[] = {{"Label1", "RijksDriehoeks coordinates:"},
+                                  {"Label2", "X"},
+                                  {"Label3", "Y"},
+                                  {"Label4", "lat"},
+                                  {"Label5", "lon"},
+                                  {"txt_rd_x", ""},
+                                  {"txt_rd_y", ""},
+                                  {"txt_lat", ""},
+                                  {"txt_lon", ""},
+                                  {"cmd_write_properties", "Write to properties"}};
     const Control randomizerControls[] = {
         {"Label1", "Min:"},
         {"txtMinScale", "1.0"},
@@ -276,9 +282,13 @@ TEST_F(GeoTools, BothWindowsShowTheirCaptionsTextsAndTabOrder)
         std::span<const Control> controls;
         QStringList tabOrder;
     } windows[] = {
-        {&coordinates(), "Coordinate conversion", conversion,
+        {&coordinates(),
+         "Coordinate conversion",
+         conversion,
          {"cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon"}},
-        {&randomizer(), "Scale randomizer", randomizerControls,
+        {&randomizer(),
+         "Scale randomizer",
+         randomizerControls,
          {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject"}},
     };
     for (const Window& w : windows) {
@@ -429,7 +439,8 @@ TEST_F(GeoTools, ExportProposesTheShpNameAndAsksBeforeOverwriting)
     prompts.file(nowhere);
     entry("mExportSHP")->trigger();
     ASSERT_EQ(said().size(), 1u);
-    EXPECT_TRUE(said()[0].text.startsWith(QStringLiteral("The shapefile %1 could not be created.").arg(nowhere)))
+    EXPECT_TRUE(
+        said()[0].text.startsWith(QStringLiteral("The shapefile %1 could not be created.").arg(nowhere)))
         << said()[0].text.toStdString();
     EXPECT_EQ(said()[0].icon, Icon::Error);
     EXPECT_EQ(app.endCount(), 0);

@@ -14,8 +14,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,21 +28,28 @@ TEST(PreviewInMainWindow, TimerDrawsTheBuildingRowOnlyWithAGenericBuildingEntry)
     test::ScriptedPrompts prompts;
     const QByteArray guid = "ce97888c4988454d39db07a908b86dab";
     test::writeFile(app.file(QStringLiteral("generic.xml")),
-                    "<Library><LibraryObject><Name>house</Name><GUID>" + guid + "</GUID></LibraryObject></Library>");
-    test::writeFile(app.file(QStringLiteral("config.xml")),
-                    "<Configuration><FsPath>" HX_BINARY_DIR "/demo-sim</FsPath><MDLPath/><XMLPath/>"
-                    "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
-                    "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
+                    "<Library><LibraryObject><Name>house</Name><GUID>" + guid +
+                        "</GUID></LibraryObject></Library>");
+    test::writeFile(
+        app.file(QStringLiteral("config.xml")),
+        "<Configuration><FsPath>" HX_BINARY_DIR "/demo-sim</FsPath><MDLPath/><XMLPath/>"
+        "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" docked=\"1\" "
+        "visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/></Configuration>");
     QImage red(4, 4, QImage::Format_RGB32);
     red.fill(Qt::red);
     QDir().mkpath(app.file(QStringLiteral("pics")));
-    ASSERT_TRUE(red.save(app.file(QStringLiteral("pics/") + QString::fromLatin1(guid) + QStringLiteral(".bmp"))));
+    ASSERT_TRUE(
+        red.save(app.file(QStringLiteral("pics/") + QString::fromLatin1(guid) + QStringLiteral(".bmp"))));
     const QString scenery = app.file(QStringLiteral("scenery.xml"));
-    test::writeFile(scenery, "<FSData version=\"9.0\"><SceneryObject lat=\"52\" lon=\"4\" alt=\"0\" pitch=\"0\" "
-                             "bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject "
-                             "name=\"" + guid + "\" scale=\"1\"/></SceneryObject><SceneryObject lat=\"52\" lon=\"4\" "
-                             "alt=\"0\" pitch=\"0\" bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
-                             "imageComplexity=\"NORMAL\">" + QByteArray(test::kRectangular) + "</SceneryObject></FSData>");
+    test::writeFile(
+        scenery, "<FSData version=\"9.0\"><SceneryObject lat=\"52\" lon=\"4\" alt=\"0\" pitch=\"0\" "
+                 "bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><LibraryObject "
+                 "name=\"" +
+                     guid +
+                     "\" scale=\"1\"/></SceneryObject><SceneryObject lat=\"52\" lon=\"4\" "
+                     "alt=\"0\" pitch=\"0\" bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
+                     "imageComplexity=\"NORMAL\">" +
+                     QByteArray(test::kRectangular) + "</SceneryObject></FSData>");
 
     Session session;
     MainWindow main(session);

@@ -119,7 +119,8 @@ TEST_F(Preview, MissingTexturesAreListedOnceAndTheRendererStillRuns)
     REQUIRE_GL();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, Icon::Information);
-    EXPECT_TRUE(prompts.messages[0].text.contains(QDir::toNativeSeparators(sim.filePath(QStringLiteral("texture")))));
+    EXPECT_TRUE(
+        prompts.messages[0].text.contains(QDir::toNativeSeparators(sim.filePath(QStringLiteral("texture")))));
     // Untextured faces in the plain colour: the building still shows.
     const QImage image = frame(kBuilding, 0);
     EXPECT_GT(countPixels(image, [](QColor c) { return !isWhite(c); }), 2000);
@@ -141,7 +142,8 @@ TEST_F(Preview, WithoutFixedFunctionGLOnlyPicturesShow)
     if (!canvas().context() || canvas().context()->format().profile() != QSurfaceFormat::CoreProfile)
         GTEST_SKIP() << "this display offers no core profile";
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Could not initialize OpenGL, dynamic preview will not work"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Could not initialize OpenGL, dynamic preview will not work"));
     EXPECT_EQ(prompts.messages[0].icon, Icon::Information);
     EXPECT_FALSE(window->renderer().rendererReady);
     window->initPreviewRenderer(); // said once only
@@ -169,9 +171,11 @@ TEST_F(Preview, BuildingFramesShowOnWhite)
     EXPECT_TRUE(window->renderer().rendererIdle);
 
     std::string red = kBuilding;
-    for (const char* from : {"bottomTexture=\"18\"", "topTexture=\"18\"", "windowTexture=\"32\"", "roofTexture=\"25\""})
+    for (const char* from :
+         {"bottomTexture=\"18\"", "topTexture=\"18\"", "windowTexture=\"32\"", "roofTexture=\"25\""})
         red.replace(red.find(from), std::strlen(from),
-                    std::string(from, std::strchr(from, '"') + 1) + (from[0] == 'b' || from[0] == 't' ? "2\"" : "1\""));
+                    std::string(from, std::strchr(from, '"') + 1) +
+                        (from[0] == 'b' || from[0] == 't' ? "2\"" : "1\""));
     const QImage redImage = frame(red.c_str(), 0);
     EXPECT_GT(countPixels(redImage, isRed), 2000);
     EXPECT_EQ(countPixels(plain, isRed), 0);
@@ -191,9 +195,11 @@ TEST_F(Preview, BrokenBuildingShowsALineAndTheNextFrameDraws)
     // has left its GL state behind.
     for (int round = 0; round < 2; ++round) {
         const QImage failed = frame(broken.c_str(), 0);
-        EXPECT_TRUE(canvas().problemLine().contains(QStringLiteral("sizeX"))) << canvas().problemLine().toStdString();
+        EXPECT_TRUE(canvas().problemLine().contains(QStringLiteral("sizeX")))
+            << canvas().problemLine().toStdString();
         EXPECT_GT(countPixels(failed, isDark), 20) << "round " << round; // the line of text
-        EXPECT_EQ(countPixels(failed, [](QColor c) { return !isWhite(c) && c.red() != c.blue(); }), 0) << round;
+        EXPECT_EQ(countPixels(failed, [](QColor c) { return !isWhite(c) && c.red() != c.blue(); }), 0)
+            << round;
         EXPECT_TRUE(window->renderer().rendererIdle);
         const QImage drawn = frame(kBuilding, 0);
         EXPECT_TRUE(canvas().problemLine().isEmpty());

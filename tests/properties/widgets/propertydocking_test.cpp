@@ -21,15 +21,23 @@ namespace {
 void layOut(const test::TempAppFolder& app, const QByteArray& propertyElement)
 {
     test::layOutApp(app, {.catalogue = test::kOneObjectCatalogue,
-                          .windows = "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/>" + propertyElement +
-                                     "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>",
+                          .windows = "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/>" +
+                                     propertyElement + "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>",
                           .effect = false});
 }
 } // namespace
 
 TEST(PropertyDocking, GridAndLabelFollowTheDockState)
 {
-    const struct { const char* element; int state; int left; int top; int widthCut; int heightCut; } cases[] = {
+    const struct
+    {
+        const char* element;
+        int state;
+        int left;
+        int top;
+        int widthCut;
+        int heightCut;
+    } cases[] = {
         {"<frmObjProp align=\"4\" docked=\"1\" visible=\"1\"/>", 4, 75, 400, 150, 1000},
         {"<frmObjProp align=\"3\" docked=\"1\" visible=\"1\"/>", 3, 75, 400, 150, 1000},
         {"<frmObjProp align=\"2\" docked=\"1\" visible=\"1\"/>", 2, 400, 100, 500, 700},

@@ -64,8 +64,8 @@ struct Flow : ::testing::Test
     QWidget* focused() { return QApplication::focusWidget(); }
     pugi::xml_node object(int i) { return session.document.object(i); }
 };
-const QStringList kPosition{"lat", "lon", "alt", "pitch", "bank", "heading", "altitudeIsAgl", "imageComplexity",
-                            "comment"};
+const QStringList kPosition{
+    "lat", "lon", "alt", "pitch", "bank", "heading", "altitudeIsAgl", "imageComplexity", "comment"};
 } // namespace
 
 TEST_F(Flow, EachKindFillsItsRows)
@@ -76,8 +76,8 @@ TEST_F(Flow, EachKindFillsItsRows)
     EXPECT_EQ(props->propertyValue(0), QStringLiteral("52.5"));
 
     ASSERT_TRUE(list->addNewObject(QStringLiteral("fueltrigger"), false, 1, 2));
-    const QStringList trigger{"type", "availability", "vertex1x", "vertex1z", "vertex2x",
-                              "vertex2z", "vertex3x", "vertex3z", "vertex4x", "vertex4z"};
+    const QStringList trigger{"type",     "availability", "vertex1x", "vertex1z", "vertex2x",
+                              "vertex2z", "vertex3x",     "vertex3z", "vertex4x", "vertex4z"};
     EXPECT_EQ(names(), kPosition + trigger);
     EXPECT_EQ(props->getXMLListCount(), 1);
 
@@ -177,7 +177,8 @@ TEST_F(Flow, EditsStayWithTheirObjectWhenObjectsBeforeItGo)
     EXPECT_EQ(QString::fromUtf8(object(shown).attribute("lat").value()), props->propertyValue(0));
     for (int i = 0; i < session.document.objectCount(); ++i) {
         if (i != shown) {
-            EXPECT_FALSE(QString::fromUtf8(object(i).attribute("lat").value()).endsWith(QLatin1Char('9'))) << i;
+            EXPECT_FALSE(QString::fromUtf8(object(i).attribute("lat").value()).endsWith(QLatin1Char('9')))
+                << i;
         }
     }
 }

@@ -10,8 +10,8 @@
 #include "testsupport.h"
 #include "widgetinput.h"
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,16 +30,38 @@ using namespace hx;
 namespace {
 using Rows = std::vector<std::pair<const char*, const char*>>;
 
-const Rows kLibraryObject{{"lat", "52.1"}, {"lon", "4.3"}, {"alt", "0M"}, {"pitch", "0"}, {"bank", "0"},
-                          {"heading", "90"}, {"altitudeIsAgl", "TRUE"}, {"imageComplexity", "NORMAL"},
-                          {"comment", "Object 1"}, {"scale", "1.0"}};
+const Rows kLibraryObject{{"lat", "52.1"},
+                          {"lon", "4.3"},
+                          {"alt", "0M"},
+                          {"pitch", "0"},
+                          {"bank", "0"},
+                          {"heading", "90"},
+                          {"altitudeIsAgl", "TRUE"},
+                          {"imageComplexity", "NORMAL"},
+                          {"comment", "Object 1"},
+                          {"scale", "1.0"}};
 
-const Rows kRectangularBuilding{
-    {"lat", "52.1"}, {"lon", "4.3"}, {"alt", "0M"}, {"pitch", "0"}, {"bank", "0"}, {"heading", "0"},
-    {"altitudeIsAgl", "TRUE"}, {"imageComplexity", "NORMAL"}, {"comment", "Object 1"}, {"scale", "1.0"},
-    {"bottomTexture", "2"}, {"windowTexture", "5"}, {"topTexture", "1"}, {"roofTexture", "3"},
-    {"roofType", "FLAT"}, {"sizeX", "20"}, {"sizeZ", "20"}, {"sizeBottomY", "4"}, {"sizeWindowY", "10"},
-    {"sizeTopY", "2"}, {"buildingSides", "4"}};
+const Rows kRectangularBuilding{{"lat", "52.1"},
+                                {"lon", "4.3"},
+                                {"alt", "0M"},
+                                {"pitch", "0"},
+                                {"bank", "0"},
+                                {"heading", "0"},
+                                {"altitudeIsAgl", "TRUE"},
+                                {"imageComplexity", "NORMAL"},
+                                {"comment", "Object 1"},
+                                {"scale", "1.0"},
+                                {"bottomTexture", "2"},
+                                {"windowTexture", "5"},
+                                {"topTexture", "1"},
+                                {"roofTexture", "3"},
+                                {"roofType", "FLAT"},
+                                {"sizeX", "20"},
+                                {"sizeZ", "20"},
+                                {"sizeBottomY", "4"},
+                                {"sizeWindowY", "10"},
+                                {"sizeTopY", "2"},
+                                {"buildingSides", "4"}};
 
 struct Write
 {
@@ -48,16 +70,22 @@ struct Write
     QString value;
     bool operator==(const Write&) const = default;
 };
-void PrintTo(const Write& w, std::ostream* os) { *os << w.object << "/" << w.row << "=" << w.value.toStdString(); }
+void PrintTo(const Write& w, std::ostream* os)
+{
+    *os << w.object << "/" << w.row << "=" << w.value.toStdString();
+}
 
 // A simulator link that answers with fixed values and records what it is sent.
 class FakeSim final : public SimPosition
 {
-public:
+  public:
     double latitude = 45.5, longitude = -90.25, heading = 270;
     std::vector<std::pair<char, double>> written;
     bool failReads = false;
-    double readSimLatitude() override { return failReads ? throw HxError(ErrOverflow, "Overflow") : latitude; }
+    double readSimLatitude() override
+    {
+        return failReads ? throw HxError(ErrOverflow, "Overflow") : latitude;
+    }
     double readSimLongitude() override { return longitude; }
     double readSimHeading() override { return heading; }
     void writeSimLatitude(double v) override { written.emplace_back('a', v); }
@@ -83,8 +111,11 @@ struct Grid : ::testing::Test
         window = std::make_unique<PropertyWindow>(session);
         window->wire(Windows{});
         QObject::connect(window.get(), &PropertyWindow::propertyEdited, window.get(),
-                         [this](int object, int row, const QString& value) { writes.push_back({object, row, value}); });
-        QObject::connect(window.get(), &PropertyWindow::roofTypeSwitched, window.get(), [this] { ++roofSwitches; });
+                         [this](int object, int row, const QString& value) {
+                             writes.push_back({object, row, value});
+                         });
+        QObject::connect(window.get(), &PropertyWindow::roofTypeSwitched, window.get(),
+                         [this] { ++roofSwitches; });
         window->resize(400, 700);
         window->show();
         window->activateWindow();
@@ -158,17 +189,25 @@ TEST_F(Grid, LeftClickShowsTheDescriptionAndOnlyTheValueCellOpensAnEditor)
 TEST_F(Grid, EachNameOpensItsEditorOverTheValueCell)
 {
     fill(0, kRectangularBuilding);
-    const struct { int row; const char* kind; int min; int max; int choices; } cases[] = {
-        {0, "txt_prop", 0, 0, 0},  {7, "cmb_prop", 0, 0, 6},  {6, "cmb_prop", 0, 0, 2},  {14, "cmb_prop", 0, 0, 4},
-        {13, "spn_prop", 0, 37, 0}, {12, "spn_prop", 0, 85, 0}, {11, "spn_prop", 0, 84, 0}, {20, "spn_prop", 3, 999, 0},
-        {15, "txt_prop", 0, 0, 0},
+    const struct
+    {
+        int row;
+        const char* kind;
+        int min;
+        int max;
+        int choices;
+    } cases[] = {
+        {0, "txt_prop", 0, 0, 0},   {7, "cmb_prop", 0, 0, 6},    {6, "cmb_prop", 0, 0, 2},
+        {14, "cmb_prop", 0, 0, 4},  {13, "spn_prop", 0, 37, 0},  {12, "spn_prop", 0, 85, 0},
+        {11, "spn_prop", 0, 84, 0}, {20, "spn_prop", 3, 999, 0}, {15, "txt_prop", 0, 0, 0},
     };
     for (const auto& c : cases) {
         click(c.row, 1);
         QWidget* editor = window->findChild<QWidget*>(QString::fromLatin1(c.kind));
         ASSERT_FALSE(editor->isHidden()) << c.row;
         const QRect cellRect = grid()->visualRect(grid()->model()->index(c.row, 1));
-        EXPECT_EQ(editor->geometry().topLeft(), grid()->viewport()->mapTo(window.get(), cellRect.topLeft())) << c.row;
+        EXPECT_EQ(editor->geometry().topLeft(), grid()->viewport()->mapTo(window.get(), cellRect.topLeft()))
+            << c.row;
         EXPECT_EQ(editor->width(), cellRect.width()) << c.row;
         if (editor == spin()) {
             EXPECT_EQ(spin()->Min(), c.min) << c.row;
@@ -183,7 +222,8 @@ TEST_F(Grid, EachNameOpensItsEditorOverTheValueCell)
             EXPECT_EQ(text()->cursorPosition(), cell(c.row).size()) << c.row;
         }
         int shown = 0;
-        for (QWidget* e : {static_cast<QWidget*>(text()), static_cast<QWidget*>(combo()), static_cast<QWidget*>(spin())})
+        for (QWidget* e :
+             {static_cast<QWidget*>(text()), static_cast<QWidget*>(combo()), static_cast<QWidget*>(spin())})
             shown += e->isHidden() ? 0 : 1;
         EXPECT_EQ(shown, 1) << c.row;
     }
@@ -218,11 +258,16 @@ TEST_F(Grid, EnterCommitsWhatWasTypedAndEscDiscardsIt)
 TEST_F(Grid, CharacterSetsApplyInTheOpenEditor)
 {
     fill(0, kLibraryObject);
-    const struct { int row; const char* typed; const char* result; } cases[] = {
-        {9, "2x.5", "1.02.5"},  // scale: the letter is dropped
-        {2, "Ff5M", "0MF5M"},   // alt: upper-case F and M only
+    const struct
+    {
+        int row;
+        const char* typed;
+        const char* result;
+    } cases[] = {
+        {9, "2x.5", "1.02.5"}, // scale: the letter is dropped
+        {2, "Ff5M", "0MF5M"},  // alt: upper-case F and M only
         {8, "ab Z", "Object 1ab Z"},
-        {7, "N3", "NORMAL3"},   // combo boxes take digits only
+        {7, "N3", "NORMAL3"}, // combo boxes take digits only
     };
     for (const auto& c : cases) {
         click(c.row, 1);
@@ -316,7 +361,12 @@ TEST_F(Grid, AnotherObjectShowsFromItsFirstRowAndARefillKeepsThePlace)
 TEST_F(Grid, RoofTypeSwitchesOnlyWhenTheValueChanged)
 {
     fill(0, kRectangularBuilding);
-    const struct { int choice; const char* value; int switches; } cases[] = {{0, "FLAT", 0}, {1, "PEAKED", 1}};
+    const struct
+    {
+        int choice;
+        const char* value;
+        int switches;
+    } cases[] = {{0, "FLAT", 0}, {1, "PEAKED", 1}};
     for (const auto& c : cases) {
         writes.clear();
         roofSwitches = 0;
@@ -373,7 +423,8 @@ TEST_F(Grid, ComboArrowKeysAndListStartFromTheCellsValue)
         writes.clear();
         key(c.key);
         key(Qt::Key_Return);
-        EXPECT_EQ(writes, (std::vector<Write>{{0, 0, QString::fromLatin1(c.committed)}})) << c.name << " " << c.value;
+        EXPECT_EQ(writes, (std::vector<Write>{{0, 0, QString::fromLatin1(c.committed)}}))
+            << c.name << " " << c.value;
 
         // The list drops down with the cell's value highlighted, and closing it keeps the text.
         if (combo()->findText(value) < 0)
@@ -389,7 +440,10 @@ TEST_F(Grid, ComboArrowKeysAndListStartFromTheCellsValue)
 }
 
 namespace {
-void clickUpArrow(SpinBox* spin) { test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine); }
+void clickUpArrow(SpinBox* spin)
+{
+    test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine);
+}
 } // namespace
 
 TEST_F(Grid, SpinningWritesEachValueAndTypingBelowTheRangeWaitsForTheClose)
@@ -443,7 +497,12 @@ TEST_F(Grid, RightClickOffersTheCoordinateMenuOnPositionRowsOnly)
     click(2, 1, Qt::RightButton);
     EXPECT_EQ(grid()->currentRow(), 2);
     EXPECT_FALSE(menu->isVisible());
-    const struct { int row; const char* read; const char* write; } cases[] = {
+    const struct
+    {
+        int row;
+        const char* read;
+        const char* write;
+    } cases[] = {
         {0, "Read latitude from FS", "Write latitude to FS"},
         {1, "Read longitude from FS", "Write longitude to FS"},
         {5, "Read heading from FS", "Write heading to FS"},
@@ -456,8 +515,10 @@ TEST_F(Grid, RightClickOffersTheCoordinateMenuOnPositionRowsOnly)
                   QStringLiteral("Read position from FS"));
         EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("mCoorEntry1"))->text(),
                   QStringLiteral("Write position to FS"));
-        EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("mCoorEntry2"))->text(), QString::fromLatin1(c.read));
-        EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("mCoorEntry3"))->text(), QString::fromLatin1(c.write));
+        EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("mCoorEntry2"))->text(),
+                  QString::fromLatin1(c.read));
+        EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("mCoorEntry3"))->text(),
+                  QString::fromLatin1(c.write));
         menu->hide();
     }
 }
@@ -565,7 +626,8 @@ TEST_F(Grid, ResizeLaysOutTheGridLabelAndColumns)
 
 namespace {
 const QByteArray kThreeObjects =
-    "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\" lon=\"1\"/><!--Object 2--><SceneryObject "
+    "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\" lon=\"1\"/><!--Object "
+    "2--><SceneryObject "
     "lat=\"2\" lon=\"2\"/><!--Object 3--><SceneryObject lat=\"3\" lon=\"3\"/></FSData>";
 }
 
@@ -600,10 +662,14 @@ TEST_F(Grid, KeysThatTypeNoCharacterStillEditInEveryRow)
 {
     fill(0, kRectangularBuilding);
     // Delete and the caret keys are no typed characters, so no character set drops them.
-    const struct { int row; const char* result; } cases[] = {
-        {0, "2.1"},   // lat
-        {15, "0"},    // sizeX: digits only
-        {20, ""},     // buildingSides: the spin box
+    const struct
+    {
+        int row;
+        const char* result;
+    } cases[] = {
+        {0, "2.1"}, // lat
+        {15, "0"},  // sizeX: digits only
+        {20, ""},   // buildingSides: the spin box
     };
     for (const auto& c : cases) {
         click(c.row, 1);

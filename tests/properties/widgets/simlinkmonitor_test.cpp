@@ -105,7 +105,8 @@ TEST(SimLinkInstall, TheWindowInstallsTheLinkUnlessAStandInIsThere)
     EXPECT_NE(dynamic_cast<WebSocketSimLink*>(&plain.sim()), nullptr);
 
     Session faked;
-    faked.setSim(std::make_unique<test::FixedSim>(1.0, 2.0, 3.0)); // a stand-in put in place before the window
+    faked.setSim(
+        std::make_unique<test::FixedSim>(1.0, 2.0, 3.0)); // a stand-in put in place before the window
     MainWindow second(faked);
     EXPECT_NE(dynamic_cast<test::FixedSim*>(&faked.sim()), nullptr);
 }
