@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev libshp-dev libsquish-dev libgtest-dev
   xvfb xauth
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
-  fonts-dejavu-core
+  fonts-dejavu-core clang-format
 )
 
 missing=()

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/filecommands.h"
 
-#include "app/config/systemfiles.h"
 #include "app/session.h"
 #include "common/errors.h"
 #include "common/filedialogs.h"
 #include "common/paths.h"
 #include "common/prompts.h"
+#include "config/systemfiles.h"
 
 #include <QFileInfo>
 

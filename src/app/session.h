@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/config/configdocument.h"
-#include "app/config/recentfiles.h"
 #include "catalogue/catalogue.h"
 #include "common/simposition.h"
+#include "config/configdocument.h"
+#include "config/recentfiles.h"
 #include "document/documentstore.h"
 #include "document/placementdocument.h"
 #include "document/undohistory.h"

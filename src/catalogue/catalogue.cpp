@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/catalogue.h"
 
-#include "app/config/configdocument.h"
 #include "common/appfolder.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
+#include "config/configdocument.h"
 #include "document/placementdocument.h"
 
 #include <QDir>

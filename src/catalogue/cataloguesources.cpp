@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cataloguesources.h"
 
-#include "app/config/configdocument.h"
 #include "common/paths.h"
 #include "common/xmlservices.h"
+#include "config/configdocument.h"
 #include "document/placementdocument.h"
 
 #include <QDir>

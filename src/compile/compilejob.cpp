@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compile/compilejob.h"
 
-#include "app/config/configdocument.h"
 #include "common/appfolder.h"
 #include "common/errors.h"
 #include "common/filedialogs.h"
 #include "common/paths.h"
 #include "common/statuslog.h"
 #include "compile/dosoutputs.h"
+#include "config/configdocument.h"
 #include "document/placementdocument.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/documentstore.h"
 
-#include "app/config/configdocument.h"
-#include "app/config/recentfiles.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
+#include "config/configdocument.h"
+#include "config/recentfiles.h"
 #include "document/placementdocument.h"
 
 namespace hx {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preview/buildingtextures.h"
 
-#include "app/config/configdocument.h"
 #include "common/paths.h"
+#include "config/configdocument.h"
 #include "preview/texturetables.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/config/configstore.h"
-#include "app/config/registry.h"
-#include "app/config/systemfiles.h"
 #include "common/errors.h"
+#include "config/configstore.h"
+#include "config/registry.h"
+#include "config/systemfiles.h"
 
 #include "scriptedprompts.h"
 #include "testsupport.h"

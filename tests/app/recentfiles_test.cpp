@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/config/configdocument.h"
-#include "app/config/recentfiles.h"
+#include "config/configdocument.h"
+#include "config/recentfiles.h"
 
 #include <QSignalSpy>
 

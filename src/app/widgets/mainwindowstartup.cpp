@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start-up and shut-down sequences.
-#include "app/config/configstore.h"
-#include "app/config/systemfiles.h"
 #include "app/session.h"
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
@@ -11,6 +9,8 @@
 #include "common/numbertext.h"
 #include "common/paths.h"
 #include "common/prompts.h"
+#include "config/configstore.h"
+#include "config/systemfiles.h"
 #include "document/widgets/placementlistwindow.h"
 #include "geo/widgets/coordinatewindow.h"
 #include "geo/widgets/scalerandomizerwindow.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/config/systemfiles.h"
+#include "config/systemfiles.h"
 
 #include "common/appfolder.h"
 #include "common/paths.h"

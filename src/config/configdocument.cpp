@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/config/configdocument.h"
+#include "config/configdocument.h"
 
 #include "common/errors.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/config/configdocument.h"
+#include "config/configdocument.h"
 
 namespace hx {
 

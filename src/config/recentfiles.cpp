@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/config/recentfiles.h"
+#include "config/recentfiles.h"
 
-#include "app/config/configdocument.h"
+#include "config/configdocument.h"
 
 namespace hx {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/config/registry.h"
+#include "config/registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/config/configstore.h"
+#include "config/configstore.h"
 
-#include "app/config/registry.h"
 #include "common/appfolder.h"
 #include "common/errors.h"
 #include "common/prompts.h"
+#include "config/registry.h"
 
 #include <QFileInfo>
 
