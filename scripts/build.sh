@@ -7,4 +7,5 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/install-deps.sh"
 build="${HX_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# HX_JOBS caps the compile jobs where several builds share one machine.
+cmake --build "$build" --parallel "${HX_JOBS:-$(nproc)}"
