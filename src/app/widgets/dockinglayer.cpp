@@ -4,9 +4,7 @@
 #include "common/errors.h"
 
 #include <QDockWidget>
-#include <QGuiApplication>
 #include <QMainWindow>
-#include <QScreen>
 
 namespace hx {
 
@@ -51,13 +49,6 @@ Qt::DockWidgetAreas qtAreas(int code)
     return areas;
 }
 } // namespace
-
-int twipsToPixels(int twips)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return int(twips * dpi / 1440.0 + 0.5);
-}
 
 DockingLayer::DockingLayer(QMainWindow& main) : QObject(&main), m_main(main) {}
 

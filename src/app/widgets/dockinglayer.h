@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/widgets/twipsitem.h"
+
 #include <QObject>
 #include <QString>
 
@@ -63,7 +65,5 @@ class DockingLayer : public QObject
     QMainWindow& m_main;
     std::vector<DockEntry> m_entries;
 };
-
-int twipsToPixels(int twips);
 
 } // namespace hx

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compile/widgets/compilelogdialog.h"
 
-#include "app/widgets/dockinglayer.h"
+#include "common/widgets/twipsitem.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,31 +15,26 @@
 
 namespace hx {
 
-namespace {
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-} // namespace
-
 CompileLogDialog::CompileLogDialog(QWidget* owner)
     : QDialog(owner), m_close(new QPushButton(QStringLiteral("Close"), this)), m_log(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frmCompile"));
     setWindowTitle(QStringLiteral("Compile log"));
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads it: the next compile starts empty
-    setFixedSize(twipsToPixels(6120), twipsToPixels(4740));
     m_log->setObjectName(QStringLiteral("txt_compile_log"));
-    m_log->setGeometry(twipsRect(120, 120, 5895, 4095));
     m_log->setReadOnly(true);
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_close->setObjectName(QStringLiteral("cmdClose"));
-    m_close->setGeometry(twipsRect(2280, 4320, 1215, 375));
     m_close->setDefault(true);
+    QGridLayout* grid = formGrid(*this);
+    addAtLeast(*grid, m_log, QSize(5895, 4095), 0, 0);
+    addAtLeast(*grid, m_close, QSize(1215, 375), 1, 0, 1, Qt::AlignHCenter);
+    grid->setRowStretch(0, 1);
     setTabOrder(m_close, m_log);
+    resizeToAtLeast(*this, QSize(6120, 4740));
     connect(m_close, &QPushButton::clicked, this, &CompileLogDialog::cmdClose_Click);
     centreOnScreen();
 }

@@ -19,27 +19,30 @@ namespace {
 
 using K = FormControlKind;
 constexpr FormControl kControls[] = {
-    {"Label1", K::Label, "RijksDriehoeks coordinates:", 120, 120, 2175, 255},
-    {"Label2", K::Label, "X", 120, 480, 255, 255},
-    {"txt_rd_x", K::TextBox, "", 480, 480, 1815, 285},
-    {"Label3", K::Label, "Y", 2520, 480, 375, 255},
-    {"txt_rd_y", K::TextBox, "", 2880, 480, 1815, 285},
-    {"Line1", K::HorizontalLine, "", 0, 840, 4920, 0},
-    {"Label4", K::Label, "lat", 120, 960, 255, 255},
-    {"txt_lat", K::TextBox, "", 480, 960, 1815, 285},
-    {"Label5", K::Label, "lon", 2520, 960, 375, 255},
-    {"txt_lon", K::TextBox, "", 2880, 960, 1815, 285},
-    {"cmd_write_properties", K::Button, "Write to properties", 1440, 1440, 1935, 375},
+    {"Label1", K::Label, "RijksDriehoeks coordinates:", 0, 0, 4, 2175, 255},
+    {"Label2", K::Label, "X", 1, 0, 1, 255, 255},
+    {"txt_rd_x", K::NumberBox, "", 1, 1, 1, 1815, 285},
+    {"Label3", K::Label, "Y", 1, 2, 1, 375, 255},
+    {"txt_rd_y", K::NumberBox, "", 1, 3, 1, 1815, 285},
+    {"Line1", K::HorizontalLine, "", 2, 0, 4, 0, 0},
+    {"Label4", K::Label, "lat", 3, 0, 1, 255, 255},
+    {"txt_lat", K::NumberBox, "", 3, 1, 1, 1815, 285},
+    {"Label5", K::Label, "lon", 3, 2, 1, 375, 255},
+    {"txt_lon", K::NumberBox, "", 3, 3, 1, 1815, 285},
+    {"cmd_write_properties", K::Button, "Write to properties", 4, 0, 4, 1935, 375},
 };
 
 constexpr const char* kTabOrder[] = {"cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon"};
 
 // A digit string long enough overflows the series; the box then keeps its
 // last good value rather than showing a position that was never computed.
+// A number wider than the box shows its leading digits.
 void showNumber(QLineEdit* box, double value)
 {
-    if (std::isfinite(value))
-        box->setText(formatNumber(value));
+    if (!std::isfinite(value))
+        return;
+    box->setText(formatNumber(value));
+    box->setCursorPosition(0);
 }
 
 } // namespace

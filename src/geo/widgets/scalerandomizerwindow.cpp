@@ -19,15 +19,15 @@ namespace {
 
 using K = FormControlKind;
 constexpr FormControl kControls[] = {
-    {"Label1", K::Label, "Min:", 240, 120, 735, 255},
-    {"txtMinScale", K::TextBox, "1.0", 720, 120, 1095, 285},
-    {"Label2", K::Label, "Max:", 2280, 120, 735, 255},
-    {"txtMaxScale", K::TextBox, "1.25", 2880, 120, 1095, 285},
+    {"Label1", K::Label, "Min:", 0, 0, 1, 735, 255},
+    {"txtMinScale", K::TextBox, "1.0", 0, 1, 1, 1095, 285},
+    {"Label2", K::Label, "Max:", 0, 2, 1, 735, 255},
+    {"txtMaxScale", K::TextBox, "1.25", 0, 3, 1, 1095, 285},
     {"Label3", K::Label,
-     "Select the objects of which you want the scale to be randomized between the values given above:", 120,
-     600, 3855, 735},
-    {"lstRandObject", K::ListBox, "", 240, 1200, 3735, 2985},
-    {"cmdRand", K::Button, "Randomize!", 1200, 4320, 1815, 375},
+     "Select the objects of which you want the scale to be randomized between the values given above:", 1, 0,
+     4, 3855, 735},
+    {"lstRandObject", K::ListBox, "", 2, 0, 4, 3735, 2985},
+    {"cmdRand", K::Button, "Randomize!", 3, 0, 4, 1815, 375},
 };
 
 constexpr const char* kTabOrder[] = {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject"};

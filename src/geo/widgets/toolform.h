@@ -11,19 +11,23 @@ namespace hx {
 
 class MainWindow;
 
-enum class FormControlKind { Label, TextBox, Button, HorizontalLine, ListBox };
+// A number box is a text box never narrower than a number with all its digits.
+enum class FormControlKind { Label, TextBox, NumberBox, Button, HorizontalLine, ListBox };
 
-// One control of a small tool window, placed in twips as its layout table gives it.
+// One control of a small tool window: its cell in the form's grid, spanning
+// columns to the right, and its size in twips, the least room it gets.
 struct FormControl
 {
     const char* name;
     FormControlKind kind;
     const char* text;
-    int left, top, width, height;
+    int row, column, columnSpan;
+    int width, height;
 };
 
-// Creates the controls as children of `form`, chains the tab order through the
-// named ones, and sizes the form to its inner size in twips.
+// Lays the controls out in a grid on `form`, chains the tab order through the
+// named ones, and sizes the form to its inner size in twips, or larger where
+// the controls need more in the current font.
 void buildToolForm(QWidget& form, std::span<const FormControl> controls,
                    std::span<const char* const> tabOrder, int innerWidth, int innerHeight);
 
