@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   fonts-dejavu-core clang-format
+  qt6-svg-dev gzip dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -4,18 +4,22 @@
 #include "app/widgets/mainwindow.h"
 #include "common/appfolder.h"
 #include "common/errors.h"
+#include "common/installedappfolder.h"
 #include "common/widgets/qtprompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Halvoret XML"));
+    // The name gives the per-user folders (~/.local/share/halvoret-xml); every
+    // caption says "Halvoret XML" on its own.
+    QApplication::setApplicationName(QStringLiteral("halvoret-xml"));
     QApplication::setApplicationVersion(QStringLiteral(HX_VERSION_STRING));
 
     QCommandLineParser parser;
@@ -28,11 +32,23 @@ int main(int argc, char* argv[])
     parser.addOption(appFolder);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Placement file to open."));
     parser.process(app);
-    if (parser.isSet(appFolder))
-        hx::AppFolder::set(parser.value(appFolder));
-
     hx::QtPrompts prompts;
     hx::setPrompts(&prompts);
+    if (parser.isSet(appFolder)) {
+        hx::AppFolder::set(parser.value(appFolder));
+    } else if (const QString shared =
+                   hx::InstalledAppFolder::sharedDataFolder(QApplication::applicationDirPath());
+               !shared.isEmpty()) {
+        const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QString error;
+        if (!hx::InstalledAppFolder::seed(shared, own, &error)) {
+            hx::prompts().message(
+                hx::Message::error(QStringLiteral("Your app folder could not be made ready:\n%1").arg(error),
+                                   QStringLiteral("Halvoret XML error")));
+            return 1;
+        }
+        hx::AppFolder::set(own);
+    }
     hx::Session session;
     hx::installLastResort(session.store);
     hx::MainWindow window(session);

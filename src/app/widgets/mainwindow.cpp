@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets/mainwindow.h"
 
+#include "app/about.h"
 #include "app/filecommands.h"
 #include "app/session.h"
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/menutree.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
@@ -29,7 +32,9 @@ MainWindow::MainWindow(Session& session)
       m_fileCommands(new FileCommands(session, this)), m_timer(new QTimer(this)), m_mdi(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("MDIForm1"));
+    new AccessibleNames(this);
     setWindowTitle(QStringLiteral("Halvoret XML"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/halvoret-xml.svg")));
     setStatusBar(m_status);
     setCentralWidget(m_mdi);
     buildMenuTree(*this);
@@ -37,6 +42,7 @@ MainWindow::MainWindow(Session& session)
     wireFileMenu();
     wireViewMenu();
     wireDocument();
+    wireDesktopEntries();
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(10000);
     m_timer->start();
@@ -78,6 +84,14 @@ QAction* MainWindow::action(const QString& name) const
 QMenu* MainWindow::menu(const QString& name) const
 {
     return findChild<QMenu*>(name);
+}
+
+void MainWindow::wireDesktopEntries()
+{
+    // Quit takes the path of the window's own close control: the save question and the shut-down.
+    connect(action(QStringLiteral("mQuit")), &QAction::triggered, this, &QWidget::close);
+    connect(action(QStringLiteral("mAbout")), &QAction::triggered, this,
+            [] { prompts().message(aboutMessage()); });
 }
 
 void MainWindow::wireFileMenu()

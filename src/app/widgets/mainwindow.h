@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow
     void wireFileMenu();
     void wireViewMenu();
     void wireDocument();
+    void wireDesktopEntries();
     void MDIForm_Unload();
 
     Session& m_session;

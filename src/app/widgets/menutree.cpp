@@ -12,11 +12,8 @@ namespace {
 using F = MenuEntry::Flags;
 
 const MenuHeading kMenus[] = {
-    {"mFile", "&File", true},
-    {"mEdit", "&Edit", true},
-    {"mObjects", "&Objects", true},
-    {"mView", "&View", true},
-    {"mXMLList", "XMLList menu", false},
+    {"mFile", "&File", true}, {"mEdit", "&Edit", true}, {"mObjects", "&Objects", true},
+    {"mView", "&View", true}, {"mHelp", "&Help", true}, {"mXMLList", "XMLList menu", false},
 };
 
 const MenuEntry kEntries[] = {
@@ -36,6 +33,8 @@ const MenuEntry kEntries[] = {
     {"mFile", "mLastFile5", "", "", F::Hidden},
     {"mFile", "mLastFile6", "", "", F::Hidden},
     {"mFile", "mLastFile7", "", "", F::Hidden},
+    {"mFile", "mNothingQuit", "-", "", F::Separator},
+    {"mFile", "mQuit", "&Quit", "", F::None, QKeySequence::Quit},
     {"mEdit", "mUndo", "&Undo", "Ctrl+Z", F::None},
     {"mEdit", "mNothingEdit", "-", "", F::Separator},
     {"mEdit", "mScaleRand", "Scale &randomizer...", "", F::Checkable},
@@ -54,6 +53,7 @@ const MenuEntry kEntries[] = {
     {"mView", "mObjectTree", "Object tree", "", F::Checkable | F::Checked},
     {"mView", "mObjectProperties", "Object properties", "", F::Checkable | F::Checked},
     {"mView", "mPreviewWindow", "Preview window", "", F::Checkable | F::Checked},
+    {"mHelp", "mAbout", "&About Halvoret XML...", "", F::None},
     {"mXMLList", "mRemoveObject", "Remove object", "", F::None},
     {"mXMLList", "mMoveUp", "Move upwards", "", F::None},
     {"mXMLList", "mMoveDown", "Move downwards", "", F::None},
@@ -64,8 +64,10 @@ QAction* makeEntry(QMenu& menu, const MenuEntry& e)
     QAction* a =
         (e.flags & F::Separator) ? menu.addSeparator() : menu.addAction(QString::fromUtf8(e.caption));
     a->setObjectName(QString::fromUtf8(e.name));
-    if (*e.shortcut) {
-        a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+    const QKeySequence key =
+        *e.shortcut ? QKeySequence(QString::fromUtf8(e.shortcut)) : QKeySequence(e.standardKey);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
         // Shortcuts work while a tool window has the focus, as menu accelerators do.
         a->setShortcutContext(Qt::ApplicationShortcut);
     }

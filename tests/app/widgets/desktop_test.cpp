@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor as a desktop program: its icon, the desktop's standard keys, the
+// About box, and accessible names for everything a user can reach.
+#include "app/widgets/accessiblenames.h"
+#include "compile/widgets/compilelogdialog.h"
+
+#include "editorfixture.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+
+struct Desktop : test::EditorTest
+{
+    void SetUp() override { startEditor(); }
+    QAction* action(const char* name) { return window->action(QLatin1String(name)); }
+    // One library object in an open file, the window shown.
+    void openOneObject()
+    {
+        const QString path = app.file(QStringLiteral("a.xml"));
+        test::writeFile(path, "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1.5\" lon=\"2\">"
+                              "<LibraryObject name=\"AAAA0001\" scale=\"1\"/></SceneryObject></FSData>");
+        ASSERT_TRUE(session.store.loadXML(path));
+        window->show();
+    }
+};
+
+bool isInteractive(const QWidget& w)
+{
+    return w.focusPolicy() != Qt::NoFocus || qobject_cast<const QMenu*>(&w) ||
+           qobject_cast<const QAbstractItemView*>(&w);
+}
+
+} // namespace
+
+TEST_F(Desktop, TheWindowHasTheProgramsIcon)
+{
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(48).toImage();
+    ASSERT_FALSE(image.isNull());
+    // Drawn, not blank: the corners are transparent, the middle is not.
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(24, 24)), 255);
+}
+
+TEST_F(Desktop, EntriesWithoutAKeyOfTheirOwnTakeTheDesktopsAndGivenKeysStay)
+{
+    EXPECT_EQ(action("mQuit")->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_FALSE(action("mQuit")->shortcut().isEmpty());
+    // Keys the program has always had win over the desktop's standard ones.
+    EXPECT_EQ(action("mSaveAs")->shortcut(), QKeySequence(QStringLiteral("F12")));
+    EXPECT_EQ(action("mOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(action("mUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+}
+
+TEST_F(Desktop, QuitTakesThePathOfTheWindowsCloseControl)
+{
+    const QString path = app.file(QStringLiteral("a.xml"));
+    const QByteArray content = "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\"/></FSData>";
+    test::writeFile(path, content);
+    ASSERT_TRUE(session.store.loadXML(path));
+    window->show();
+    QSignalSpy shutDown(window.get(), &MainWindow::shuttingDown);
+    prompts.answer(Answer::No);
+    action("mQuit")->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Do you want to save the currently open XML file?"));
+    EXPECT_EQ(shutDown.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(test::readFile(path), content);
+}
+
+TEST_F(Desktop, AboutNamesTheVersionTheLicenceAndTheLibraries)
+{
+    action("mAbout")->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const Message& about = prompts.messages.front();
+    EXPECT_EQ(about.caption, QStringLiteral("About Halvoret XML"));
+    for (const QString& part :
+         {QStringLiteral("Halvoret XML " HX_VERSION_STRING), QStringLiteral("GNU General Public License"),
+          QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), QStringLiteral("pugixml 1."),
+          QStringLiteral("shapelib "), QStringLiteral("libsquish ")})
+        EXPECT_TRUE(about.text.contains(part)) << part.toStdString() << " in " << about.text.toStdString();
+    EXPECT_FALSE(about.text.contains(QStringLiteral("shapelib \n"))) << "a library without its version";
+}
+
+TEST_F(Desktop, EveryControlAUserCanReachHasAnAccessibleName)
+{
+    openOneObject();
+    // The floating tool windows and the compile log are named when they first show.
+    action("mCoorConv")->trigger();
+    action("mScaleRand")->trigger();
+    CompileLogDialog log(window.get());
+    log.show();
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        AccessibleNames::name(*menu); // menus are polished only when they first open
+    QApplication::processEvents();
+
+    QStringList nameless;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->isVisible() && !qobject_cast<QMenu*>(w))
+            continue;
+        if (isInteractive(*w) && AccessibleNames::spokenName(*w).isEmpty())
+            nameless << QStringLiteral("%1 (%2)").arg(w->metaObject()->className(), w->objectName());
+    }
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join(QStringLiteral(", ")).toStdString();
+    log.close();
+}
+
+TEST_F(Desktop, TheListExposesItsCellsToScreenReaders)
+{
+    openOneObject();
+    QApplication::processEvents();
+    auto* table = window->findChild<QTableView*>(QStringLiteral("XMLList"));
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTableInterface* cells = iface->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    ASSERT_GE(cells->rowCount(), 1);
+    QStringList texts;
+    for (int r = 0; r < cells->rowCount(); ++r)
+        for (int c = 0; c < cells->columnCount(); ++c)
+            if (QAccessibleInterface* cell = cells->cellAt(r, c))
+                texts << cell->text(QAccessible::Name);
+    EXPECT_TRUE(texts.contains(QStringLiteral("1.5"))) << texts.join(u'|').toStdString();
+}
