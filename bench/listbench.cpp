@@ -36,9 +36,10 @@ void run()
            }),
            "parse", floors().parse);
     report("move the middle object up", bestSeconds([&] {
-               swapObjectPairs(doc.object(middle - 1), doc.object(middle));
+               const pugi::xml_node moved = doc.object(middle);
+               const pugi::xml_node other = moveObjectPair(moved, true);
                doc.structureChanged();
-               model.objectsSwapped(middle - 1, middle);
+               model.objectsSwapped(moved, other);
                doc.objects(); // the index the list reads its rows through again
            }),
            "parse", floors().parse);

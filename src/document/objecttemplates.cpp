@@ -232,8 +232,11 @@ pugi::xml_node insertNewObject(PlacementDocument& document, const QString& key, 
                                const NewObjectPlace& place, const BuildingTemplates& templates)
 {
     const QString number = QString::number(document.objectCount() + 1);
-    pugi::xml_node parent = before ? before.parent() : document.root();
-    const pugi::xml_node anchor = before ? pairStart(before) : pugi::xml_node();
+    // Before a nested object means before the element that holds it: an
+    // Airport may take many objects, but a Jetway holds exactly one.
+    pugi::xml_node parent = document.root();
+    const pugi::xml_node outer = topLevelAncestor(before);
+    const pugi::xml_node anchor = outer ? pairStart(outer) : pugi::xml_node();
     pugi::xml_node comment = anchor ? parent.insert_child_before(pugi::node_comment, anchor)
                                     : parent.append_child(pugi::node_comment);
     comment.set_value(toUtf8(QStringLiteral("Object ") + number).constData());

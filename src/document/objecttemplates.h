@@ -36,8 +36,9 @@ struct NewObjectPlace
 };
 
 // Builds the object for a catalogue key with its comment ("Object " + the
-// number it gets) and inserts the pair before `before` (its comment included)
-// in before's parent, or at the end of the root when `before` is null.
+// number it gets) and inserts the pair into the root: before `before` (its
+// comment included), before the root's child that holds `before` when that is
+// nested, or at the end when `before` is null.
 // Returns the new SceneryObject.
 pugi::xml_node insertNewObject(PlacementDocument& document, const QString& key, const pugi::xml_node& before,
                                const NewObjectPlace& place, const BuildingTemplates& templates);

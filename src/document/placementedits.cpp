@@ -3,6 +3,7 @@
 
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
+#include "document/placementdocument.h"
 
 #include <cstring>
 #include <limits>
@@ -143,12 +144,39 @@ pugi::xml_node pairStart(const pugi::xml_node& object)
     return comment ? comment : object;
 }
 
-void removeObjectPair(pugi::xml_node object)
+int removeObjectPair(pugi::xml_node object)
 {
+    const int gone = 1 + int(descendantsNamed(object, "SceneryObject").size());
     pugi::xml_node parent = object.parent();
     if (const pugi::xml_node comment = objectComment(object))
         parent.remove_child(comment);
     parent.remove_child(object);
+    return gone;
+}
+
+pugi::xml_node neighbourObject(const pugi::xml_node& object, bool upwards)
+{
+    if (!object)
+        return {};
+    for (pugi::xml_node n = upwards ? object.previous_sibling() : object.next_sibling(); n;
+         n = upwards ? n.previous_sibling() : n.next_sibling()) {
+        if (n.type() == pugi::node_element && named(n, "SceneryObject"))
+            return n;
+    }
+    return {};
+}
+
+pugi::xml_node topLevelAncestor(const pugi::xml_node& object)
+{
+    pugi::xml_node n = object;
+    while (n.parent() && n.parent().parent().type() != pugi::node_document)
+        n = n.parent();
+    return n.parent() ? n : pugi::xml_node();
+}
+
+bool holdsObjects(const pugi::xml_node& object)
+{
+    return !descendantsNamed(object, "SceneryObject").empty();
 }
 
 bool swapObjectPairs(pugi::xml_node upper, pugi::xml_node lower)
@@ -171,6 +199,15 @@ bool swapObjectPairs(pugi::xml_node upper, pugi::xml_node lower)
         moveBefore(lowerParent, upperComment, lowerAnchor);
     moveBefore(lowerParent, upper, lowerAnchor);
     return true;
+}
+
+pugi::xml_node moveObjectPair(pugi::xml_node object, bool upwards)
+{
+    const pugi::xml_node other = neighbourObject(object, upwards);
+    if (!other)
+        return {};
+    return (upwards ? swapObjectPairs(other, object) : swapObjectPairs(object, other)) ? other
+                                                                                       : pugi::xml_node();
 }
 
 bool retargetObject(pugi::xml_node object, const QString& key)

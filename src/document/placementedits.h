@@ -22,12 +22,26 @@ QString commentSafe(const QString& text);
 // The first node of an object's pair: its comment, or the object itself.
 pugi::xml_node pairStart(const pugi::xml_node& object);
 
-// Removes the object and its comment from the object's own parent.
-void removeObjectPair(pugi::xml_node object);
+// Removes the object and its comment from the object's own parent. Gives the
+// number of objects gone: the object and every object it held.
+int removeObjectPair(pugi::xml_node object);
+// The nearest object above (or below) in the object's own parent; null when
+// the parent holds none in that direction. Objects of other parents are never
+// neighbours, so a move cannot carry an object into another element.
+pugi::xml_node neighbourObject(const pugi::xml_node& object, bool upwards);
+// The child of the root that holds the object, or the object itself when it
+// is one: new objects go there, so no element below the root gains an object.
+pugi::xml_node topLevelAncestor(const pugi::xml_node& object);
+// Whether the object holds other objects (which go along when it moves).
+bool holdsObjects(const pugi::xml_node& object);
 // Exchanges the places of two objects, each with its comment; other nodes stay
 // where they are. `upper` comes first in document order. False (nothing done)
 // when one object holds the other.
 bool swapObjectPairs(pugi::xml_node upper, pugi::xml_node lower);
+// Moves the object with its comment past its neighbour object of the same
+// parent (upwards or downwards). Gives that neighbour, or null when there is
+// none in that direction and nothing moved.
+pugi::xml_node moveObjectPair(pugi::xml_node object, bool upwards);
 // Points a library object or effect at another catalogue key; false for other kinds.
 bool retargetObject(pugi::xml_node object, const QString& key);
 

@@ -115,19 +115,22 @@ void PlacementListModel::objectInserted(int index)
     endInsertRows();
 }
 
-void PlacementListModel::objectRemoved(int index)
+void PlacementListModel::objectRemoved(int index, int count)
 {
-    if (index < 0 || index >= m_rows)
+    if (index < 0 || count < 1 || index + count > m_rows)
         return refill();
-    beginRemoveRows({}, index, index);
-    m_names.erase(m_names.begin() + index);
-    --m_rows;
+    beginRemoveRows({}, index, index + count - 1);
+    m_names.erase(m_names.begin() + index, m_names.begin() + index + count);
+    m_rows -= count;
     endRemoveRows();
 }
 
-void PlacementListModel::objectsSwapped(int upper, int lower)
+void PlacementListModel::objectsSwapped(const pugi::xml_node& first, const pugi::xml_node& second)
 {
-    if (upper < 0 || lower < 0 || upper >= m_rows || lower >= m_rows)
+    const int upper = m_document.indexOf(first);
+    const int lower = m_document.indexOf(second);
+    if (upper < 0 || lower < 0 || upper >= m_rows || lower >= m_rows || holdsObjects(first) ||
+        holdsObjects(second))
         return refill();
     std::swap(m_names[size_t(upper)], m_names[size_t(lower)]);
     Q_EMIT dataChanged(index(upper, 0), index(upper, ColumnCount - 1));

@@ -40,8 +40,12 @@ class PlacementListModel : public QAbstractTableModel
     // Every row again from the document.
     void refill();
     void objectInserted(int index);
-    void objectRemoved(int index);
-    void objectsSwapped(int upper, int lower);
+    // The object of row `index` went, and with it the `count` - 1 objects it held.
+    void objectRemoved(int index, int count = 1);
+    // Two objects exchanged their places (told after the document's structure
+    // change); the rows between them stay. When one holds objects they went
+    // along, and every row is read again.
+    void objectsSwapped(const pugi::xml_node& first, const pugi::xml_node& second);
     void objectUpdated(int index);
 
   private:

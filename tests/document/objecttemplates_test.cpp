@@ -145,6 +145,8 @@ TEST_F(Templates, CommentsNumberObjectsAndInsertBeforeTheSelectedPair)
     EXPECT_EQ(order, QStringList({"Object 1", "1", "Object 2", "2", "Object 4", "4", "Object 3", "3"}));
 }
 
+// Before a nested object the new one goes before the root's child that holds
+// it: an element such as a Jetway holds exactly one object.
 TEST_F(Templates, InsertBeforeAnObjectWithoutCommentOrInsideAnotherElement)
 {
     ASSERT_TRUE(d.loadBuffer("<FSData><ExclusionRectangle/><SceneryObject lat=\"1\"/><Airport><Taxiway/>"
@@ -158,7 +160,10 @@ TEST_F(Templates, InsertBeforeAnObjectWithoutCommentOrInsideAnotherElement)
     EXPECT_STREQ(root.first_child().next_sibling().next_sibling().attribute("lat").value(), "5");
     const pugi::xml_node airport = root.child("Airport");
     EXPECT_STREQ(airport.first_child().name(), "Taxiway");
-    EXPECT_STREQ(airport.last_child().previous_sibling().attribute("lat").value(), "6");
+    EXPECT_STREQ(airport.last_child().attribute("lat").value(), "2");
+    EXPECT_STREQ(airport.first_child().next_sibling().attribute("lat").value(), "2");
+    EXPECT_STREQ(airport.previous_sibling().attribute("lat").value(), "6");
+    EXPECT_STREQ(airport.previous_sibling().previous_sibling().value(), "Object 4");
     EXPECT_STREQ(root.last_child().attribute("lat").value(), "7");
     EXPECT_STREQ(root.last_child().previous_sibling().value(), "Object 5");
 }

@@ -215,6 +215,32 @@ TEST(ObjectPairs, NestedObjectsStayInTheirOwnParents)
     EXPECT_EQ(d.objectCount(), 3);
 }
 
+TEST(ObjectPairs, MovesFindTheNeighbourInTheirOwnParentAndAddsGoToTheRoot)
+{
+    const char* xml =
+        "<FSData><!--1--><SceneryObject lat=\"1\"/><!--A--><Airport><!--2--><SceneryObject "
+        "lat=\"2\"/><Jetway><SceneryObject lat=\"3\"/></Jetway><SceneryObject lat=\"4\"/>"
+        "</Airport><SceneryObject lat=\"5\"><SceneryObject lat=\"6\"/></SceneryObject></FSData>";
+    PlacementDocument d;
+    load(d, xml);
+    ASSERT_EQ(d.objectCount(), 6);
+    EXPECT_FALSE(neighbourObject(d.object(2), true)); // alone in its Jetway
+    EXPECT_FALSE(neighbourObject(d.object(2), false));
+    EXPECT_EQ(neighbourObject(d.object(3), true), d.object(1)); // past the Jetway
+    EXPECT_EQ(neighbourObject(d.object(4), true), d.object(0)); // past the Airport
+    EXPECT_FALSE(moveObjectPair(d.object(1), true));
+    EXPECT_EQ(topLevelAncestor(d.object(2)), d.root().child("Airport"));
+    EXPECT_EQ(topLevelAncestor(d.object(0)), d.object(0));
+    EXPECT_FALSE(topLevelAncestor(d.root()));
+
+    EXPECT_EQ(moveObjectPair(d.object(4), true), d.object(0));
+    d.structureChanged();
+    EXPECT_EQ(children(d.root()), QStringList({"SceneryObject@5", "#A", "Airport", "#1", "SceneryObject@1"}));
+    EXPECT_EQ(removeObjectPair(d.object(0)), 2); // with the object it held
+    d.structureChanged();
+    EXPECT_EQ(d.objectCount(), 4);
+}
+
 TEST(ObjectPairs, RemoveTakesOnlyACommentNode)
 {
     PlacementDocument d;

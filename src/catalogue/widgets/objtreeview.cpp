@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/widgets/objtreeview.h"
 
+#include "common/widgets/plaincharacter.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -18,16 +20,13 @@ ObjTreeView::ObjTreeView(QWidget* parent) : QTreeView(parent)
 
 void ObjTreeView::keyPressEvent(QKeyEvent* event)
 {
-    const QString text = event->text();
-    // A letter with Alt held is a menu key, not a typed character.
-    const bool typed = text.size() == 1 && text.at(0).isPrint() &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!typed) {
+    const QChar typed = plainCharacter(*event);
+    if (typed.isNull()) {
         QTreeView::keyPressEvent(event);
         return;
     }
     event->accept();
-    Q_EMIT characterTyped(text.at(0));
+    Q_EMIT characterTyped(typed);
 }
 
 void ObjTreeView::keyReleaseEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
+#include "common/widgets/plaincharacter.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 #include "document/placementlistmodel.h"
@@ -26,24 +27,6 @@ namespace hx {
 namespace {
 const QString kMainForm = QStringLiteral("MDIForm1");
 
-bool holdsObjects(const pugi::xml_node& object)
-{
-    return !descendantsNamed(object, "SceneryObject").empty();
-}
-
-// Tells the model how the rows moved after two neighbouring objects swapped
-// places; gives the moved object's new row. An object that holds others takes
-// them along, so the rows are then no plain exchange.
-int followSwap(PlacementDocument& document, PlacementListModel& model, int upper, const pugi::xml_node& moved,
-               const pugi::xml_node& other)
-{
-    document.structureChanged();
-    if (holdsObjects(moved) || holdsObjects(other))
-        model.refill();
-    else
-        model.objectsSwapped(upper, upper + 1);
-    return document.indexOf(moved) + 1;
-}
 } // namespace
 
 PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
@@ -169,18 +152,19 @@ bool PlacementListWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_grid || event->type() != QEvent::KeyPress)
         return QMdiSubWindow::eventFilter(watched, event);
-    const QString text = static_cast<QKeyEvent*>(event)->text();
+    // Only the plain letters act; with Ctrl or Alt the key is the menus'.
+    const QChar typed = plainCharacter(*static_cast<QKeyEvent*>(event));
     const int row = selectedRow();
-    if (text == QLatin1String("r")) {
+    if (typed == u'r') {
         if (rowCount() >= 2)
             runReported([this] { removeObject(); });
-    } else if (text == QLatin1String("a")) {
+    } else if (typed == u'a') {
         if (row >= 2)
             runReported([this] { moveUp(); });
-    } else if (text == QLatin1String("z")) {
+    } else if (typed == u'z') {
         if (row >= 1 && row < rowCount() - 1)
             runReported([this] { moveDown(); });
-    } else if (text.isEmpty() || !text.at(0).isPrint()) {
+    } else if (typed.isNull()) {
         return QMdiSubWindow::eventFilter(watched, event);
     }
     // Other characters would jump rows by the grid's own type-ahead search.
@@ -275,14 +259,14 @@ void PlacementListWindow::addXMLListItem(int objectIndex, int insertAfter)
     selectRow(row);
 }
 
-void PlacementListWindow::removeXMLListItem()
+void PlacementListWindow::removeXMLListItem(int count)
 {
     const int row = selectedRow();
-    if (rowCount() < 3) {
+    if (rowCount() - count < 2) {
         m_model->refill();
         return;
     }
-    m_model->objectRemoved(row - 1);
+    m_model->objectRemoved(row - 1, count);
     selectRow(std::min(row, rowCount() - 1));
 }
 
@@ -357,9 +341,13 @@ bool PlacementListWindow::addNewObject(const QString& key, bool before, double l
     const NewObjectPlace place{latitude, longitude, m_session.sim().readSimHeading()};
     const pugi::xml_node anchor = insertBefore ? document.object(row - 1) : pugi::xml_node();
     const pugi::xml_node created = insertNewObject(document, key, anchor, place, m_templates);
-    if (insertBefore)
-        addXMLListItem(row - 1, row - 1);
-    else
+    if (insertBefore) {
+        // Before a nested object the new one stands before the element that
+        // holds it, rows above the selected one.
+        const int index = document.indexOf(created);
+        addXMLListItem(index, index);
+        selectRow(index + 1);
+    } else
         addXMLListItem(document.indexOf(created), -1);
     XMLListClick();
     return true;
@@ -398,25 +386,30 @@ void PlacementListWindow::switchRoofType()
 
 void PlacementListWindow::moveUp()
 {
-    const int row = selectedRow();
-    PlacementDocument& document = m_session.document;
-    const pugi::xml_node moved = document.object(row - 1);
-    const pugi::xml_node other = document.object(row - 2);
-    if (row < 2 || !swapObjectPairs(other, moved))
-        return;
-    selectRow(followSwap(document, *m_model, row - 2, moved, other));
-    XMLListClick();
+    moveSelected(true);
 }
 
 void PlacementListWindow::moveDown()
 {
+    moveSelected(false);
+}
+
+void PlacementListWindow::moveSelected(bool upwards)
+{
     const int row = selectedRow();
     PlacementDocument& document = m_session.document;
-    const pugi::xml_node moved = document.object(row - 1);
-    const pugi::xml_node other = document.object(row);
-    if (row < 1 || row >= rowCount() - 1 || !swapObjectPairs(moved, other))
+    const pugi::xml_node moved = row >= 1 ? document.object(row - 1) : pugi::xml_node();
+    if (!moved)
         return;
-    selectRow(followSwap(document, *m_model, row - 1, moved, other));
+    const pugi::xml_node other = moveObjectPair(moved, upwards);
+    if (!other) {
+        logStatus(upwards ? QStringLiteral("Not moved: no object above it in the same element")
+                          : QStringLiteral("Not moved: no object below it in the same element"));
+        return;
+    }
+    document.structureChanged();
+    m_model->objectsSwapped(moved, other);
+    selectRow(document.indexOf(moved) + 1);
     XMLListClick();
 }
 
@@ -427,10 +420,10 @@ void PlacementListWindow::removeObject()
         return;
     if (m_windows.tree && !m_windows.tree->selectedKey().isEmpty())
         logStatus(QStringLiteral("Object ") + m_windows.tree->selectedText() + QStringLiteral(" removed"));
-    removeObjectPair(object);
+    const int gone = removeObjectPair(object);
     m_session.document.structureChanged();
     m_addressObject = -1;
-    removeXMLListItem();
+    removeXMLListItem(gone);
     XMLListClick();
 }
 

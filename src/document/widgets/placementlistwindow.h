@@ -45,7 +45,8 @@ class PlacementListWindow : public QMdiSubWindow
     // Insert-after -1 appends and selects the row; otherwise the row goes to
     // grid position insertAfter + 1 and the selected row number stays.
     void addXMLListItem(int objectIndex, int insertAfter);
-    void removeXMLListItem();
+    // Removes the selected row and the rows of the `count` - 1 objects it held.
+    void removeXMLListItem(int count = 1);
     void XMLListClick();
     void setProperty(int objectIndex, int propertyRow, const QString& value);
     // False when nothing was added (no document, no key, undo history full).
@@ -86,6 +87,7 @@ class PlacementListWindow : public QMdiSubWindow
     void wireUndo();
     void wireCommands(MainWindow& main);
     void addCommand(bool before);
+    void moveSelected(bool upwards);
     void showContextMenu(const QPoint& pos);
     void restoredByUndo();
     void fillPropertyGrid(const pugi::xml_node& object, int index);

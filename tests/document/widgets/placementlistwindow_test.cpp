@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 using namespace hx;
 
 namespace {
@@ -444,15 +447,198 @@ TEST_F(ListWindow, NestedObjectsAreListedAndEditedInTheirOwnParent)
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("AAAA0002"));
     list().setProperty(1, 9, QStringLiteral("3.5"));
     EXPECT_STREQ(session.document.object(1).child("LibraryObject").attribute("scale").value(), "3.5");
+    // Before a nested object: before the Airport that holds it, never into it.
     ASSERT_TRUE(list().addNewObject(QStringLiteral("AAAA0001"), true, 0, 0));
     const pugi::xml_node airport = session.document.root().child("Airport");
+    EXPECT_EQ(order(),
+              QStringList({"Object 1", "SceneryObject@1", "Object 3", "SceneryObject@0", "Airport@"}));
     EXPECT_STREQ(airport.first_child().name(), "Taxiway");
-    EXPECT_EQ(airport.first_child().next_sibling().type(), pugi::node_comment);
-    list().selectRow(3);
+    EXPECT_STREQ(airport.first_child().next_sibling().name(), "SceneryObject");
+    EXPECT_EQ(column(3), QStringList({"Object 1", "Object 3", ""}));
+    EXPECT_EQ(list().selectedRow(), 2); // the new object
+    list().selectRow(2);
     press("r");
     EXPECT_STREQ(airport.last_child().name(), "SceneryObject");
     EXPECT_EQ(list().rowCount(), 3);
+    EXPECT_EQ(column(0), QStringList({"house", "tower"}));
     EXPECT_STREQ(session.document.root().first_child().value(), "Object 1");
+}
+
+namespace {
+// An Airport holding a gate object, a Jetway holding its one library object,
+// and another object; top-level objects with comments around it.
+const QByteArray kAirportFile =
+    "<FSData version=\"9.0\">" + objectXml(1, "<LibraryObject name=\"AAAA0001\" scale=\"1\"/>") +
+    "<!--XX airport--><Airport ident=\"XX\"><Taxiway/>" +
+    objectXml(2, "<LibraryObject name=\"AAAA0002\" scale=\"1\"/>") + "<Jetway gateName=\"G1\">" +
+    objectXml(3, "<NoCrash/><LibraryObject name=\"AAAA0001\" scale=\"1\"/>").mid(13) + "</Jetway>" +
+    objectXml(4, "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>").mid(13) + "</Airport>" +
+    objectXml(5, "<LibraryObject name=\"AAAA0002\" scale=\"1\"/>") +
+    objectXml(6, "<LibraryObject name=\"AAAA0001\" scale=\"1\"/>") + "</FSData>";
+
+// What no list command may break: objects stand only in the root, the Airport
+// and the Jetway, no object holds another, the Jetway holds at most one, the
+// Airport keeps its other children in order, and the rows show document order.
+testing::AssertionResult structureIntact(const PlacementDocument& document, PlacementListWindow& list)
+{
+    QStringList rows;
+    QStringList objects;
+    for (int r = 1; r < list.rowCount(); ++r)
+        rows << list.cellText(r, 1);
+    for (const pugi::xml_node& o : document.objects()) {
+        objects << QString::fromUtf8(o.attribute("lat").value());
+        const QString parent = QString::fromUtf8(o.parent().name());
+        if (parent != QLatin1String("FSData") && parent != QLatin1String("Airport") &&
+            parent != QLatin1String("Jetway"))
+            return testing::AssertionFailure() << "an object inside " << parent.toStdString();
+    }
+    if (rows != objects)
+        return testing::AssertionFailure() << "rows " << rows.join(u' ').toStdString() << ", document "
+                                           << objects.join(u' ').toStdString();
+    const pugi::xml_node airport = document.root().child("Airport");
+    const pugi::xml_node jetway = airport.child("Jetway");
+    if (descendantsNamed(jetway, "SceneryObject").size() > 1)
+        return testing::AssertionFailure() << "the Jetway holds more than one object";
+    QStringList others;
+    for (const pugi::xml_node& c : airport.children())
+        if (c.type() == pugi::node_element && std::strcmp(c.name(), "SceneryObject") != 0)
+            others << QString::fromUtf8(c.name());
+    if (others != QStringList({"Taxiway", "Jetway"}) || airport.parent() != document.root())
+        return testing::AssertionFailure() << "the Airport lost its place or its children";
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_F(ListWindow, EveryListCommandKeepsANestedAirportFileIntact)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ListWindow&)> run;
+    } commands[] = {
+        {"a", [](ListWindow& t) { t.press("a"); }},
+        {"z", [](ListWindow& t) { t.press("z"); }},
+        {"r", [](ListWindow& t) { t.press("r"); }},
+        {"Move upwards", [](ListWindow& t) { t.entry("mMoveUp")->trigger(); }},
+        {"Move downwards", [](ListWindow& t) { t.entry("mMoveDown")->trigger(); }},
+        {"Remove object", [](ListWindow& t) { t.entry("mRemoveObject")->trigger(); }},
+        {"Add before",
+         [](ListWindow& t) {
+             t.tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+             t.list().mAddNewBefore_Click();
+         }},
+        {"Add at end",
+         [](ListWindow& t) {
+             t.tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+             t.list().mAddNewEnd_Click();
+         }},
+        {"Update object",
+         [](ListWindow& t) {
+             t.tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+             t.list().mUpdateObject_Click();
+         }},
+        {"Undo", [](ListWindow& t) { t.entry("mUndo")->trigger(); }},
+    };
+    open(kAirportFile);
+    ASSERT_TRUE(structureIntact(session.document, list()));
+    for (const auto& first : commands) {
+        for (const auto& second : commands) {
+            for (int row = 1; row <= 6; ++row) {
+                SCOPED_TRACE(std::string(first.name) + " then " + second.name + " on row " +
+                             std::to_string(row));
+                open(kAirportFile);
+                list().selectRow(row);
+                list().XMLListClick();
+                first.run(*this);
+                ASSERT_TRUE(structureIntact(session.document, list()));
+                list().selectRow(std::min(row, list().rowCount() - 1));
+                second.run(*this);
+                ASSERT_TRUE(structureIntact(session.document, list()));
+            }
+        }
+    }
+    EXPECT_EQ(app.endCount(), 0);
+}
+
+TEST_F(ListWindow, MovesSwapWithTheNeighbourOfTheSameParentOnly)
+{
+    struct Case
+    {
+        int row;
+        const char* keys;
+        QStringList lats; // document order afterwards
+        int selected;
+        const char* status; // empty when the object moved
+    } cases[] = {
+        {4, "a", {"1", "4", "3", "2", "5", "6"}, 2, ""},     // past the Jetway, within the Airport
+        {2, "z", {"1", "4", "3", "2", "5", "6"}, 4, ""},     // the same, downwards
+        {5, "a", {"5", "2", "3", "4", "1", "6"}, 1, ""},     // past the whole Airport
+        {1, "z", {"5", "2", "3", "4", "1", "6"}, 1 + 4, ""}, // the same, downwards
+        {3, "a", {"1", "2", "3", "4", "5", "6"}, 3, "Not moved: no object above it in the same element"},
+        {3, "z", {"1", "2", "3", "4", "5", "6"}, 3, "Not moved: no object below it in the same element"},
+        {2, "a", {"1", "2", "3", "4", "5", "6"}, 2, "Not moved: no object above it in the same element"},
+        {4, "z", {"1", "2", "3", "4", "5", "6"}, 4, "Not moved: no object below it in the same element"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + c.keys);
+        open(kAirportFile);
+        logStatus(QStringLiteral("before"));
+        list().selectRow(c.row);
+        press(c.keys);
+        EXPECT_EQ(column(1), c.lats);
+        EXPECT_EQ(list().selectedRow(), c.selected);
+        EXPECT_EQ(statusText(), *c.status ? QLatin1String(c.status) : QLatin1String("before"));
+        EXPECT_TRUE(structureIntact(session.document, list()));
+    }
+    // A moved pair keeps its comment; the Airport keeps its own.
+    open(kAirportFile);
+    list().selectRow(5);
+    press("a");
+    EXPECT_EQ(order(), QStringList({"Object 5", "SceneryObject@5", "XX airport", "Airport@", "Object 1",
+                                    "SceneryObject@1", "Object 6", "SceneryObject@6"}));
+}
+
+TEST_F(ListWindow, AnObjectHoldingObjectsLeavesNoStaleRows)
+{
+    const QByteArray holding = "<FSData>" +
+                               objectXml(1, "<LibraryObject name=\"AAAA0001\"/>" +
+                                                objectXml(2, "<LibraryObject name=\"AAAA0002\"/>")) +
+                               objectXml(3, "<LibraryObject name=\"AAAA0002\"/>") + "</FSData>";
+    open(holding);
+    ASSERT_EQ(column(1), QStringList({"1", "2", "3"}));
+    list().selectRow(3);
+    press("a"); // past the object and what it holds
+    EXPECT_EQ(column(1), QStringList({"3", "1", "2"}));
+    EXPECT_EQ(list().selectedRow(), 1);
+    press("z");
+    EXPECT_EQ(column(1), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(list().selectedRow(), 3);
+
+    list().selectRow(1);
+    press("r");
+    EXPECT_EQ(column(1), QStringList({"3"}));
+    EXPECT_EQ(list().selectedRow(), 1);
+    press("r"); // the row left is the real one, and goes
+    EXPECT_EQ(list().rowCount(), 0);
+    EXPECT_EQ(session.document.objectCount(), 0);
+}
+
+TEST_F(ListWindow, OnlyThePlainLettersRemoveAndMove)
+{
+    open(kSystemFile);
+    list().selectRow(2);
+    const QByteArray opened = session.document.serialized();
+    for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::ControlModifier}) {
+        for (const Qt::Key key : {Qt::Key_R, Qt::Key_A, Qt::Key_Z}) {
+            QTest::keyClick(&grid(), key, modifier);
+            EXPECT_EQ(session.document.serialized(), opened) << QTest::toString(modifier) << key;
+        }
+    }
+    EXPECT_EQ(list().rowCount(), 4);
+    EXPECT_EQ(list().selectedRow(), 2);
+    EXPECT_EQ(session.undo.count(), 0);
+    press("a");
+    EXPECT_NE(session.document.serialized(), opened);
 }
 
 TEST_F(ListWindow, FilesOfOtherToolsAreListedAndSavedBackUnchanged)
