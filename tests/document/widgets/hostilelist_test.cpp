@@ -52,9 +52,10 @@ TEST_F(NestedList, MovingPastAnObjectThatHoldsAnotherKeepsRowsAndSelectionTrue)
     EXPECT_EQ(column(1), QStringList({"2", "3", "1"}));
     EXPECT_EQ(column(0), QStringList({"house", "tower", "house"}));
     EXPECT_EQ(list().cellText(list().selectedRow(), 1), QStringLiteral("1"));
-    // Back up it changes places with the held one, which leaves its holder.
+    // Back up it changes places with the holder again, never with the held
+    // one: that would take it out of its holder.
     list().moveUp();
-    EXPECT_EQ(column(1), QStringList({"2", "1", "3"}));
+    EXPECT_EQ(column(1), QStringList({"1", "2", "3"}));
     EXPECT_EQ(column(0), QStringList({"house", "house", "tower"}));
     EXPECT_EQ(list().cellText(list().selectedRow(), 1), QStringLiteral("1"));
 }
