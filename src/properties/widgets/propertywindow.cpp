@@ -403,16 +403,21 @@ void PropertyWindow::setNewData()
         const int row = m_editorRow;
         if (row < 0 || row >= m_grid->rowCount())
             return;
+        // A key or the dropped-down list counts as a change even when the value
+        // stays: such a commit would only take an undo step that changes nothing.
+        const auto commit = [this, row](const QString& value) {
+            const bool changed = value != propertyValue(row);
+            if (changed)
+                writeProperty(row, value);
+            return changed;
+        };
         if (!m_text->isHidden())
-            writeProperty(row, m_text->text());
-        if (!m_combo->isHidden()) {
-            const QString value = m_combo->currentText();
-            writeProperty(row, value);
-            if (propertyName(row) == QLatin1String("roofType") && value != m_previousRoofType)
-                Q_EMIT roofTypeSwitched();
-        }
+            commit(m_text->text());
+        if (!m_combo->isHidden() && commit(m_combo->currentText()) &&
+            propertyName(row) == QLatin1String("roofType") && m_combo->currentText() != m_previousRoofType)
+            Q_EMIT roofTypeSwitched();
         if (!m_spin->isHidden())
-            writeProperty(row, m_spin->Text());
+            commit(m_spin->Text());
     });
 }
 

@@ -120,3 +120,24 @@ TEST_F(GridUndo, EachEditorKindsEditIsTakenBackByUndo)
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(lat(), oldLat + QStringLiteral("3"));
 }
+
+TEST_F(GridUndo, TabbingThroughComboRowsUnchangedTakesNoUndoStep)
+{
+    const QByteArray before = session.document.serialized();
+    const int steps = session.undo.count();
+    clickValue(row("altitudeIsAgl"));
+    // altitudeIsAgl, imageComplexity, comment, the five generic rows, roofType and on.
+    for (int r = row("altitudeIsAgl"); r <= row("roofType"); ++r)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(session.undo.count(), steps);
+    EXPECT_EQ(session.document.serialized(), before);
+
+    // A choice that really differs is still one step.
+    clickValue(row("imageComplexity"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(session.undo.count(), steps + 1);
+    EXPECT_EQ(QString::fromUtf8(session.document.object(0).attribute("imageComplexity").value()),
+              QStringLiteral("DENSE"));
+}

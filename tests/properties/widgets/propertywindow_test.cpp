@@ -366,7 +366,8 @@ TEST_F(Grid, RoofTypeSwitchesOnlyWhenTheValueChanged)
         int choice;
         const char* value;
         int switches;
-    } cases[] = {{0, "FLAT", 0}, {1, "PEAKED", 1}};
+        int writes;
+    } cases[] = {{0, "FLAT", 0, 0}, {1, "PEAKED", 1, 1}};
     for (const auto& c : cases) {
         writes.clear();
         roofSwitches = 0;
@@ -375,7 +376,8 @@ TEST_F(Grid, RoofTypeSwitchesOnlyWhenTheValueChanged)
         combo()->setCurrentIndex(c.choice);
         combo()->hidePopup();
         key(Qt::Key_Return);
-        EXPECT_EQ(writes, (std::vector<Write>{{0, 14, QString::fromLatin1(c.value)}})) << c.value;
+        // The same value again is no change: nothing to write, nothing to rebuild.
+        EXPECT_EQ(writes, (std::vector<Write>(c.writes, {0, 14, QString::fromLatin1(c.value)}))) << c.value;
         EXPECT_EQ(roofSwitches, c.switches) << c.value;
     }
 }
@@ -392,11 +394,13 @@ TEST_F(Grid, ComboCommitsOnlyAfterAKeyOrTheList)
     click(0, 0);
     EXPECT_EQ(writes, (std::vector<Write>{{0, 6, "FALSE"}}));
     EXPECT_EQ(cell(6), QStringLiteral("FALSE"));
+    // The list dropped down and closed on the same value: nothing changed.
+    writes.clear();
     click(7, 1);
     combo()->showPopup();
     combo()->hidePopup();
     click(0, 0);
-    EXPECT_EQ(writes.back(), (Write{0, 7, "NORMAL"}));
+    EXPECT_TRUE(writes.empty());
 }
 
 TEST_F(Grid, ComboArrowKeysAndListStartFromTheCellsValue)
@@ -474,13 +478,13 @@ TEST_F(Grid, SpinningWritesEachValueAndTypingBelowTheRangeWaitsForTheClose)
     EXPECT_TRUE(spin()->isHidden());
 }
 
-TEST_F(Grid, TabbingThroughSpinRowsWritesNothingUntouched)
+TEST_F(Grid, TabbingThroughSpinAndComboRowsWritesNothingUntouched)
 {
     Rows rows = kRectangularBuilding;
     rows[12].second = "80"; // topTexture, above the roof texture's range
     fill(0, rows);
-    click(10, 1);
-    for (int row = 11; row <= 14; ++row) { // the roof type's combo box counts any key as a change
+    click(6, 1);
+    for (int row = 7; row <= 15; ++row) { // the combo rows among them
         key(Qt::Key_Tab);
         ASSERT_EQ(grid()->currentRow(), row);
     }
