@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/xmlservices.h"
 
+#include "common/checkedfilewriter.h"
 #include "common/errors.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -229,16 +229,9 @@ QByteArray breakLinesBetweenMarkup(const QByteArray& x)
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, why));
-    }
-    if (!file.commit())
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    CheckedFileWriter file(path);
+    file.write(bytes);
+    file.commitOrThrow();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "document/undohistory.h"
 
 #include "common/appfolder.h"
+#include "common/checkedfilewriter.h"
 #include "common/errors.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
@@ -37,12 +38,14 @@ constexpr KindCaption kCaptions[] = {
 // The raw serialisation, without the line-break pass: it only has to load
 // back. No sync to disk: a snapshot is only read in this run, and one that was
 // not written completely is never recorded as a step.
-void writeSnapshot(const QString& path, const QByteArray& bytes)
+bool writeSnapshot(const QString& path, const QByteArray& bytes, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush())
-        throw HxError(ErrPathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    CheckedFileWriter file(path, CheckedFileWriter::Mode::Fresh);
+    file.write(bytes);
+    if (file.commit())
+        return true;
+    error = file.errorString();
+    return false;
 }
 } // namespace
 
@@ -85,7 +88,13 @@ bool UndoHistory::saveUndoStep(int kind)
                 .arg(kMaxSteps)));
         return false;
     }
-    writeSnapshot(snapshotFile(m_count), m_document.snapshot());
+    QString error;
+    if (!writeSnapshot(snapshotFile(m_count), m_document.snapshot(), error)) {
+        prompts().message(Message::error(
+            QStringLiteral("The change was not made: its undo snapshot could not be written.\n%1")
+                .arg(error)));
+        return false;
+    }
     dropRunsFrom(m_count);
     m_kinds.resize(size_t(m_count));
     m_kinds.push_back(kind);

@@ -40,8 +40,8 @@ class UndoHistory : public QObject
     explicit UndoHistory(PlacementDocument& document, QObject* parent = nullptr);
 
     // Snapshot before a change. False when the change must not be made: no
-    // document is open, or the history is full (the user is told). A snapshot
-    // that cannot be written throws HxError, which also stops the change.
+    // document is open, the history is full or the snapshot cannot be written
+    // (the user is told once, and the document stays as it is).
     [[nodiscard]] bool saveUndoStep(int kind);
     // Restores the newest snapshot. False when there is none or it cannot be
     // read back; the document and the step then stay as they were.

@@ -139,12 +139,15 @@ TEST_F(Undo, NothingIsRecordedOrRestoredWithoutADocument)
     EXPECT_FALSE(undo.saveUndoStep(UndoChangeParameter));
 }
 
-TEST_F(Undo, ASnapshotThatCannotBeWrittenThrows)
+TEST_F(Undo, ASnapshotThatCannotBeWrittenRefusesTheChangeWithOneMessage)
 {
     QFile::remove(app.file(QStringLiteral("undo0000.xml")));
-    ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("undo0000.xml")))); // a folder in the way
-    EXPECT_THROW((void)undo.saveUndoStep(UndoChangeParameter), HxError);
+    ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("undo0000.xml/in-the-way")))); // a folder in the way
+    EXPECT_FALSE(undo.saveUndoStep(UndoChangeParameter));
     EXPECT_EQ(undo.count(), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(app.file(QStringLiteral("undo0000.xml"))))
+        << prompts.messages[0].text.toStdString();
 }
 
 TEST_F(Undo, StepNumbersPastFourDigitsAndTheFullHistory)

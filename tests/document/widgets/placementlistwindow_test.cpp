@@ -357,7 +357,7 @@ TEST_F(ListWindow, RightClickSelectsTheRowAndOpensTheListMenu)
     EXPECT_EQ(column(0), QStringList({"Fuel", "house", "fx_beacon.fx"}));
 }
 
-TEST_F(ListWindow, AChangeWhoseSnapshotCannotBeWrittenIsReportedAndNotMade)
+TEST_F(ListWindow, AChangeWhoseSnapshotCannotBeWrittenIsRefusedWithOneMessageAndTheEditorGoesOn)
 {
     int handled = 0;
     setUnexpectedErrorHandler([&] { ++handled; });
@@ -371,12 +371,11 @@ TEST_F(ListWindow, AChangeWhoseSnapshotCannotBeWrittenIsReportedAndNotMade)
     EXPECT_EQ(session.document.serialized(), opened);
     EXPECT_EQ(list().rowCount(), 4);
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_TRUE(
-        prompts.messages[0].text.endsWith(QStringLiteral("in procedure mAddNewEnd_Click of Form MDIForm1")))
-        << prompts.messages[0].text.toStdString();
-    EXPECT_TRUE(
-        prompts.messages[1].text.endsWith(QStringLiteral("in procedure setProperty of Form frmXMLList")));
-    EXPECT_EQ(handled, 2);
+    for (const Message& m : prompts.messages)
+        EXPECT_TRUE(m.text.startsWith(
+            QStringLiteral("The change was not made: its undo snapshot could not be written.")))
+            << m.text.toStdString();
+    EXPECT_EQ(handled, 0);
 }
 
 TEST_F(ListWindow, AddCommandsUseTheCatalogueAndTheSimulatorPosition)

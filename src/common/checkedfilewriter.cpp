@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/checkedfilewriter.h"
+
+#include "common/errors.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace hx {
+
+namespace {
+// Room for the whole content before a byte of the old file changes, so that a
+// disk filling up cannot stop a direct write half-way. Where the file system
+// cannot reserve, the write goes ahead and is still checked.
+QString reserve(QFile& file, qint64 size)
+{
+#ifdef Q_OS_UNIX
+    if (size > 0) {
+        const int error = posix_fallocate(file.handle(), 0, off_t(size));
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL)
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(size);
+#endif
+    return {};
+}
+
+bool syncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+} // namespace
+
+CheckedFileWriter::CheckedFileWriter(const QString& path, Mode mode) : m_path(path), m_mode(mode)
+{
+    if (mode == Mode::Fresh) {
+        // Removing a link removes the link, not what it points to; creating
+        // exclusively then refuses anything that appeared meanwhile.
+        QFile::remove(path);
+        m_fresh = std::make_unique<QFile>(path);
+        if (!m_fresh->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            fail(m_fresh->errorString());
+        return;
+    }
+    m_save = std::make_unique<QSaveFile>(path);
+    if (m_save->open(QIODevice::WriteOnly))
+        return;
+    const QString reason = m_save->errorString();
+    m_save.reset();
+    // The folder refuses the file beside it: an existing file may still take
+    // its new content directly; whether it does shows when it is opened.
+    if (QFileInfo(path).isFile())
+        m_direct = true;
+    else
+        fail(reason);
+}
+
+CheckedFileWriter::~CheckedFileWriter()
+{
+    if (m_done)
+        return;
+    if (m_save)
+        m_save->cancelWriting();
+    if (m_fresh) {
+        m_fresh->close();
+        m_fresh->remove();
+    }
+}
+
+void CheckedFileWriter::fail(const QString& reason)
+{
+    if (m_reason.isEmpty())
+        m_reason = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+}
+
+void CheckedFileWriter::write(const void* data, size_t size)
+{
+    if (failed() || m_done || size == 0)
+        return;
+    const char* bytes = static_cast<const char*>(data);
+    if (m_direct) {
+        m_buffer.append(bytes, qsizetype(size));
+        return;
+    }
+    QFileDevice& file = m_save ? static_cast<QFileDevice&>(*m_save) : *m_fresh;
+    if (file.write(bytes, qint64(size)) != qint64(size))
+        fail(file.errorString());
+}
+
+bool CheckedFileWriter::commit()
+{
+    if (m_done)
+        return !failed();
+    bool ok = false;
+    if (!failed()) {
+        if (m_mode == Mode::Fresh)
+            ok = commitFresh();
+        else if (m_direct)
+            ok = commitDirect();
+        // The buffered tail must reach the disk before the rename: a failure
+        // that only showed at close would otherwise replace the file.
+        else if (!m_save->flush())
+            fail(m_save->errorString());
+        else if (!m_save->commit() || m_save->error() != QFileDevice::NoError)
+            fail(m_save->errorString());
+        else
+            ok = true;
+    }
+    // Not done after a failure: the destructor cancels or removes.
+    m_done = ok;
+    return ok;
+}
+
+bool CheckedFileWriter::commitFresh()
+{
+    if (!m_fresh->flush()) {
+        fail(m_fresh->errorString());
+        return false;
+    }
+    m_fresh->close();
+    if (m_fresh->error() != QFileDevice::NoError) {
+        fail(m_fresh->errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CheckedFileWriter::commitDirect()
+{
+    QFile file(m_path);
+    // Opened without truncating: the old content stays until the new is in.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        fail(file.errorString());
+        return false;
+    }
+    if (const QString why = reserve(file, m_buffer.size()); !why.isEmpty()) {
+        fail(why);
+        return false;
+    }
+    if (file.write(m_buffer) != m_buffer.size() || !file.flush() || !file.resize(m_buffer.size())) {
+        fail(file.errorString());
+        return false;
+    }
+    if (!syncToDisk(file)) {
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void CheckedFileWriter::commitOrThrow()
+{
+    if (!commit())
+        throw HxError(ErrPathFileAccess, errorString());
+}
+
+QString CheckedFileWriter::errorString() const
+{
+    return QStringLiteral("Cannot write %1: %2").arg(m_path, m_reason);
+}
+
+} // namespace hx

@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saves and snapshots under injected faults: the user's file holds either its
+// old or its new complete content, and a failure is reported as a failure.
+#include "app/lastresort.h"
+#include "app/session.h"
+#include "common/appfolder.h"
+#include "common/errors.h"
+#include "common/xmlservices.h"
+#include "config/configdocument.h"
+#include "config/configstore.h"
+
+#include "faultinjection.h"
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace hx;
+
+namespace {
+const QByteArray kOld = "<FSData version=\"9.0\">\r\n<old/>\r\n</FSData>\r\n";
+
+QByteArray placementFile(int objects, const char* mark)
+{
+    QByteArray x = "<FSData version=\"9.0\">";
+    for (int i = 0; i < objects; ++i)
+        x += "<!--Object " + QByteArray::number(i + 1) + "--><SceneryObject lat=\"52." +
+             QByteArray::number(i) +
+             "\" lon=\"4.5\" alt=\"0\" altitudeIsAgl=\"TRUE\" heading=\"0\"><LibraryObject name=\"" + mark +
+             "\" scale=\"1\"/></SceneryObject>";
+    return x + "</FSData>";
+}
+
+// The message a failed write must carry: the file and the system's reason.
+void expectNamedFailure(const std::function<void()>& save, const QString& path, const char* reason)
+{
+    try {
+        save();
+        ADD_FAILURE() << "the save of " << path.toStdString() << " reported success";
+    } catch (const HxError& e) {
+        EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QLatin1String(reason))) << e.description().toStdString();
+    }
+}
+
+struct FullDisk : ::testing::Test
+{
+    test::SmallDisk disk{512};
+    test::ScriptedPrompts prompts;
+    void SetUp() override
+    {
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.whyNot().toStdString();
+    }
+};
+
+// An app folder on the small disk, holding an open placement file.
+struct FullDiskSession : FullDisk
+{
+    std::unique_ptr<Session> s;
+    QString file;
+    void SetUp() override
+    {
+        FullDisk::SetUp();
+        if (IsSkipped())
+            return;
+        AppFolder::set(disk.path());
+        s = std::make_unique<Session>();
+        s->config.createDefaults(QStringLiteral("C:\\FS9"));
+        file = QDir::toNativeSeparators(disk.file(QStringLiteral("scenery.xml")));
+        test::writeFile(file, kOld);
+        ASSERT_TRUE(s->store.loadXML(file));
+    }
+};
+} // namespace
+
+TEST_F(FullDisk, APlacementFileThatDoesNotFitIsReportedAndTheOldOneStays)
+{
+    // A few objects fit in the write buffer: their failure showed only at commit.
+    for (const int objects : {1, 60, 3000}) {
+        const QString path = disk.file(QStringLiteral("a.xml"));
+        test::writeFile(path, kOld);
+        disk.fill();
+        pugi::xml_document doc;
+        ASSERT_TRUE(loadXmlBuffer(doc, placementFile(objects, "new")).ok);
+        expectNamedFailure([&] { saveXmlDocument(doc, path); }, path, "No space left on device");
+        EXPECT_EQ(test::readFile(path), kOld) << objects << " objects";
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.xml")})
+            << "a temporary file stays behind";
+        disk.unfill();
+    }
+}
+
+TEST_F(FullDisk, ConfigXmlAtShutDownKeepsItsLastContent)
+{
+    test::TempAppFolder app;
+    AppFolder::set(disk.path());
+    ConfigDocument config;
+    config.createDefaults(QStringLiteral("C:\\FS9"));
+    saveConfig(config);
+    const QByteArray before = test::readFile(configFilePath());
+    config.setXmlPath(QString(4000, QLatin1Char('x')));
+    disk.fill();
+    expectNamedFailure([&] { saveConfig(config); }, configFilePath(), "No space left on device");
+    EXPECT_EQ(test::readFile(configFilePath()), before);
+    ConfigDocument next;
+    EXPECT_TRUE(loadConfig(next));
+}
+
+TEST_F(FullDiskSession, AFailedSnapshotRefusesTheEditWithOneMessage)
+{
+    s->document.root().append_child("Big").text() = QByteArray(8000, 'b').constData();
+    disk.fill();
+    const QByteArray before = s->document.serialized();
+    EXPECT_FALSE(s->undo.saveUndoStep(UndoChangeParameter));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("No space left on device")))
+        << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(s->undo.count(), 0);
+    EXPECT_EQ(s->document.serialized(), before);
+    EXPECT_FALSE(QFile::exists(UndoHistory::snapshotFile(0))) << "a partial snapshot stays behind";
+    EXPECT_EQ(test::readFile(file), kOld);
+}
+
+TEST_F(FullDiskSession, TheLastResortSaveLeavesTheFileWholeAndSaysItFailed)
+{
+    test::TempAppFolder app;
+    AppFolder::set(disk.path());
+    s->document.root().append_child("Big").text() = QByteArray(6000, 'b').constData();
+    disk.fill();
+    prompts.answer(Answer::Yes);
+    runLastResort(s->store);
+    EXPECT_EQ(app.endCount(), 1);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].text.contains(QStringLiteral("No space left on device")))
+        << prompts.messages[1].text.toStdString();
+    EXPECT_EQ(test::readFile(file), kOld);
+}
+
+TEST(Permissions, AReadOnlyFolderOrFileEitherTakesTheWholeFileOrRefusesIt)
+{
+    struct Case
+    {
+        bool folderReadOnly;
+        bool fileReadOnly;
+        bool saved;
+    };
+    const Case cases[] = {{true, false, true}, {true, true, false}, {false, true, false}};
+    QTemporaryDir dir;
+    pugi::xml_document doc;
+    ASSERT_TRUE(loadXmlBuffer(doc, placementFile(3, "new")).ok);
+    const QByteArray old = kOld + QByteArray(5000, ' '); // longer than the new content
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "folder read-only " << c.folderReadOnly << ", file read-only " << c.fileReadOnly);
+        const QString folder =
+            dir.filePath(QStringLiteral("f%1%2").arg(c.folderReadOnly).arg(c.fileReadOnly));
+        const QString path = QDir(folder).filePath(QStringLiteral("a.xml"));
+        test::writeFile(path, old);
+        std::optional<QString> said;
+        QString why;
+        {
+            std::optional<test::ReadOnly> lockedFolder, lockedFile;
+            if (c.fileReadOnly)
+                lockedFile.emplace(path);
+            if (c.folderReadOnly)
+                lockedFolder.emplace(folder);
+            said = test::withoutOverride(
+                [&] {
+                    try {
+                        saveXmlDocument(doc, path);
+                        return QStringLiteral("saved");
+                    } catch (const HxError& e) {
+                        return e.description();
+                    }
+                },
+                why);
+        }
+        if (!said)
+            GTEST_SKIP() << why.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(*said, QStringLiteral("saved"));
+            EXPECT_EQ(test::readFile(path), breakLinesBetweenMarkup(placementFile(3, "new")));
+        } else {
+            EXPECT_TRUE(said->startsWith(QStringLiteral("Cannot write ") + path)) << said->toStdString();
+            EXPECT_EQ(test::readFile(path), old);
+        }
+    }
+}
+
+TEST(SaveTarget, ALinkStaysALinkAndItsFileTakesTheWholeNewContent)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.xml"));
+    const QString link = dir.filePath(QStringLiteral("link.xml"));
+    test::writeFile(real, kOld);
+    ASSERT_TRUE(QFile::link(real, link));
+    pugi::xml_document doc;
+    ASSERT_TRUE(loadXmlBuffer(doc, placementFile(2, "new")).ok);
+    saveXmlDocument(doc, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(test::readFile(real), breakLinesBetweenMarkup(placementFile(2, "new")));
+}
+
+TEST(Snapshot, AnythingLeftAtItsNameIsReplacedNeverFollowed)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    PlacementDocument doc;
+    UndoHistory undo{doc};
+    ASSERT_TRUE(doc.loadBuffer("<FSData v=\"1\"/>").ok);
+    const QString victim = app.file(QStringLiteral("victim.xml"));
+    test::writeFile(victim, kOld);
+    // A link to a file, a dangling link and a stale snapshot of a crashed run.
+    ASSERT_TRUE(QFile::link(victim, UndoHistory::snapshotFile(0)));
+    ASSERT_TRUE(QFile::link(app.file(QStringLiteral("gone.xml")), UndoHistory::snapshotFile(1)));
+    test::writeFile(UndoHistory::snapshotFile(2), QByteArray(100000, 's'));
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(undo.saveUndoStep(UndoChangeParameter)) << step;
+        EXPECT_FALSE(QFileInfo(UndoHistory::snapshotFile(step)).isSymLink()) << step;
+        EXPECT_EQ(test::readFile(UndoHistory::snapshotFile(step)), doc.snapshot()) << step;
+    }
+    EXPECT_EQ(test::readFile(victim), kOld);
+    EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("gone.xml"))));
+}
+
+TEST(KilledSave, TheFileHoldsTheOldOrTheNewContentNeverAMix)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.xml"));
+    pugi::xml_document oldDoc, newDoc;
+    ASSERT_TRUE(loadXmlBuffer(oldDoc, placementFile(200000, "old")).ok);
+    ASSERT_TRUE(loadXmlBuffer(newDoc, placementFile(200000, "new")).ok);
+    saveXmlDocument(oldDoc, path);
+    const QByteArray oldBytes = test::readFile(path);
+    QElapsedTimer timer;
+    timer.start();
+    saveXmlDocument(newDoc, dir.filePath(QStringLiteral("timing.xml")));
+    const qint64 saveMs = std::max<qint64>(timer.elapsed(), 5);
+    const QByteArray newBytes = test::readFile(dir.filePath(QStringLiteral("timing.xml")));
+    // Killed at points spread over one save, from its start to past its end.
+    for (const int percent : {5, 25, 50, 75, 95, 130}) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(started[0]);
+            (void)::write(started[1], "s", 1);
+            saveXmlDocument(newDoc, path);
+            saveXmlDocument(oldDoc, path);
+            _exit(0);
+        }
+        ::close(started[1]);
+        char c;
+        ASSERT_EQ(::read(started[0], &c, 1), 1);
+        ::close(started[0]);
+        ::usleep(useconds_t(saveMs * 1000 * percent / 100));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QByteArray now = test::readFile(path);
+        EXPECT_TRUE(now == oldBytes || now == newBytes)
+            << "killed at " << percent << "% of a save: " << now.size() << " bytes, neither old nor new";
+    }
+}
