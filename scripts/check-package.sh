@@ -16,7 +16,7 @@ echo "package: $(basename "$deb")"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
 missing=0
-for f in /usr/bin/halvoret-xml /usr/bin/halvoret-simstub \
+for f in /usr/bin/halvoret-xml /usr/bin/halvoret-simstub /usr/bin/halvoret-xml-cli \
          /usr/share/applications/nl.halvoret.HalvoretXML.desktop \
          /usr/share/metainfo/nl.halvoret.HalvoretXML.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/halvoret-xml.svg \

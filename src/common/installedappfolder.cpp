@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/installedappfolder.h"
 
+#include "common/appfolder.h"
 #include "common/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace hx {
 
@@ -110,6 +113,22 @@ bool InstalledAppFolder::seed(const QString& shared, const QString& target, QStr
                          {"@HX_DEMO_APP_LOWER@", app.toLower()},
                          {"@HX_DEMO_APP@", app}},
                         error);
+}
+
+bool InstalledAppFolder::setUp(const QString& chosen, QString* error)
+{
+    if (!chosen.isEmpty()) {
+        AppFolder::set(chosen);
+        return true;
+    }
+    const QString shared = sharedDataFolder(QCoreApplication::applicationDirPath());
+    if (shared.isEmpty())
+        return true;
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!seed(shared, own, error))
+        return false;
+    AppFolder::set(own);
+    return true;
 }
 
 } // namespace hx

@@ -20,6 +20,11 @@ class InstalledAppFolder
     // has a config.xml alone, so the user's own settings survive every start.
     // False with a reason when a file could not be written.
     static bool seed(const QString& shared, const QString& target, QString* error);
+
+    // The app folder of this run: `chosen` when given (--app-folder), else the
+    // per-user folder of an installed executable, seeded when new, else the
+    // executable's folder. False with a reason when the user's folder cannot be made.
+    static bool setUp(const QString& chosen, QString* error);
 };
 
 } // namespace hx

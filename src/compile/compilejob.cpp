@@ -190,15 +190,21 @@ bool BglCompile::mCompile(CompileLog& log)
         target.element.append_attribute("fileName") = toUtf8(m_config.xmlPath()).constData();
     }
     setNodeText(target.element, chosen);
+    compileTo(chosen, log);
+    return true;
+}
+
+bool BglCompile::compileTo(const QString& target, CompileLog& log)
+{
     writeJobFiles();
     runJob(log);
     log.waitUntilClosed();
-    const bool placed = placeResult(chosen);
-    removeJobFiles(placed ? chosen : QString());
+    const bool placed = placeResult(target);
+    removeJobFiles(placed ? target : QString());
     // Only a result that reached the target is reported as created; the log
     // says why when there is none.
-    logStatus(chosen + (placed ? QStringLiteral(" created") : QStringLiteral(" not created")));
-    return true;
+    logStatus(target + (placed ? QStringLiteral(" created") : QStringLiteral(" not created")));
+    return placed;
 }
 
 void BglCompile::runJob(CompileLog& log)

@@ -65,6 +65,9 @@ class BglCompile
 
     // The whole command; false when nothing ran (no file open, dialog cancelled).
     bool mCompile(CompileLog& log);
+    // The run itself: job files, compiler, result moved to target (as given,
+    // case resolved on disk). True when the target was created.
+    bool compileTo(const QString& target, CompileLog& log);
 
     void writeJobFiles() const;
     // Replaces the target by compile.bgl, only when the compiler wrote one;

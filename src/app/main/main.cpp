@@ -11,43 +11,60 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+struct CommandLine
+{
+    QCommandLineParser parser;
+    QCommandLineOption appFolder{QStringLiteral("app-folder"),
+                                 QStringLiteral("Folder holding config.xml, generic.xml and pics."),
+                                 QStringLiteral("DIR")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Editor for scenery placement XML files"));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(appFolder);
+        parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Placement file to open."));
+    }
+};
+
+void nameTheProgram()
+{
+    // The name gives the per-user folders (~/.local/share/halvoret-xml); every
+    // caption says "Halvoret XML" on its own.
+    QCoreApplication::setApplicationName(QStringLiteral("halvoret-xml"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HX_VERSION_STRING));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help, --version and bad options are answered before a display is
+    // needed: the GUI application object ends the program without one.
+    {
+        QCoreApplication plain(argc, argv);
+        nameTheProgram();
+        CommandLine early;
+        early.parser.process(plain);
+    }
     QApplication app(argc, argv);
-    // The name gives the per-user folders (~/.local/share/halvoret-xml); every
-    // caption says "Halvoret XML" on its own.
-    QApplication::setApplicationName(QStringLiteral("halvoret-xml"));
-    QApplication::setApplicationVersion(QStringLiteral(HX_VERSION_STRING));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Editor for scenery placement XML files"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption appFolder(QStringLiteral("app-folder"),
-                                       QStringLiteral("Folder holding config.xml, generic.xml and pics."),
-                                       QStringLiteral("DIR"));
-    parser.addOption(appFolder);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Placement file to open."));
+    nameTheProgram();
+    CommandLine commandLine;
+    QCommandLineParser& parser = commandLine.parser;
+    const QCommandLineOption& appFolder = commandLine.appFolder;
     parser.process(app);
     hx::QtPrompts prompts;
     hx::setPrompts(&prompts);
-    if (parser.isSet(appFolder)) {
-        hx::AppFolder::set(parser.value(appFolder));
-    } else if (const QString shared =
-                   hx::InstalledAppFolder::sharedDataFolder(QApplication::applicationDirPath());
-               !shared.isEmpty()) {
-        const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QString error;
-        if (!hx::InstalledAppFolder::seed(shared, own, &error)) {
-            hx::prompts().message(
-                hx::Message::error(QStringLiteral("Your app folder could not be made ready:\n%1").arg(error),
-                                   QStringLiteral("Halvoret XML error")));
-            return 1;
-        }
-        hx::AppFolder::set(own);
+    if (QString error; !hx::InstalledAppFolder::setUp(parser.value(appFolder), &error)) {
+        hx::prompts().message(
+            hx::Message::error(QStringLiteral("Your app folder could not be made ready:\n%1").arg(error),
+                               QStringLiteral("Halvoret XML error")));
+        return 1;
     }
     hx::Session session;
     hx::installLastResort(session.store);

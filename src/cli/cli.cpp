@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/cli.h"
+
+#include "app/session.h"
+#include "cli/cliargs.h"
+#include "cli/clioutput.h"
+#include "cli/cliprompts.h"
+#include "common/errors.h"
+#include "common/installedappfolder.h"
+#include "compile/compilejob.h"
+#include "compile/dosoutputs.h"
+#include "config/configstore.h"
+#include "document/objectkind.h"
+#include "document/placementedits.h"
+#include "document/placementlistmodel.h"
+#include "document/sourcelines.h"
+#include "geo/rdtransform.h"
+#include "geo/shapefileexchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <vector>
+
+namespace hx {
+
+namespace {
+
+struct CliRun;
+using CommandWork = int (*)(CliRun&);
+
+struct Command
+{
+    const char* name;
+    const char* usage;
+    const char* help;
+    std::vector<CliOption> options;
+    CommandWork run;
+};
+
+// One command's run: its arguments, its streams and the session it works on.
+struct CliRun
+{
+    CliArgs args;
+    QTextStream& out;
+    QTextStream& err;
+    QTextStream& in;
+    Session session;
+    SourceLines lines;
+
+    bool readConfig();
+
+    // The command's arguments are `count` paths, FILE first; FILE is opened.
+    int start(qsizetype count, const char* usage)
+    {
+        if (args.positional.size() != count)
+            return fail(CliUnusable, QString::fromLatin1(usage));
+        return open(args.positional[0]) ? CliSuccess : CliUnusable;
+    }
+
+    int fail(int code, const QString& message)
+    {
+        err << "halvoret-xml-cli: " << message << Qt::endl;
+        return code;
+    }
+
+    // Loads FILE as the editor opens it, with the catalogue of the app folder
+    // and the lines its objects stand on. False after the message.
+    bool open(const QString& path)
+    {
+        if (!readConfig())
+            return false;
+        if (!QFileInfo(path).isFile()) {
+            fail(CliUnusable, QStringLiteral("%1: no such file").arg(path));
+            return false;
+        }
+        const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        if (!session.store.loadXML(full)) // the store has said why, with the line and column
+            return false;
+        if (!session.catalogue.rescanObjTree())
+            return false;
+        QFile file(full);
+        if (file.open(QIODevice::ReadOnly))
+            lines.build(file.readAll(), session.document.xml());
+        return true;
+    }
+};
+
+// config.xml of the app folder as it is; a command line never writes it.
+bool CliRun::readConfig()
+{
+    const QString path = configFilePath();
+    if (!QFileInfo::exists(path)) {
+        session.config.createDefaults(simulatorFolderFromRegistry());
+        return true;
+    }
+    if (const XmlLoadResult r = session.config.load(path); !r.ok) {
+        fail(CliUnusable, QStringLiteral("%1:%2:%3: %4").arg(path).arg(r.line).arg(r.column).arg(r.error));
+        return false;
+    }
+    return true;
+}
+
+// A number of the document as it is written, for a field scripts read as a number.
+QString numberField(const pugi::xml_node& element, const char* name)
+{
+    return attributeText(element, name).trimmed();
+}
+
+int listObjects(CliRun& run)
+{
+    const QString format = run.args.value("--format", QStringLiteral("csv"));
+    if (format != QLatin1String("csv") && format != QLatin1String("json"))
+        return run.fail(CliUnusable, QStringLiteral("--format is csv or json, not %1").arg(format));
+    if (const int status = run.start(1, "list takes one FILE"); status != CliSuccess)
+        return status;
+    PlacementListModel names(run.session.document);
+    names.setNameLookup([&run](const QString& key) { return run.session.catalogue.getObjectName(key); });
+    const QStringList header = {QStringLiteral("index"),   QStringLiteral("kind"),    QStringLiteral("name"),
+                                QStringLiteral("key"),     QStringLiteral("lat"),     QStringLiteral("lon"),
+                                QStringLiteral("heading"), QStringLiteral("comment"), QStringLiteral("line")};
+    const std::vector<bool> numeric = {true, false, false, false, true, true, true, false, true};
+    std::vector<CliRecord> records;
+    const std::vector<pugi::xml_node>& objects = run.session.document.objects();
+    records.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const pugi::xml_node& o = objects[i];
+        records.push_back({{QString::number(i + 1), toQString(kindElement(o).name()), names.displayName(o),
+                            catalogueFocus(o).key, numberField(o, "lat"), numberField(o, "lon"),
+                            numberField(o, "heading"), commentText(o), QString::number(run.lines.lineOf(o))},
+                           numeric});
+    }
+    run.out << (format == QLatin1String("json") ? jsonTable(header, records) : csvTable(header, records));
+    return CliSuccess;
+}
+
+int formatFile(CliRun& run)
+{
+    if (const int status = run.start(1, "format takes one FILE"); status != CliSuccess)
+        return status;
+    const QString target = run.args.value("-o");
+    const bool saved = runReported([&run, &target] {
+        if (target.isEmpty())
+            run.session.store.saveXML();
+        else
+            run.session.store.saveXMLAs(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
+    });
+    return saved ? CliSuccess : CliProblems;
+}
+
+// "X Y", "X,Y" or "X, Y".
+bool readPair(const QString& line, double& x, double& y)
+{
+    static const QRegularExpression separator(QStringLiteral("[\\s,]+"));
+    const QStringList parts = line.trimmed().split(separator, Qt::SkipEmptyParts);
+    bool okX = false, okY = false;
+    if (parts.size() == 2) {
+        x = parts[0].toDouble(&okX);
+        y = parts[1].toDouble(&okY);
+    }
+    return okX && okY && std::isfinite(x) && std::isfinite(y);
+}
+
+QString latLon(double x, double y)
+{
+    return QString::number(rdToLatitude(x, y), 'g', 15) + QLatin1Char(' ') +
+           QString::number(rdToLongitude(x, y), 'g', 15);
+}
+
+int rdToWgs(CliRun& run)
+{
+    if (run.args.has("--precise"))
+        return run.fail(CliUnusable,
+                        QStringLiteral("--precise needs PROJ, which this build does not use yet"));
+    const QStringList& p = run.args.positional;
+    double x = 0, y = 0;
+    if (p.size() == 2) {
+        if (!readPair(p.join(QLatin1Char(' ')), x, y))
+            return run.fail(CliUnusable,
+                            QStringLiteral("X and Y must be numbers: %1").arg(p.join(QLatin1Char(' '))));
+        run.out << latLon(x, y) << Qt::endl;
+        return CliSuccess;
+    }
+    if (!p.isEmpty())
+        return run.fail(CliUnusable, QStringLiteral("rd2wgs takes X and Y, or pairs on standard input"));
+    int status = CliSuccess;
+    for (int number = 1; !run.in.atEnd(); ++number) {
+        const QString line = run.in.readLine();
+        if (line.trimmed().isEmpty())
+            continue;
+        if (readPair(line, x, y)) {
+            run.out << latLon(x, y) << Qt::endl;
+        } else {
+            run.fail(CliProblems, QStringLiteral("line %1 is not two numbers: %2").arg(number).arg(line));
+            status = CliProblems;
+        }
+    }
+    return status;
+}
+
+int exportShapefile(CliRun& run)
+{
+    if (const int status = run.start(2, "export-shp takes FILE and OUT.shp"); status != CliSuccess)
+        return status;
+    const ShapefileResult result = exportSHP(
+        QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath()), run.session.document,
+        [&run](const QString& key) { return run.session.catalogue.getObjectName(key); });
+    if (!result.ok)
+        return run.fail(CliProblems, result.failure);
+    return CliSuccess;
+}
+
+// The compiler's output as it comes, on stdout.
+class StreamedLog final : public CompileLog
+{
+  public:
+    explicit StreamedLog(QTextStream& out) : m_out(out) {}
+    void showRunning() override {}
+    void append(const QString& text) override { m_out << text << Qt::flush; }
+    void waitUntilClosed() override {}
+
+  private:
+    QTextStream& m_out;
+};
+
+int compileFile(CliRun& run)
+{
+    if (const int status = run.start(2, "compile takes FILE and OUT.bgl"); status != CliSuccess)
+        return status;
+    DOSOutputs dos;
+    BglCompile compile(run.session.document, run.session.config, dos);
+    StreamedLog log(run.out);
+    bool created = false;
+    const QString target = QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath());
+    if (!runReported([&] { created = compile.compileTo(target, log); }))
+        return CliProblems;
+    if (!created)
+        return run.fail(CliProblems, QStringLiteral("%1 was not created").arg(target));
+    return CliSuccess;
+}
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> table = {
+        {"list",
+         "list FILE [--format csv|json]",
+         "The objects of FILE in list order, one record each: index, kind, name, key, lat, lon, heading,\n"
+         "comment and line (of the object's start tag in FILE). CSV with a header row, or a JSON array.",
+         {{"--format", true}},
+         listObjects},
+        {"format",
+         "format FILE [-o OUT]",
+         "Saves FILE as the editor saves it (one tag per line, its encoding and byte-order mark kept),\n"
+         "in place or into OUT, replacing the file in one step.",
+         {{"-o", true}},
+         formatFile},
+        {"export-shp",
+         "export-shp FILE OUT.shp",
+         "Every placed object of FILE as a point of OUT.shp, with OUT.shx and OUT.dbf, as File > Export as "
+         "SHP file.",
+         {},
+         exportShapefile},
+        {"rd2wgs",
+         "rd2wgs [X Y]",
+         "Dutch RD coordinates to latitude and longitude (15 significant digits) by the RD formula.\n"
+         "Without X and Y, reads one pair a line from standard input, separated by blanks or a comma.\n"
+         "Only RD is supported by this build: --precise (PROJ) is not available yet.",
+         {{"--precise", false}},
+         rdToWgs},
+        {"compile",
+         "compile FILE OUT.bgl",
+         "Compiles FILE as File > Compile BGL does, with the compiler's output on stdout;\n"
+         "succeeds only when OUT.bgl was created.",
+         {},
+         compileFile},
+    };
+    return table;
+}
+
+QString usageLine(const Command& c)
+{
+    return QStringLiteral("halvoret-xml-cli %1 [--app-folder DIR]").arg(QString::fromUtf8(c.usage));
+}
+
+void printOverview(QTextStream& out)
+{
+    out << "Usage: halvoret-xml-cli COMMAND [options] [--app-folder DIR]\n\n"
+           "The steps of Halvoret XML without a window. Commands:\n";
+    for (const Command& c : commands())
+        out << "  " << QString::fromUtf8(c.usage) << '\n';
+    out << "\n--app-folder DIR  the folder whose config.xml, generic.xml, libraries and effects give the\n"
+           "                  catalogue (default: the executable's, as the editor)\n"
+           "COMMAND --help    what a command does\n"
+           "--version         the version\n\n"
+           "Exit status: 0 success, 1 problems found or the work failed, 2 unusable arguments or input.\n";
+}
+
+} // namespace
+
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in)
+{
+    if (arguments.isEmpty() || arguments[0] == QLatin1String("--help") ||
+        arguments[0] == QLatin1String("-h")) {
+        printOverview(out);
+        return arguments.isEmpty() ? CliUnusable : CliSuccess;
+    }
+    if (arguments[0] == QLatin1String("--version")) {
+        out << "halvoret-xml-cli " << HX_VERSION_STRING << Qt::endl;
+        return CliSuccess;
+    }
+    const Command* command = nullptr;
+    for (const Command& c : commands())
+        if (arguments[0] == QLatin1String(c.name))
+            command = &c;
+    if (!command) {
+        err << "halvoret-xml-cli: unknown command " << arguments[0] << " (see --help)" << Qt::endl;
+        return CliUnusable;
+    }
+    std::vector<CliOption> options = command->options;
+    options.push_back({"--app-folder", true});
+    options.push_back({"--help", false});
+    const CliArgs args = parseCliArgs(arguments.mid(1), options);
+    if (args.has("--help")) {
+        out << "Usage: " << usageLine(*command) << "\n\n" << QString::fromUtf8(command->help) << '\n';
+        return CliSuccess;
+    }
+    if (!args.error.isEmpty()) {
+        err << "halvoret-xml-cli " << command->name << ": " << args.error << " (see " << command->name
+            << " --help)" << Qt::endl;
+        return CliUnusable;
+    }
+    CliPrompts prompts(err);
+    setPrompts(&prompts);
+    if (QString error; !InstalledAppFolder::setUp(args.value("--app-folder"), &error)) {
+        setPrompts(nullptr);
+        err << "halvoret-xml-cli: the app folder cannot be made ready: " << error << Qt::endl;
+        return CliProblems;
+    }
+    int status = CliUnusable;
+    {
+        CliRun run{args, out, err, in, {}, {}};
+        status = command->run(run);
+        run.session.undo.clearUndoSteps();
+    }
+    setPrompts(nullptr);
+    return status;
+}
+
+} // namespace hx

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// halvoret-xml-cli run as a user runs it, with its output and exit status read.
+#include "../compile/standincompilers.h"
+#include "document/placementdocument.h"
+#include "geo/rdtransform.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <shapefil.h>
+
+using namespace hx;
+
+namespace {
+
+const QString kCli = QStringLiteral(HX_BINARY_DIR "/app/halvoret-xml-cli");
+const QString kDemo = QStringLiteral(HX_SOURCE_DIR "/demo");
+const QString kRealFiles = QStringLiteral(HX_SOURCE_DIR "/../shared/realworld/placement");
+
+struct Outcome
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// An app folder with the demo's library list over the demo simulator folder,
+// and a copy of the demo file.
+struct Cli : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString app = dir.filePath(QStringLiteral("app"));
+    QString demoFile = dir.filePath(QStringLiteral("demo-scenery.xml"));
+
+    void SetUp() override
+    {
+        QDir().mkpath(app);
+        test::writeFile(app + QStringLiteral("/generic.xml"),
+                        test::readFile(kDemo + QStringLiteral("/generic.xml")));
+        test::writeFile(app + QStringLiteral("/config.xml"),
+                        "<Configuration><FsPath>" HX_BINARY_DIR "/demo-sim</FsPath><MDLPath/><XMLPath/>"
+                        "</Configuration>");
+        test::writeFile(demoFile,
+                        test::readFile(kDemo + QStringLiteral("/demo-scenery.xml.in"))
+                            .replace("@DEMO_MODEL@", QFile::encodeName(dir.filePath("hangar.mdl"))));
+    }
+
+    Outcome run(QStringList args, const QByteArray& input = {}) const
+    {
+        if (!args.isEmpty() && !args[0].startsWith(QLatin1String("--")))
+            args << QStringLiteral("--app-folder") << app;
+        QProcess p;
+        p.start(kCli, args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(u' ').toStdString();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+
+    QString copyOf(const QString& realFile) const
+    {
+        const QString to = dir.filePath(realFile);
+        EXPECT_TRUE(QFile::copy(kRealFiles + QLatin1Char('/') + realFile, to));
+        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+        return to;
+    }
+};
+
+QList<QByteArray> lines(const QByteArray& text)
+{
+    QList<QByteArray> l = text.split('\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    for (QByteArray& line : l)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return l;
+}
+
+} // namespace
+
+TEST_F(Cli, EveryCommandSaysWhatItDoesAndTheVersionIsTheEditors)
+{
+    const Outcome version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.trimmed(), QByteArray("halvoret-xml-cli " HX_VERSION_STRING));
+    const Outcome overview = run({QStringLiteral("--help")});
+    EXPECT_EQ(overview.status, 0);
+    for (const char* command : {"list", "format", "export-shp", "rd2wgs", "compile"}) {
+        EXPECT_TRUE(overview.out.contains(command)) << command;
+        const Outcome help = run({QString::fromLatin1(command), QStringLiteral("--help")});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_TRUE(help.out.startsWith("Usage: halvoret-xml-cli " + QByteArray(command)))
+            << help.out.constData();
+    }
+}
+
+TEST_F(Cli, ListGivesTheObjectsInListOrderAsCsvAndJson)
+{
+    const Outcome csv = run({QStringLiteral("list"), demoFile});
+    ASSERT_EQ(csv.status, 0) << csv.err.constData();
+    const QList<QByteArray> rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_EQ(rows[0], "index,kind,name,key,lat,lon,heading,comment,line");
+    EXPECT_EQ(rows[1],
+              "1,LibraryObject,ag_eurhouse01,ce97888c4988454d39db07a908b86dab,52.3086,4.7639,90,Object 1,3");
+    EXPECT_EQ(rows[3], "3,GenericBuilding,RectangularBuilding,rectangular,52.309,4.7645,30,Object 3,11");
+    EXPECT_EQ(rows[6], "6,Trigger,Fuel,fueltrigger,52.3096,4.7654,0,Object 6,29");
+
+    const Outcome json =
+        run({QStringLiteral("list"), demoFile, QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(json.status, 0);
+    const QJsonArray objects = QJsonDocument::fromJson(json.out).array();
+    ASSERT_EQ(objects.size(), 7);
+    const QJsonObject effect = objects[1].toObject();
+    EXPECT_EQ(effect.value(QStringLiteral("kind")).toString(), QStringLiteral("Effect"));
+    EXPECT_EQ(effect.value(QStringLiteral("key")).toString(), QStringLiteral("fx_beacon.fx"));
+    EXPECT_TRUE(effect.value(QStringLiteral("lat")).isDouble());
+    EXPECT_DOUBLE_EQ(effect.value(QStringLiteral("lat")).toDouble(), 52.3088);
+    EXPECT_EQ(effect.value(QStringLiteral("index")).toInt(), 2);
+}
+
+TEST_F(Cli, ListQuotesWhatCsvMustQuoteAndKeepsTextThatIsNoNumberAString)
+{
+    const QString file = dir.filePath(QStringLiteral("quoted.xml"));
+    test::writeFile(file, "<FSData version=\"9.0\">\n<!--a, \"b\"-->\n<SceneryObject lat=\"1e\" lon=\"-2.5\" "
+                          "heading=\"\"><LibraryObject name=\"x\" scale=\"1\"/></SceneryObject></FSData>");
+    const Outcome csv = run({QStringLiteral("list"), file});
+    ASSERT_EQ(csv.status, 0) << csv.err.constData();
+    EXPECT_EQ(lines(csv.out).value(1), "1,LibraryObject,!unknown!,x,1e,-2.5,,\"a, \"\"b\"\"\",3");
+    const Outcome json = run({QStringLiteral("list"), file, QStringLiteral("--format=json")});
+    const QJsonObject o = QJsonDocument::fromJson(json.out).array().at(0).toObject();
+    EXPECT_EQ(o.value(QStringLiteral("lat")).toString(), QStringLiteral("1e"));
+    EXPECT_DOUBLE_EQ(o.value(QStringLiteral("lon")).toDouble(), -2.5);
+    EXPECT_EQ(o.value(QStringLiteral("comment")).toString(), QStringLiteral("a, \"b\""));
+}
+
+TEST_F(Cli, ListOfARealFileNamesTheLineOfEveryObjectsStartTag)
+{
+    const QString file = copyOf(QStringLiteral("LEAB_ADEP5_ARV187.xml"));
+    // The oracle: the lines of the file that open a SceneryObject, counted by hand.
+    QList<int> starts;
+    const QList<QByteArray> text = test::readFile(file).split('\n');
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i].contains("<SceneryObject"))
+            starts << i + 1;
+    const Outcome csv = run({QStringLiteral("list"), file});
+    ASSERT_EQ(csv.status, 0) << csv.err.constData();
+    const QList<QByteArray> rows = lines(csv.out);
+    ASSERT_EQ(rows.size() - 1, starts.size());
+    ASSERT_EQ(starts.size(), 374);
+    for (int i = 0; i < starts.size(); ++i)
+        ASSERT_EQ(rows[i + 1].split(',').last().toInt(), starts[i]) << "object " << i + 1;
+}
+
+TEST_F(Cli, UnusableArgumentsAndInputExitWithTwoAndOneLineNamingTheFile)
+{
+    const QString broken = dir.filePath(QStringLiteral("broken.xml"));
+    test::writeFile(broken, "<FSData>\n<SceneryObject></FSData>");
+    struct Case
+    {
+        QStringList args;
+        QByteArray says;
+    } cases[] = {
+        {{QStringLiteral("list"), dir.filePath(QStringLiteral("missing.xml"))}, "missing.xml: no such file"},
+        {{QStringLiteral("list"), broken}, "broken.xml: Start-end tags mismatch (line 2, column 18)"},
+        {{QStringLiteral("list"), demoFile, QStringLiteral("--format"), QStringLiteral("xml")},
+         "csv or json"},
+        {{QStringLiteral("list"), demoFile, QStringLiteral("--colour")}, "unknown option --colour"},
+        {{QStringLiteral("list")}, "one FILE"},
+        {{QStringLiteral("frobnicate")}, "unknown command frobnicate"},
+        {{QStringLiteral("rd2wgs"), QStringLiteral("1"), QStringLiteral("x")}, "must be numbers"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.constData();
+        EXPECT_EQ(lines(r.err).size(), 1) << r.err.constData();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+    }
+    EXPECT_TRUE(run({QStringLiteral("list"), broken}).err.contains(broken.toUtf8()));
+}
+
+TEST_F(Cli, FormatWritesWhatTheEditorsSaveWritesAndAgainChangesNothing)
+{
+    for (const char* name : {"LEAB_ADEP5_ARV187.xml", "newer-sim-objects.xml"}) {
+        const QString file = copyOf(QString::fromLatin1(name));
+        PlacementDocument editor;
+        ASSERT_TRUE(editor.loadFile(file).ok);
+        const QString saved = dir.filePath(QStringLiteral("saved-") + QString::fromLatin1(name));
+        editor.saveTo(saved);
+
+        const QString out = dir.filePath(QStringLiteral("formatted-") + QString::fromLatin1(name));
+        const Outcome r = run({QStringLiteral("format"), file, QStringLiteral("-o"), out});
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(test::readFile(out), test::readFile(saved)) << name;
+        EXPECT_EQ(test::readFile(file),
+                  test::readFile(kRealFiles + QLatin1Char('/') + QString::fromLatin1(name)))
+            << "-o leaves the input alone";
+        ASSERT_EQ(run({QStringLiteral("format"), out}).status, 0);
+        EXPECT_EQ(test::readFile(out), test::readFile(saved))
+            << "formatting a formatted file changes nothing";
+    }
+}
+
+TEST_F(Cli, FormatIntoAFileThatCannotBeWrittenFailsAndChangesNothing)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "setpriv is needed to drop root's override of file permissions";
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/a.xml");
+    const QByteArray content = "<FSData version=\"9.0\"><SceneryObject lat=\"1\"/></FSData>";
+    test::writeFile(file, content);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    QProcess p;
+    p.start(QStringLiteral("setpriv"),
+            {QStringLiteral("--bounding-set"), QStringLiteral("-dac_override,-dac_read_search"), kCli,
+             QStringLiteral("format"), file, QStringLiteral("--app-folder"), app});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1) << p.readAllStandardError().constData();
+    EXPECT_EQ(test::readFile(file), content);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(Cli, Rd2WgsConvertsArgumentsAndPairsFromStandardInput)
+{
+    const auto expected = [](double x, double y) {
+        return QString::number(rdToLatitude(x, y), 'g', 15).toUtf8() + ' ' +
+               QString::number(rdToLongitude(x, y), 'g', 15).toUtf8();
+    };
+    const Outcome one = run({QStringLiteral("rd2wgs"), QStringLiteral("155000"), QStringLiteral("463000")});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out.trimmed(), expected(155000, 463000));
+    EXPECT_TRUE(one.out.startsWith("52.155173")) << one.out.constData();
+    // Negative numbers are numbers, not options.
+    const Outcome negative =
+        run({QStringLiteral("rd2wgs"), QStringLiteral("-1000"), QStringLiteral("-2000.5")});
+    EXPECT_EQ(negative.status, 0) << negative.err.constData();
+    EXPECT_EQ(negative.out.trimmed(), expected(-1000, -2000.5));
+
+    const Outcome piped = run({QStringLiteral("rd2wgs")}, "155000 463000\n121687,487484\n\n 1e5 , 4e5 \n");
+    EXPECT_EQ(piped.status, 0) << piped.err.constData();
+    EXPECT_EQ(lines(piped.out),
+              (QList<QByteArray>{expected(155000, 463000), expected(121687, 487484), expected(1e5, 4e5)}));
+    const Outcome bad = run({QStringLiteral("rd2wgs")}, "155000 463000\nnorth east\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(lines(bad.out).size(), 1);
+    EXPECT_TRUE(bad.err.contains("line 2")) << bad.err.constData();
+}
+
+TEST_F(Cli, ExportShpWritesEveryObjectAsAPoint)
+{
+    const QString shp = dir.filePath(QStringLiteral("out.shp"));
+    const Outcome r = run({QStringLiteral("export-shp"), demoFile, shp});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    SHPHandle h = SHPOpen(QFile::encodeName(shp).constData(), "rb");
+    ASSERT_NE(h, nullptr);
+    int count = 0, type = 0;
+    SHPGetInfo(h, &count, &type, nullptr, nullptr);
+    SHPClose(h);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(type, SHPT_POINT);
+}
+
+TEST_F(Cli, CompileStreamsTheCompilersOutputAndSucceedsOnlyWithTheBgl)
+{
+    const QString bgl = dir.filePath(QStringLiteral("out.bgl"));
+    const Outcome missing = run({QStringLiteral("compile"), demoFile, bgl});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(bgl));
+
+    test::writeExecutable(app + QStringLiteral("/bglcomp"), test::workingCompiler());
+    const Outcome r = run({QStringLiteral("compile"), demoFile, bgl});
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("bglcomp: done")) << r.out.constData();
+    EXPECT_TRUE(test::readFile(bgl).startsWith("BGL\n<FSData"));
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/compile.xml"))) << "the job files are gone";
+}
+
+TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const auto& [option, says] : {std::pair{"--version", "halvoret-xml " HX_VERSION_STRING},
+                                       std::pair{"--help", "--app-folder <DIR>"}}) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(HX_BINARY_DIR "/app/halvoret-xml"), {QString::fromLatin1(option)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << option;
+        EXPECT_EQ(p.exitCode(), 0) << option << p.readAllStandardError().constData();
+        EXPECT_TRUE(p.readAllStandardOutput().contains(says)) << option;
+    }
+}
