@@ -2,9 +2,11 @@
 #include "bench.h"
 
 #include "common/appfolder.h"
-#include "document/objecttemplates.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/placementlistmodel.h"
 #include "document/undohistory.h"
+#include "geo/editorimport.h"
 #include "geo/shapefileexchange.h"
 
 #include <QElapsedTimer>
@@ -36,41 +38,16 @@ void writePoints(const QString& path, int points)
     SHPClose(shp);
 }
 
-// What the list's addNewObject does to the document for each point: its own
-// undo step, then the new object at the end of the root.
-class DocumentSink : public ShapefileImportSink
-{
-  public:
-    DocumentSink(PlacementDocument& d, UndoHistory& u) : doc(d), undo(u) {}
-    void begin(qsizetype) override
-    {
-        undo.beginAddRun();
-        doc.setAppending(true);
-    }
-    void addPoint(const QString& key, double lat, double lon) override
-    {
-        if (undo.saveUndoStep(UndoAddObject))
-            insertNewObject(doc, key, {}, {lat, lon, 0}, templates);
-    }
-    void end() override
-    {
-        doc.setAppending(false);
-        undo.endAddRun();
-    }
-
-    PlacementDocument& doc;
-    UndoHistory& undo;
-    BuildingTemplates templates;
-};
-
 double importSeconds(const QString& path)
 {
     PlacementDocument doc;
     UndoHistory undo(doc);
+    PlacementEditor editor(doc, undo);
+    PlacementListModel rows(editor);
     return bestSeconds([&] {
         doc.createEmpty();
         undo.reset();
-        DocumentSink sink(doc, undo);
+        EditorImportSink sink(editor, 0);
         importSHP(path, sink);
     });
 }

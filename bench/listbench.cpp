@@ -3,9 +3,8 @@
 
 #include "common/appfolder.h"
 #include "common/xmlservices.h"
-#include "document/objecttemplates.h"
 #include "document/placementdocument.h"
-#include "document/placementedits.h"
+#include "document/placementeditor.h"
 #include "document/placementlistmodel.h"
 #include "document/undohistory.h"
 
@@ -14,50 +13,44 @@
 namespace hx::bench {
 
 namespace {
-// One edit of the placement list in the middle of a large file: what the
-// document side and the list model do, the undo snapshot included where the
-// edit takes one. Each should cost about one pass over the file, not more.
+// One edit of the placement list in the middle of a large file, through the
+// editor's verbs with the list rows following them, the undo snapshot
+// included where the verb takes one. Each should cost about one pass over the
+// file, not more.
 void run()
 {
     QTemporaryDir dir;
     AppFolder::set(dir.path());
     PlacementDocument doc;
     doc.loadBuffer(generatedPlacementFile(kObjects));
-    PlacementListModel model(doc);
     UndoHistory undo(doc);
-    BuildingTemplates templates;
+    PlacementEditor editor(doc, undo);
+    PlacementListModel model(editor);
+    model.refill();
     const int middle = kObjects / 2;
     const double snapshot = bestSeconds([&] { (void)undo.saveUndoStep(UndoChangeParameter); });
     report("snapshot (undo step, written)", snapshot, "serialise", floors().serialise);
-    report("add before the middle object", bestSeconds([&] {
-               const pugi::xml_node created =
-                   insertNewObject(doc, QStringLiteral("rectangular"), doc.object(middle), {}, templates);
-               model.objectInserted(doc.indexOf(created));
-           }),
-           "parse", floors().parse);
-    report("move the middle object up", bestSeconds([&] {
-               const pugi::xml_node moved = doc.object(middle);
-               const pugi::xml_node other = moveObjectPair(moved, true);
-               doc.structureChanged();
-               model.objectsSwapped(moved, other);
+    report("add before the middle object (with its step)", bestSeconds([&] {
+               editor.addNewObject(QStringLiteral("rectangular"), middle, {});
                doc.objects(); // the index the list reads its rows through again
            }),
            "parse", floors().parse);
-    report("remove the middle object", bestSeconds([&] {
-               removeObjectPair(doc.object(middle));
-               doc.structureChanged();
-               model.objectRemoved(middle);
+    report("move the middle object up", bestSeconds([&] {
+               editor.moveUp(middle);
                doc.objects();
            }),
            "parse", floors().parse);
-    report("property rows and an edit", bestSeconds([&] {
-               const std::vector<PropertyRow> rows = propertyRows(doc.object(middle));
-               writeProperty(doc.object(middle), rows.front().address, QStringLiteral("52.1"));
-               doc.objectChanged(middle);
+    report("remove the middle object (with its step)", bestSeconds([&] {
+               editor.removeObject(middle);
+               doc.objects();
            }),
            "parse", floors().parse);
-    report("undo (read back, list refilled)", bestSeconds([&] { undo.undoLastStep(); }), "parse",
-           floors().parse);
+    report("property rows and an edit (with its step)", bestSeconds([&] {
+               editor.showProperties(middle);
+               editor.setProperty(middle, 0, QStringLiteral("52.1"));
+           }),
+           "parse", floors().parse);
+    report("undo (read back, list refilled)", bestSeconds([&] { editor.undo(); }), "parse", floors().parse);
     undo.clearUndoSteps();
 }
 

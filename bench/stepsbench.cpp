@@ -8,6 +8,7 @@
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
 #include "document/placementlistmodel.h"
 #include "document/undohistory.h"
 #include "geo/scalerandomizer.h"
@@ -62,7 +63,9 @@ void run()
     const ObjectNameLookup nameOf = [&](const QString& key) {
         return catalogue.contains(key) ? catalogue.text(key) : QStringLiteral("!unknown!");
     };
-    PlacementListModel list(doc);
+    UndoHistory listUndo(doc);
+    PlacementEditor editor(doc, listUndo);
+    PlacementListModel list(editor);
     list.setNameLookup(nameOf);
     report("list filled, every cell read once", bestSeconds([&] {
                list.refill();

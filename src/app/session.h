@@ -6,7 +6,10 @@
 #include "config/configdocument.h"
 #include "config/recentfiles.h"
 #include "document/documentstore.h"
+#include "document/objectselection.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/placementlistmodel.h"
 #include "document/undohistory.h"
 
 #include <memory>
@@ -14,7 +17,12 @@
 namespace hx {
 
 // The state every part of the editor shares for the whole run: the two
-// documents and the stores over them. Windows are views over this.
+// documents, the stores over them, the editing verbs and what is selected.
+// Windows are views over this; none of it needs a window.
+//
+// The members are built in the order written, and each connects to those
+// before it, so for one change the history and the list rows have followed
+// before the selection (and the views that follow it) hear of it.
 class Session
 {
   public:
@@ -27,6 +35,17 @@ class Session
     DocumentStore store{document, config, recent};
     UndoHistory undo{document};
     Catalogue catalogue{config, document};
+    // Every edit of the placement objects, each with its undo step.
+    PlacementEditor editor{document, undo};
+    // The placement list's rows; display names come from the catalogue.
+    PlacementListModel listModel{editor};
+    // The current object and the selected ones: selection.current() and
+    // selection.selected(); views follow ObjectSelection::currentChanged and
+    // ObjectSelection::selectionChanged.
+    ObjectSelection selection{editor};
+
+    // The current object's node, or null.
+    pugi::xml_node currentObject() const;
 
     SimPosition& sim() { return *m_sim; }
     void setSim(std::unique_ptr<SimPosition> sim) { m_sim = std::move(sim); }

@@ -189,6 +189,18 @@ void PlacementDocument::structureChanged()
     Q_EMIT structureModified();
 }
 
+void PlacementDocument::objectsSwapped(int upper)
+{
+    if (!m_indexValid || m_extendPending || upper < 0 || size_t(upper) + 1 >= m_objects.size()) {
+        structureChanged();
+        return;
+    }
+    std::swap(m_objects[size_t(upper)], m_objects[size_t(upper) + 1]);
+    m_positions[m_objects[size_t(upper)].internal_object()] = upper;
+    m_positions[m_objects[size_t(upper) + 1].internal_object()] = upper + 1;
+    Q_EMIT structureModified();
+}
+
 void PlacementDocument::objectChanged(int index)
 {
     Q_EMIT objectModified(index);

@@ -64,6 +64,9 @@ class PlacementDocument : public QObject
 
     // Call after inserting, removing or moving nodes.
     void structureChanged();
+    // Call after objects `upper` and `upper + 1`, neither holding others,
+    // exchanged places: the index follows without a pass over the file.
+    void objectsSwapped(int upper);
     // Call after changing an attribute or comment of object `index`.
     void objectChanged(int index);
     // While on, a structure change only adds to the object index what follows

@@ -4,8 +4,10 @@
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
 #include "document/placementedits.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hx {
@@ -14,14 +16,18 @@ namespace {
 const char* const kHeadings[] = {"Name", "Latitude", "Longitude", "Comment"};
 }
 
-PlacementListModel::PlacementListModel(PlacementDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), m_document(document)
+PlacementListModel::PlacementListModel(PlacementEditor& editor, QObject* parent)
+    : QAbstractTableModel(parent), m_document(editor.document())
 {
     // A document replaced under the list (load, undo, close) must never be read
     // through rows of the old one.
-    connect(&document, &PlacementDocument::documentReplaced, this, &PlacementListModel::refill);
-    connect(&document, &PlacementDocument::documentClosed, this, &PlacementListModel::refill);
-    connect(&document, &PlacementDocument::objectModified, this, &PlacementListModel::objectUpdated);
+    for (auto whole : {&PlacementEditor::documentLoaded, &PlacementEditor::documentReset,
+                       &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
+        connect(&editor, whole, this, &PlacementListModel::refill);
+    connect(&editor, &PlacementEditor::objectsInserted, this, &PlacementListModel::objectInserted);
+    connect(&editor, &PlacementEditor::objectsRemoved, this, &PlacementListModel::objectRemoved);
+    connect(&editor, &PlacementEditor::objectsSwapped, this, &PlacementListModel::objectsSwapped);
+    connect(&editor, &PlacementEditor::objectChanged, this, &PlacementListModel::objectUpdated);
 }
 
 int PlacementListModel::rowCount(const QModelIndex& parent) const
@@ -105,36 +111,41 @@ void PlacementListModel::refill()
     endResetModel();
 }
 
-void PlacementListModel::objectInserted(int index)
+void PlacementListModel::refreshNames()
 {
-    if (index < 0 || index > m_rows)
+    if (m_rows == 0)
+        return;
+    std::fill(m_names.begin(), m_names.end(), QString());
+    Q_EMIT dataChanged(index(0, Name), index(m_rows - 1, Name));
+}
+
+void PlacementListModel::objectInserted(int first, int count)
+{
+    if (first < 0 || first > m_rows || count < 1)
         return refill();
-    beginInsertRows({}, index, index);
-    m_names.insert(m_names.begin() + index, QString());
-    ++m_rows;
+    beginInsertRows({}, first, first + count - 1);
+    m_names.insert(m_names.begin() + first, size_t(count), QString());
+    m_rows += count;
     endInsertRows();
 }
 
-void PlacementListModel::objectRemoved(int index, int count)
+void PlacementListModel::objectRemoved(int first, int count)
 {
-    if (index < 0 || count < 1 || index + count > m_rows)
+    if (first < 0 || count < 1 || first + count > m_rows)
         return refill();
-    beginRemoveRows({}, index, index + count - 1);
-    m_names.erase(m_names.begin() + index, m_names.begin() + index + count);
+    beginRemoveRows({}, first, first + count - 1);
+    m_names.erase(m_names.begin() + first, m_names.begin() + first + count);
     m_rows -= count;
     endRemoveRows();
 }
 
-void PlacementListModel::objectsSwapped(const pugi::xml_node& first, const pugi::xml_node& second)
+void PlacementListModel::objectsSwapped(int upper)
 {
-    const int upper = m_document.indexOf(first);
-    const int lower = m_document.indexOf(second);
-    if (upper < 0 || lower < 0 || upper >= m_rows || lower >= m_rows || holdsObjects(first) ||
-        holdsObjects(second))
+    const int lower = upper + 1;
+    if (upper < 0 || lower >= m_rows)
         return refill();
     std::swap(m_names[size_t(upper)], m_names[size_t(lower)]);
-    Q_EMIT dataChanged(index(upper, 0), index(upper, ColumnCount - 1));
-    Q_EMIT dataChanged(index(lower, 0), index(lower, ColumnCount - 1));
+    Q_EMIT dataChanged(index(upper, 0), index(lower, ColumnCount - 1));
 }
 
 void PlacementListModel::objectUpdated(int row)

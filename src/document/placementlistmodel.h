@@ -11,12 +11,14 @@
 namespace hx {
 
 class PlacementDocument;
+class PlacementEditor;
 
 // The rows of the placement list over the open document: model row i shows
 // object i (the list's own row numbers count the heading as row 0). Cells are
 // read from the document when shown; only display names are kept, since they
-// come from a catalogue search. The owner reports single-row changes, so an
-// edit never costs a pass over all rows.
+// come from a catalogue search. The rows follow the editor's signals, row by
+// row where it tells which rows changed, so an edit never costs a pass over
+// all rows.
 class PlacementListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ class PlacementListModel : public QAbstractTableModel
     enum Column { Name, Latitude, Longitude, Comment, ColumnCount };
     using NameLookup = std::function<QString(const QString& key)>;
 
-    explicit PlacementListModel(PlacementDocument& document, QObject* parent = nullptr);
+    explicit PlacementListModel(PlacementEditor& editor, QObject* parent = nullptr);
 
     // Names of library objects and effects by their catalogue key.
     void setNameLookup(NameLookup lookup) { m_lookup = std::move(lookup); }
@@ -39,13 +41,11 @@ class PlacementListModel : public QAbstractTableModel
 
     // Every row again from the document.
     void refill();
-    void objectInserted(int index);
-    // The object of row `index` went, and with it the `count` - 1 objects it held.
+    // The names shown again from the lookup (a library was added).
+    void refreshNames();
+    void objectInserted(int index, int count = 1);
     void objectRemoved(int index, int count = 1);
-    // Two objects exchanged their places (told after the document's structure
-    // change); the rows between them stay. When one holds objects they went
-    // along, and every row is read again.
-    void objectsSwapped(const pugi::xml_node& first, const pugi::xml_node& second);
+    void objectsSwapped(int upper);
     void objectUpdated(int index);
 
   private:

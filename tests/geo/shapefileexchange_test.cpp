@@ -3,6 +3,7 @@
 
 #include "document/placementdocument.h"
 #include "geo/rdtransform.h"
+#include "shapefilefixtures.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -18,34 +19,7 @@ using namespace hx;
 
 namespace {
 
-struct RdPoint
-{
-    double x, y;
-    const char* text;
-};
-
-// A test shapefile written with the library itself: points (or another shape
-// type) and a table with one string field.
-void writeShapefile(const QString& path, int type, const std::vector<RdPoint>& points,
-                    const char* field = "Text")
-{
-    const QByteArray name = QFile::encodeName(path);
-    SHPHandle shp = SHPCreate(name.constData(), type);
-    DBFHandle dbf = DBFCreate(name.constData());
-    ASSERT_TRUE(shp && dbf);
-    DBFAddField(dbf, field, FTString, 40, 0);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        double xs[3] = {points[i].x, points[i].x + 10, points[i].x};
-        double ys[3] = {points[i].y, points[i].y, points[i].y + 10};
-        const int vertices = type == SHPT_POINT ? 1 : 3;
-        SHPObject* o = SHPCreateSimpleObject(type, vertices, xs, ys, nullptr);
-        SHPWriteObject(shp, -1, o);
-        SHPDestroyObject(o);
-        DBFWriteStringAttribute(dbf, int(i), 0, points[i].text);
-    }
-    DBFClose(dbf);
-    SHPClose(shp);
-}
+using test::RdPoint;
 
 struct Added
 {
@@ -286,9 +260,9 @@ TEST(ShapefileImport, PointsArriveConvertedInFileOrder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rect.shp"));
-    writeShapefile(
+    ASSERT_TRUE(test::writeShapefile(
         path, SHPT_POINT,
-        {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "fx_smoke.fx"}});
+        {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "fx_smoke.fx"}}));
     RecordingSink sink;
     const ImportResult result = importSHP(path, sink);
     EXPECT_EQ(result.status, ImportStatus::Completed);
@@ -308,11 +282,11 @@ TEST(ShapefileImport, RefusalsAndFailuresAddNothing)
 {
     QTemporaryDir dir;
     const QString polygon = dir.filePath(QStringLiteral("polygon.shp"));
-    writeShapefile(polygon, SHPT_POLYGON, {{155000, 463000, "rectangular"}});
+    ASSERT_TRUE(test::writeShapefile(polygon, SHPT_POLYGON, {{155000, 463000, "rectangular"}}));
     const QString line = dir.filePath(QStringLiteral("line.shp"));
-    writeShapefile(line, SHPT_ARC, {{155000, 463000, "rectangular"}});
+    ASSERT_TRUE(test::writeShapefile(line, SHPT_ARC, {{155000, 463000, "rectangular"}}));
     const QString noDbf = dir.filePath(QStringLiteral("nodbf.shp"));
-    writeShapefile(noDbf, SHPT_POINT, {{155000, 463000, "rectangular"}});
+    ASSERT_TRUE(test::writeShapefile(noDbf, SHPT_POINT, {{155000, 463000, "rectangular"}}));
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("nodbf.dbf"))));
     const QString missing = dir.filePath(QStringLiteral("missing.shp"));
 
@@ -344,7 +318,7 @@ TEST(ShapefileImport, EmptyShapefileAddsNothingAndReportsNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.shp"));
-    writeShapefile(path, SHPT_POINT, {});
+    ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT, {}));
     RecordingSink sink;
     const ImportResult result = importSHP(path, sink);
     EXPECT_EQ(result.status, ImportStatus::Completed);
@@ -357,7 +331,8 @@ TEST(ShapefileImport, TruncatedShapesStopAtTheFirstUnreadablePointKeepingEarlier
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cut.shp"));
-    writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {155100, 463000, "b"}, {155200, 463000, "c"}});
+    ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT,
+                                     {{155000, 463000, "a"}, {155100, 463000, "b"}, {155200, 463000, "c"}}));
     // A point record is 8 bytes of header and 20 of content after the 100-byte file header.
     QFile shp(path);
     ASSERT_TRUE(shp.open(QIODevice::ReadWrite));
@@ -370,9 +345,9 @@ TEST(ShapefileImport, TableShorterThanTheShapesIsAFailure)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("short.shp"));
-    writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {155100, 463000, "b"}});
+    ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {155100, 463000, "b"}}));
     const QString other = dir.filePath(QStringLiteral("one.shp"));
-    writeShapefile(other, SHPT_POINT, {{155000, 463000, "a"}});
+    ASSERT_TRUE(test::writeShapefile(other, SHPT_POINT, {{155000, 463000, "a"}}));
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("short.dbf"))));
     ASSERT_TRUE(
         QFile::copy(dir.filePath(QStringLiteral("one.dbf")), dir.filePath(QStringLiteral("short.dbf"))));
@@ -387,7 +362,8 @@ TEST(ShapefileImport, EmptyKeyStopsWithItsRecordNamedKeepingEarlierPoints)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("blank.shp"));
-    writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {155100, 463000, ""}, {155200, 463000, "c"}});
+    ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT,
+                                     {{155000, 463000, "a"}, {155100, 463000, ""}, {155200, 463000, "c"}}));
     expectFailedAfter(path, 1, "Record 2");
 }
 
@@ -396,7 +372,7 @@ TEST(ShapefileImport, StoppingOrAFailingAddKeepsWhatWasAdded)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("many.shp"));
     std::vector<RdPoint> points(40000, RdPoint{155000, 463000, "k"}); // past a 16-bit count
-    writeShapefile(path, SHPT_POINT, points);
+    ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT, points));
     {
         RecordingSink sink;
         const ImportResult all = importSHP(path, sink);

@@ -51,6 +51,15 @@ CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent)
     connect(m_tree, &ObjTreeView::characterTyped, this, &CatalogueWindow::ObjTree_KeyPress);
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Q_EMIT selectionChanged(selectedKey()); });
+    connect(&session.selection, &ObjectSelection::currentChanged, this, &CatalogueWindow::followCurrent);
+}
+
+// The entry of the current object is selected, so its commands act on it.
+void CatalogueWindow::followCurrent()
+{
+    const CatalogueFocus focus = catalogueFocus(m_session.currentObject());
+    if (!focus.key.isEmpty())
+        setObjTreeItem(focus.key);
 }
 
 CatalogueWindow::~CatalogueWindow() = default;
@@ -61,7 +70,10 @@ void CatalogueWindow::wire(const Windows& windows)
     m_commands->wire(windows);
     // Connected before the main window's own handlers, so the catalogue holds
     // the new file's local models when the list fills.
-    connect(&m_session.store, &DocumentStore::loaded, this, &CatalogueWindow::rescanObjTree);
+    connect(&m_session.store, &DocumentStore::loaded, this, [this] {
+        rescanObjTree();
+        followCurrent();
+    });
     connect(&m_session.store, &DocumentStore::created, this, &CatalogueWindow::rescanKeepingSelection);
     if (!windows.main)
         return;

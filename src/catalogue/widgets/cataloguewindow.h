@@ -56,6 +56,7 @@ class CatalogueWindow : public QWidget
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void followCurrent();
     void ObjTree_Click();
     void ObjTree_MouseUp(const QPoint& globalPosition);
     void ObjTree_DblClick();

@@ -10,7 +10,6 @@
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
-#include "document/widgets/placementlistwindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -84,16 +83,16 @@ void LibraryCommands::mAddMDL_Click()
                        m_session.config.text("MDLPath"));
     if (path.isEmpty() || !m_session.document.isOpen())
         return;
-    if (!m_session.undo.saveUndoStep(UndoAddModel))
-        return;
-    m_session.config.setText("MDLPath", path);
-    if (declaredModelSources(m_session.document).contains(path)) {
-        logStatus(path + QStringLiteral(" already in XML file"));
-        return;
-    }
-    declare(path);
-    m_session.document.structureChanged();
-    logStatus(path + QStringLiteral(" added as local MDL object"));
+    m_session.editor.changeDocument(UndoAddModel, [&](PlacementDocument& document) {
+        m_session.config.setText("MDLPath", path);
+        if (declaredModelSources(document).contains(path)) {
+            logStatus(path + QStringLiteral(" already in XML file"));
+            return false;
+        }
+        declare(path);
+        logStatus(path + QStringLiteral(" added as local MDL object"));
+        return true;
+    });
 }
 
 void LibraryCommands::mAddMDLFolder_Click()
@@ -101,18 +100,18 @@ void LibraryCommands::mAddMDLFolder_Click()
     const QString folder = browseForFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || !m_session.document.isOpen())
         return;
-    if (!m_session.undo.saveUndoStep(UndoAddModel))
-        return;
-    QSet<QString> declared = declaredModelSources(m_session.document);
-    for (const QString& name : mdlFilesIn(folder)) {
-        const QString path = joinPath(folder, name);
-        if (declared.contains(path))
-            continue;
-        declare(path);
-        declared.insert(path);
-    }
-    m_session.document.structureChanged();
-    logStatus(QStringLiteral("All MDL object in ") + folder + QStringLiteral(" added"));
+    m_session.editor.changeDocument(UndoAddModel, [&](PlacementDocument& document) {
+        QSet<QString> declared = declaredModelSources(document);
+        for (const QString& name : mdlFilesIn(folder)) {
+            const QString path = joinPath(folder, name);
+            if (declared.contains(path))
+                continue;
+            declare(path);
+            declared.insert(path);
+        }
+        logStatus(QStringLiteral("All MDL object in ") + folder + QStringLiteral(" added"));
+        return true;
+    });
 }
 
 void LibraryCommands::mRemoveMDL_Click()
@@ -124,19 +123,25 @@ void LibraryCommands::mRemoveMDL_Click()
         QStringLiteral(
             "This will remove the user object and all instances placed of it, do you want to continue?"),
         QStringLiteral("Halvoret XML warning")));
-    if (answer != Answer::Yes || !m_session.undo.saveUndoStep(UndoRemoveModel))
-        return;
-    logStatus(QStringLiteral("Local MDL object ") + m_tree.selectedText() + QStringLiteral(" removed"));
-    removeLocalModel(key);
+    if (answer == Answer::Yes)
+        removeLocalModel(key);
 }
 
 void LibraryCommands::removeLocalModel(const QString& guid)
 {
-    hx::removeLocalModel(m_session.document, guid);
+    const QString text = m_tree.selectedText();
+    const EditResult removed =
+        m_session.editor.changeDocument(UndoRemoveModel, [&](PlacementDocument& document) {
+            logStatus(QStringLiteral("Local MDL object ") + text + QStringLiteral(" removed"));
+            hx::removeLocalModel(document, guid);
+            return true;
+        });
+    if (!removed)
+        return;
     m_tree.rescanObjTree();
     m_tree.setObjTreeItem(QStringLiteral("local"));
-    if (m_windows.list)
-        m_windows.list->updateXMLList();
+    // The catalogue shows the current object again, as after any rescan of a change.
+    m_session.selection.reannounce();
 }
 
 void LibraryCommands::mRescanTree_Click()

@@ -29,7 +29,7 @@ class LibraryCommands : public QObject
     void mRescanTree_Click();
 
     // Takes the model's declarations and every object placed from it out of
-    // the open file, then rebuilds the catalogue and refreshes the list.
+    // the open file as one undo step, then rebuilds the catalogue.
     void removeLocalModel(const QString& guid);
 
   private:

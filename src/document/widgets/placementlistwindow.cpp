@@ -26,16 +26,23 @@ namespace hx {
 
 namespace {
 const QString kMainForm = QStringLiteral("MDIForm1");
-
 } // namespace
 
 PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
-    : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView(this)),
-      m_model(new PlacementListModel(session.document, this))
+    : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView(this)), m_model(&session.listModel)
 {
     setObjectName(QStringLiteral("frmXMLList"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_grid->setObjectName(QStringLiteral("XMLList"));
+    // While rows come and go the view moves its own current row; the session's
+    // selection follows the change itself and the row then follows it.
+    // Connected before the view's selection model exists, so these come first.
+    for (auto about : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(m_model, about, this, [this] { m_following = true; });
+    for (auto after : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, after, this, [this] { m_following = false; });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_following = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_following = false; });
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -51,6 +58,9 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     setWidget(m_grid);
     connect(m_grid, &QTableView::clicked, this, &PlacementListWindow::XMLListClick);
     connect(m_grid, &QTableView::customContextMenuRequested, this, &PlacementListWindow::showContextMenu);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &PlacementListWindow::rowBecameCurrent);
+    connect(&session.selection, &ObjectSelection::currentChanged, this, &PlacementListWindow::followCurrent);
     connect(m_model, &QAbstractItemModel::modelReset, this,
             [this] { m_grid->horizontalHeader()->setVisible(m_model->rowCount() > 0); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
@@ -69,8 +79,6 @@ QAction* PlacementListWindow::mainAction(const char* name) const
 void PlacementListWindow::wire(const Windows& windows)
 {
     m_windows = windows;
-    if (CatalogueWindow* tree = windows.tree)
-        m_model->setNameLookup([tree](const QString& key) { return tree->getObjectName(key); });
     wireUndo();
     if (windows.main)
         wireCommands(*windows.main);
@@ -79,11 +87,6 @@ void PlacementListWindow::wire(const Windows& windows)
 void PlacementListWindow::wireUndo()
 {
     UndoHistory& undo = m_session.undo;
-    DocumentStore& store = m_session.store;
-    connect(&store, &DocumentStore::created, &undo, &UndoHistory::reset);
-    connect(&store, &DocumentStore::loaded, &undo, &UndoHistory::reset);
-    connect(&store, &DocumentStore::closed, &undo, &UndoHistory::reset);
-    connect(&undo, &UndoHistory::restored, this, &PlacementListWindow::restoredByUndo);
     connect(&undo, &UndoHistory::stepsChanged, this, &PlacementListWindow::updateUndoMenu);
     if (CatalogueWindow* tree = m_windows.tree)
         connect(&undo, &UndoHistory::catalogueChanged, tree, &CatalogueWindow::rescanObjTree);
@@ -118,8 +121,6 @@ void PlacementListWindow::showDocument(const QString& caption)
 {
     setWindowTitle(caption);
     showMaximized();
-    fillXMLList();
-    XMLListClick();
 }
 
 void PlacementListWindow::closeForCommand()
@@ -140,11 +141,8 @@ void PlacementListWindow::closeEvent(QCloseEvent* event)
         if (a == Answer::Yes)
             runReported([this] { m_session.store.saveXML(); });
     }
-    if (!m_closingForCommand && m_session.document.isOpen()) {
+    if (!m_closingForCommand && m_session.document.isOpen())
         m_session.store.closeXML();
-        if (m_windows.properties)
-            m_windows.properties->clearPropList(0);
-    }
     event->accept();
 }
 
@@ -210,178 +208,64 @@ void PlacementListWindow::selectRow(int row)
                                                          QItemSelectionModel::Rows);
 }
 
-pugi::xml_node PlacementListWindow::selectedObject() const
+// A click, an arrow key or selectRow: the row's object becomes the current one.
+void PlacementListWindow::rowBecameCurrent(const QModelIndex& index)
 {
-    const int row = selectedRow();
-    return row >= 1 && m_session.document.isOpen() ? m_session.document.object(row - 1) : pugi::xml_node();
+    if (!m_following)
+        m_session.selection.setCurrent(index.isValid() ? index.row() : -1);
 }
 
-void PlacementListWindow::fillXMLList()
+// The current object changed, by this list or by anything else: the row follows.
+void PlacementListWindow::followCurrent(int index)
 {
-    m_model->refill();
-    m_addressObject = -1;
-    if (rowCount() == 0) {
-        if (m_windows.properties)
-            m_windows.properties->clearPropList(0);
-        return;
+    m_following = true;
+    if (index < 0 || index >= m_model->rowCount()) {
+        m_grid->selectionModel()->clearCurrentIndex();
+        m_grid->selectionModel()->clearSelection();
+    } else if (m_grid->currentIndex().row() != index || !m_grid->selectionModel()->isRowSelected(index)) {
+        selectRow(index + 1);
     }
-    selectRow(1);
-}
-
-void PlacementListWindow::updateXMLList()
-{
-    const int row = selectedRow();
-    const int top = m_grid->verticalScrollBar()->value();
-    fillXMLList();
-    if (row < 1 || rowCount() < 2)
-        return;
-    selectRow(std::min(row, rowCount() - 1));
-    m_grid->verticalScrollBar()->setValue(top);
-    // Keeps the property grid on the object the list now selects, so an edit
-    // cannot land on an object that took the old index.
-    XMLListClick();
-}
-
-void PlacementListWindow::addXMLListItem(int objectIndex, int insertAfter)
-{
-    if (rowCount() < 2) {
-        fillXMLList();
-        return;
-    }
-    if (insertAfter == -1) {
-        m_model->objectInserted(objectIndex);
-        selectRow(rowCount() - 1);
-        m_grid->scrollTo(m_grid->currentIndex(), QAbstractItemView::PositionAtTop);
-        return;
-    }
-    const int row = selectedRow();
-    m_model->objectInserted(objectIndex);
-    selectRow(row);
-}
-
-void PlacementListWindow::removeXMLListItem(int count)
-{
-    const int row = selectedRow();
-    if (rowCount() - count < 2) {
-        m_model->refill();
-        return;
-    }
-    m_model->objectRemoved(row - 1, count);
-    selectRow(std::min(row, rowCount() - 1));
+    m_following = false;
 }
 
 void PlacementListWindow::XMLListClick()
 {
-    const pugi::xml_node object = rowCount() >= 2 ? selectedObject() : pugi::xml_node();
-    if (!object)
-        return;
-    const int index = selectedRow() - 1;
-    fillPropertyGrid(object, index);
-    const CatalogueFocus focus = catalogueFocus(object);
-    if (m_windows.tree && !focus.key.isEmpty())
-        m_windows.tree->setObjTreeItem(focus.key);
-    if (m_windows.preview && focus.picture)
-        m_windows.preview->loadPreviewPicture(focus.key);
-    if (buildingElement(object))
-        m_templates.remember(kindElement(object));
-    Q_EMIT rowSelected(index + 1);
-}
-
-void PlacementListWindow::fillPropertyGrid(const pugi::xml_node& object, int index)
-{
-    const std::vector<PropertyRow> rows = propertyRows(object);
-    if (PropertyWindow* props = m_windows.properties) {
-        props->clearPropList(index);
-        for (const PropertyRow& r : rows)
-            props->addPropList(r.name, r.value);
-    }
-    for (size_t p = 0; p < rows.size(); ++p)
-        m_addresses[p] = rows[p].address;
-    m_addressObject = index;
-    m_addressRows = int(rows.size());
+    m_session.selection.setCurrent(selectedRow() - 1);
+    m_session.selection.reannounce();
 }
 
 PropertyAddress PlacementListWindow::propertyAddress(int propertyRow) const
 {
-    return propertyRow >= 0 && propertyRow < kPropertyRowLimit ? m_addresses[size_t(propertyRow)]
-                                                               : PropertyAddress{};
+    return m_session.editor.propertyAddress(propertyRow);
 }
 
 void PlacementListWindow::setProperty(int objectIndex, int propertyRow, const QString& value)
 {
-    runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"), [&] {
-        // Only the object the address table describes can be written.
-        if (rowCount() < 2 || objectIndex != m_addressObject || propertyRow < 0 ||
-            propertyRow >= m_addressRows)
-            return;
-        const PropertyAddress address = m_addresses[size_t(propertyRow)];
-        const pugi::xml_node object = m_session.document.object(objectIndex);
-        if (!object || !address.exists())
-            return;
-        if (!m_session.undo.saveUndoStep(UndoChangeParameter)) {
-            // Refused (the history is full): the grid must not keep showing a
-            // value the document does not hold.
-            fillPropertyGrid(object, objectIndex);
-            return;
-        }
-        if (writeProperty(object, address, value))
-            m_session.document.objectChanged(objectIndex);
-    });
+    runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"),
+               [&] { m_session.editor.setProperty(objectIndex, propertyRow, value); });
+}
+
+void PlacementListWindow::showResult(const EditResult& result)
+{
+    if (result.done() && result.index >= 0)
+        m_session.selection.setCurrent(result.index);
 }
 
 bool PlacementListWindow::addNewObject(const QString& key, bool before, double latitude, double longitude)
 {
-    PlacementDocument& document = m_session.document;
-    if (!document.isOpen() || key.isEmpty())
-        return false;
-    const int row = selectedRow();
-    const bool insertBefore = before && row >= 1 && rowCount() >= 2;
-    if (!m_session.undo.saveUndoStep(UndoAddObject))
-        return false;
+    const int current = m_session.selection.current();
     const NewObjectPlace place{latitude, longitude, m_session.sim().readSimHeading()};
-    const pugi::xml_node anchor = insertBefore ? document.object(row - 1) : pugi::xml_node();
-    const pugi::xml_node created = insertNewObject(document, key, anchor, place, m_templates);
-    if (insertBefore) {
-        // Before a nested object the new one stands before the element that
-        // holds it, rows above the selected one.
-        const int index = document.indexOf(created);
-        addXMLListItem(index, index);
-        selectRow(index + 1);
-    } else
-        addXMLListItem(document.indexOf(created), -1);
-    XMLListClick();
-    return true;
+    const EditResult result =
+        m_session.editor.addNewObject(key, before && current >= 0 ? current : kAtEnd, place);
+    showResult(result);
+    if (result.done() && !before)
+        m_grid->scrollTo(m_grid->currentIndex(), QAbstractItemView::PositionAtTop);
+    return result.done();
 }
 
 void PlacementListWindow::UpdateObject(const QString& key)
 {
-    const pugi::xml_node object = rowCount() >= 2 ? selectedObject() : pugi::xml_node();
-    const ObjectKind kind = objectKind(object);
-    if (!object || key.isEmpty() || (kind != ObjectKind::LibraryObject && kind != ObjectKind::Effect))
-        return;
-    if (!m_session.undo.saveUndoStep(UndoChangeParameter))
-        return;
-    retargetObject(object, key);
-    m_session.document.objectChanged(selectedRow() - 1);
-}
-
-void PlacementListWindow::switchRoofType()
-{
-    // The roofType just committed is the property grid's object, which the
-    // list's selection may have left (arrow keys, a right click) without the
-    // grid being refilled: switching the selected one would reset its roof.
-    const int index = m_addressObject;
-    const pugi::xml_node object =
-        rowCount() >= 2 && index >= 0 ? m_session.document.object(index) : pugi::xml_node();
-    const pugi::xml_node building = buildingElement(object);
-    if (!building || !m_session.undo.saveUndoStep(UndoChangeParameter))
-        return;
-    applyRoofType(building);
-    m_session.document.objectChanged(index);
-    if (index == selectedRow() - 1)
-        XMLListClick();
-    else
-        fillPropertyGrid(object, index);
+    m_session.editor.UpdateObject(m_session.selection.current(), key);
 }
 
 void PlacementListWindow::moveUp()
@@ -396,35 +280,27 @@ void PlacementListWindow::moveDown()
 
 void PlacementListWindow::moveSelected(bool upwards)
 {
-    const int row = selectedRow();
-    PlacementDocument& document = m_session.document;
-    const pugi::xml_node moved = row >= 1 ? document.object(row - 1) : pugi::xml_node();
-    if (!moved)
+    const int current = m_session.selection.current();
+    if (current < 0)
         return;
-    const pugi::xml_node other = moveObjectPair(moved, upwards);
-    if (!other) {
+    PlacementEditor& editor = m_session.editor;
+    const EditResult moved = upwards ? editor.moveUp(current) : editor.moveDown(current);
+    if (moved.status == EditStatus::Nothing)
         logStatus(upwards ? QStringLiteral("Not moved: no object above it in the same element")
                           : QStringLiteral("Not moved: no object below it in the same element"));
-        return;
-    }
-    document.structureChanged();
-    m_model->objectsSwapped(moved, other);
-    selectRow(document.indexOf(moved) + 1);
-    XMLListClick();
+    showResult(moved);
 }
 
 void PlacementListWindow::removeObject()
 {
-    const pugi::xml_node object = rowCount() >= 2 ? selectedObject() : pugi::xml_node();
-    if (!object || !m_session.undo.saveUndoStep(UndoRemoveObject))
+    const int current = m_session.selection.current();
+    if (current < 0)
         return;
-    if (m_windows.tree && !m_windows.tree->selectedKey().isEmpty())
-        logStatus(QStringLiteral("Object ") + m_windows.tree->selectedText() + QStringLiteral(" removed"));
-    const int gone = removeObjectPair(object);
-    m_session.document.structureChanged();
-    m_addressObject = -1;
-    removeXMLListItem(gone);
-    XMLListClick();
+    // The catalogue shows the current object, so its entry names the object.
+    const QString name = m_windows.tree ? m_windows.tree->selectedText() : QString();
+    const bool named = m_windows.tree && !m_windows.tree->selectedKey().isEmpty();
+    if (m_session.editor.removeObject(current).done() && named)
+        logStatus(QStringLiteral("Object ") + name + QStringLiteral(" removed"));
 }
 
 void PlacementListWindow::setXMLListMenuOptions()
@@ -438,8 +314,7 @@ void PlacementListWindow::setXMLListMenuOptions()
 
 QString PlacementListWindow::currentXMLKind() const
 {
-    const pugi::xml_node object = rowCount() >= 2 ? selectedObject() : pugi::xml_node();
-    return QString::fromUtf8(kindElement(object).name());
+    return QString::fromUtf8(kindElement(m_session.currentObject()).name());
 }
 
 bool PlacementListWindow::currentXMLIsLibraryObject() const
@@ -450,12 +325,6 @@ bool PlacementListWindow::currentXMLIsLibraryObject() const
 bool PlacementListWindow::currentXMLIsEffect() const
 {
     return currentXMLKind() == QLatin1String("Effect");
-}
-
-void PlacementListWindow::restoredByUndo()
-{
-    fillXMLList();
-    XMLListClick();
 }
 
 void PlacementListWindow::updateUndoMenu()
@@ -524,7 +393,7 @@ void PlacementListWindow::mMoveDown_Click()
 
 void PlacementListWindow::mUndo_Click()
 {
-    runReported([this] { m_session.undo.undoLastStep(); });
+    runReported([this] { m_session.editor.undo(); });
 }
 
 } // namespace hx

@@ -2,12 +2,9 @@
 #pragma once
 
 #include "app/widgets/windows.h"
-#include "document/objecttemplates.h"
-#include "document/placementedits.h"
+#include "document/placementeditor.h"
 
 #include <QMdiSubWindow>
-
-#include <array>
 
 class QTableView;
 
@@ -18,6 +15,8 @@ class PlacementListModel;
 class Session;
 
 // The document window: shown while a file is open, captioned with its path.
+// Its rows are the session's list model; its selected row is the session's
+// current object both ways. The commands call the session's editor.
 class PlacementListWindow : public QMdiSubWindow
 {
     Q_OBJECT
@@ -37,22 +36,15 @@ class PlacementListWindow : public QMdiSubWindow
     int selectedRow() const;
     int rowCount() const; // 0 when there are no objects, else objects + 1
     QString cellText(int row, int column) const;
-    // Makes an object row the selected row without refilling the property grid.
+    // Makes an object row the selected row, and so its object the current one.
     void selectRow(int row);
 
-    void fillXMLList();
-    void updateXMLList();
-    // Insert-after -1 appends and selects the row; otherwise the row goes to
-    // grid position insertAfter + 1 and the selected row number stays.
-    void addXMLListItem(int objectIndex, int insertAfter);
-    // Removes the selected row and the rows of the `count` - 1 objects it held.
-    void removeXMLListItem(int count = 1);
+    // Shows the selected row's object again everywhere, as a click does.
     void XMLListClick();
     void setProperty(int objectIndex, int propertyRow, const QString& value);
     // False when nothing was added (no document, no key, undo history full).
     bool addNewObject(const QString& key, bool before, double latitude, double longitude);
     void UpdateObject(const QString& key);
-    void switchRoofType();
     void moveUp();
     void moveDown();
     void removeObject();
@@ -61,9 +53,8 @@ class PlacementListWindow : public QMdiSubWindow
     bool currentXMLIsEffect() const;
     QString currentXMLKind() const;
 
-    // Where property grid row p of the selected object lives.
+    // Where property grid row p of the shown object lives.
     PropertyAddress propertyAddress(int propertyRow) const;
-    const BuildingTemplates& buildingTemplates() const { return m_templates; }
 
     // The main window's object and undo commands.
     void mAddNewBefore_Click();
@@ -75,10 +66,6 @@ class PlacementListWindow : public QMdiSubWindow
     void mUndo_Click();
     void updateUndoMenu();
 
-  Q_SIGNALS:
-    // A row was selected as by a click (the property grid has been filled).
-    void rowSelected(int row);
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,21 +76,17 @@ class PlacementListWindow : public QMdiSubWindow
     void addCommand(bool before);
     void moveSelected(bool upwards);
     void showContextMenu(const QPoint& pos);
-    void restoredByUndo();
-    void fillPropertyGrid(const pugi::xml_node& object, int index);
-    pugi::xml_node selectedObject() const;
+    void followCurrent(int index);
+    void rowBecameCurrent(const QModelIndex& index);
+    void showResult(const EditResult& result);
     QAction* mainAction(const char* name) const;
 
     Session& m_session;
     Windows m_windows;
     bool m_closingForCommand = false;
+    bool m_following = false;
     QTableView* m_grid;
     PlacementListModel* m_model;
-    BuildingTemplates m_templates;
-    std::array<PropertyAddress, kPropertyRowLimit> m_addresses{};
-    // The object the address table was filled for; -1 when it is gone.
-    int m_addressObject = -1;
-    int m_addressRows = 0;
 };
 
 } // namespace hx

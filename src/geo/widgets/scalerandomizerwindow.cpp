@@ -82,11 +82,12 @@ void ScaleRandomizerWindow::cmdRand_Click()
     // The headings go to 0 with the new scales: one undo step brings both back.
     // A snapshot that cannot be written is reported and changes nothing.
     runReported([&] {
-        result = randomizeScales(
-            m_session.document, [this](const QString& k) { return objectName(k); }, name,
-            findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
-            findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(),
-            [this] { return m_session.undo.saveUndoStep(UndoChangeParameter); });
+        m_session.editor.changeObjects(UndoChangeParameter, [&](const std::function<bool()>& step) {
+            result = randomizeScales(
+                m_session.document, [this](const QString& k) { return objectName(k); }, name,
+                findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
+                findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(), step);
+        });
     });
     if (!result.failure.isEmpty())
         prompts().message(Message::info(result.failure));

@@ -9,7 +9,7 @@
 #include "common/filedialogs.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
-#include "document/widgets/placementlistwindow.h"
+#include "geo/editorimport.h"
 #include "geo/shapefileexchange.h"
 
 #include <QAction>
@@ -57,40 +57,36 @@ class DialogProgress : public ImportProgress
     qsizetype m_shown = 0;
 };
 
-// Each point through the list's own add, as one undo step; the history keeps
-// the run's steps cheap and the document's index grows in place meanwhile.
-class ListSink : public ShapefileImportSink
+// The editor's import with the progress dialog on top; the last point
+// becomes the current object once, at the end.
+class EditorSink : public EditorImportSink
 {
   public:
-    ListSink(Session& session, PlacementListWindow& list, ImportProgress& progress)
-        : m_session(session), m_list(list), m_progress(progress)
+    EditorSink(Session& session, ImportProgress& progress)
+        : EditorImportSink(session.editor, session.sim().readSimHeading()), m_session(session),
+          m_progress(progress)
     {
     }
     void begin(qsizetype total) override
     {
-        m_session.document.objects();
-        m_session.undo.beginAddRun();
-        m_session.document.setAppending(true);
+        EditorImportSink::begin(total);
         m_progress.start(total);
     }
-    void addPoint(const QString& key, double latitude, double longitude) override
+    bool keepGoing(qsizetype done, qsizetype total) override
     {
-        // A refused add (the history is full) has told the user; stop there.
-        m_refused = !m_list.addNewObject(key, false, latitude, longitude);
+        return EditorImportSink::keepGoing(done, total) && m_progress.advance(done);
     }
-    bool keepGoing(qsizetype done, qsizetype) override { return !m_refused && m_progress.advance(done); }
     void end() override
     {
-        m_session.document.setAppending(false);
-        m_session.undo.endAddRun();
+        EditorImportSink::end();
         m_progress.finish();
+        if (lastAdded() >= 0)
+            m_session.selection.setCurrent(lastAdded());
     }
 
   private:
     Session& m_session;
-    PlacementListWindow& m_list;
     ImportProgress& m_progress;
-    bool m_refused = false;
 };
 
 QString keptText(qsizetype added)
@@ -191,10 +187,10 @@ void ShapefileCommands::mImportSHP_Click()
 
 void ShapefileCommands::importShapefile(const QString& path)
 {
-    if (!m_session.document.isOpen() || !m_windows || !m_windows->list)
+    if (!m_session.document.isOpen())
         return;
     const std::unique_ptr<ImportProgress> progress = m_progress();
-    ListSink sink(m_session, *m_windows->list, *progress);
+    EditorSink sink(m_session, *progress);
     ImportResult result;
     // A failure inside an add (a snapshot that cannot be written) ends the
     // import with its own report; the points added before it stay.

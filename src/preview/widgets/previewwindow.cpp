@@ -73,6 +73,7 @@ PreviewWindow::PreviewWindow(Session& session, QWidget* parent)
     connect(m_rotatePreviewItem, &QAction::triggered, this, &PreviewWindow::mRotatePreview_Click);
     connect(m_canvas, &PreviewCanvas::mouseReleased, this, &PreviewWindow::picPreview_MouseUp);
     connect(m_canvas, &PreviewCanvas::contextReady, this, &PreviewWindow::contextReady);
+    connect(&session.selection, &ObjectSelection::currentChanged, this, &PreviewWindow::followCurrent);
     const QSize inner = size();
     m_canvas->setGeometry(QRect(QPoint(0, twipsToPixels(400)), inner));
     m_timer->start();
@@ -83,6 +84,19 @@ PreviewWindow::~PreviewWindow() = default;
 void PreviewWindow::wire(const Windows& windows)
 {
     m_windows = windows;
+}
+
+// A library object or effect that becomes current shows its picture; with no
+// document open the preview shows nothing.
+void PreviewWindow::followCurrent()
+{
+    if (!m_session.document.isOpen()) {
+        m_canvas->clearPicture();
+        return;
+    }
+    const CatalogueFocus focus = catalogueFocus(m_session.currentObject());
+    if (focus.picture)
+        loadPreviewPicture(focus.key);
 }
 
 void PreviewWindow::loadPreviewPicture(const QString& key)

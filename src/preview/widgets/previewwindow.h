@@ -60,6 +60,7 @@ class PreviewWindow : public QWidget
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void followCurrent();
     void Form_Resize();
     void contextReady(bool usable);
     void uploadTextures();

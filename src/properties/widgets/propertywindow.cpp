@@ -8,7 +8,7 @@
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "common/widgets/spinbox.h"
-#include "document/widgets/placementlistwindow.h"
+#include "document/placementeditor.h"
 #include "properties/propertyschema.h"
 
 #include <QComboBox>
@@ -121,8 +121,7 @@ PropertyWindow::PropertyWindow(Session& session, QWidget* parent)
     });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &PropertyWindow::moveEditors);
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PropertyWindow::moveEditors);
-    connect(&m_session.document, &PlacementDocument::structureModified, this, &PropertyWindow::scheduleSync);
-    connect(&m_session.document, &PlacementDocument::documentReplaced, this, &PropertyWindow::scheduleSync);
+    followSession();
     // Form_Load: the grid below a strip for the label until the first resize.
     m_grid->setGeometry(0, hx::twipsToPixels(400), width(), height());
 }
@@ -175,12 +174,45 @@ void PropertyWindow::createCoordinateMenu()
 void PropertyWindow::wire(const Windows& windows)
 {
     m_main = windows.main;
-    m_list = windows.list;
-    if (m_list) {
-        connect(this, &PropertyWindow::propertyEdited, m_list, &PlacementListWindow::setProperty);
-        connect(this, &PropertyWindow::roofTypeSwitched, m_list, &PlacementListWindow::switchRoofType);
-        connect(&m_session.store, &DocumentStore::aboutToSave, this, &PropertyWindow::setNewData);
-    }
+}
+
+// ---- following the session
+
+// The rows are the current object's, however it became current; committed
+// values go to the editor, which holds the rows' addresses.
+void PropertyWindow::followSession()
+{
+    connect(&m_session.selection, &ObjectSelection::currentChanged, this, &PropertyWindow::showObject);
+    connect(this, &PropertyWindow::propertyEdited, this, &PropertyWindow::commitProperty);
+    connect(this, &PropertyWindow::roofTypeSwitched, this,
+            [this] { m_session.editor.switchRoofType(m_session.editor.propertiesObject()); });
+    // Changed by anything but this grid (a roof switch, a retarget, a tool):
+    // the rows show the object as it now is.
+    connect(&m_session.editor, &PlacementEditor::objectChanged, this, [this](int index) {
+        if (!m_committing && index == m_session.editor.propertiesObject())
+            showObject(index);
+    });
+    connect(&m_session.store, &DocumentStore::aboutToSave, this, &PropertyWindow::setNewData);
+}
+
+void PropertyWindow::showObject(int index)
+{
+    const std::vector<PropertyRow> rows = m_session.editor.showProperties(index);
+    clearPropList(index);
+    for (const PropertyRow& r : rows)
+        addPropList(r.name, r.value);
+}
+
+void PropertyWindow::commitProperty(int objectIndex, int propertyRow, const QString& value)
+{
+    m_committing = true;
+    runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"), [&] {
+        // Refused (the history is full): the grid must not keep showing a
+        // value the document does not hold.
+        if (m_session.editor.setProperty(objectIndex, propertyRow, value).status == EditStatus::Refused)
+            showObject(objectIndex);
+    });
+    m_committing = false;
 }
 
 // ---- rows
@@ -277,29 +309,6 @@ int PropertyWindow::findRow(const char* name) const
             found = row;
     }
     return found;
-}
-
-// ---- keeping the grid on the list's object
-
-void PropertyWindow::scheduleSync()
-{
-    if (m_syncPending)
-        return;
-    m_syncPending = true;
-    QTimer::singleShot(0, this, &PropertyWindow::syncWithList);
-}
-
-// After objects were added, removed or moved the rows may belong to an object
-// that now stands elsewhere: show the list's selected object again.
-void PropertyWindow::syncWithList()
-{
-    m_syncPending = false;
-    if (!m_list || !m_session.document.isOpen())
-        return;
-    const int listRow = m_list->selectedRow();
-    if (listRow >= 1 && listRow - 1 < m_session.document.objectCount() &&
-        resolvedObjectIndex() != listRow - 1)
-        m_list->XMLListClick();
 }
 
 // ---- description and editors

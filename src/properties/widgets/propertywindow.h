@@ -14,7 +14,6 @@ class QTableWidget;
 namespace hx {
 
 class MainWindow;
-class PlacementListWindow;
 class Session;
 class SimPosition;
 class SpinBox;
@@ -23,8 +22,8 @@ struct Windows;
 
 // The attributes of the object selected in the placement list, one row per
 // property, edited in place by a text box, a combo box or a spin box laid over
-// the value cell. Committed values go back through the list, which owns the
-// addresses of the rows in the document.
+// the value cell. The rows follow the session's current object; committed
+// values go to the session's editor, which owns the rows' addresses.
 class PropertyWindow : public QWidget
 {
     Q_OBJECT
@@ -92,12 +91,12 @@ class PropertyWindow : public QWidget
     void writeFromRow(const PositionField& field);
     void Form_Resize();
     int resolvedObjectIndex() const;
-    void scheduleSync();
-    void syncWithList();
+    void followSession();
+    void showObject(int index);
+    void commitProperty(int objectIndex, int propertyRow, const QString& value);
 
     Session& m_session;
     MainWindow* m_main = nullptr;
-    PlacementListWindow* m_list = nullptr;
     // Children of this window (Qt parents).
     QTableWidget* m_grid;
     QLabel* m_label;
@@ -115,7 +114,7 @@ class PropertyWindow : public QWidget
     bool m_editorChanged = false;
     bool m_shiftHeld = false;
     bool m_openingEditor = false;
-    bool m_syncPending = false;
+    bool m_committing = false;
     QString m_previousRoofType;
 };
 

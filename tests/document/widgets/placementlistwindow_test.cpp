@@ -131,7 +131,7 @@ TEST_F(ListWindow, AddsAtTheEndAndBeforeTheSelectedRowWithoutRefilling)
     EXPECT_FALSE(grid().horizontalHeader()->isHidden());
 
     QSignalSpy resets(grid().model(), &QAbstractItemModel::modelReset);
-    QSignalSpy selected(&list(), &PlacementListWindow::rowSelected);
+    QSignalSpy selected(&session.selection, &ObjectSelection::currentChanged);
     ASSERT_TRUE(list().addNewObject(QStringLiteral("fueltrigger"), false, 3, 4));
     ASSERT_TRUE(list().addNewObject(QStringLiteral("fx_beacon.fx"), false, 5, 6));
     EXPECT_EQ(list().selectedRow(), 3);
@@ -143,8 +143,9 @@ TEST_F(ListWindow, AddsAtTheEndAndBeforeTheSelectedRowWithoutRefilling)
     EXPECT_EQ(column(3), QStringList({"Object 1", "Object 4", "Object 2", "Object 3"}));
     EXPECT_EQ(order().mid(2, 4), QStringList({"Object 4", "SceneryObject@7", "Object 2", "SceneryObject@3"}));
     EXPECT_EQ(resets.count(), 0);
-    ASSERT_EQ(selected.count(), 3);
-    EXPECT_EQ(selected.last().at(0).toInt(), 2);
+    ASSERT_FALSE(selected.isEmpty());
+    EXPECT_EQ(selected.last().at(0).toInt(), 1); // the object added before is current
+    EXPECT_EQ(window->windows().properties->getXMLListCount(), 1);
     EXPECT_EQ(session.undo.count(), 4);
     EXPECT_STREQ(session.document.object(1).attribute("heading").value(), "359.5");
 }
@@ -152,7 +153,7 @@ TEST_F(ListWindow, AddsAtTheEndAndBeforeTheSelectedRowWithoutRefilling)
 TEST_F(ListWindow, MoveKeysSwapPairsInSystemFilesAndFilesWithoutComments)
 {
     open(kSystemFile);
-    QSignalSpy selected(&list(), &PlacementListWindow::rowSelected);
+    QSignalSpy selected(&session.selection, &ObjectSelection::currentChanged);
     press("aAZRf"); // row 1 cannot go up; capitals and other letters do nothing
     EXPECT_EQ(selected.count(), 0);
     EXPECT_EQ(list().selectedRow(), 1);
@@ -201,8 +202,8 @@ TEST_F(ListWindow, RemovingTheOnlyObjectEmptiesTheGrid)
     press("r"); // nothing left to remove
     EXPECT_EQ(session.undo.count(), 3);
     EXPECT_EQ(list().currentXMLKind(), QString());
-    // The property grid keeps the removed object's rows until something else is shown.
-    EXPECT_EQ(window->windows().properties->propertyRowCount(), 10);
+    // With no object left the property grid shows none.
+    EXPECT_EQ(window->windows().properties->propertyRowCount(), 0);
 }
 
 TEST_F(ListWindow, ClosingTheWindowClosesTheDocumentAndEmptiesThePropertyGrid)
@@ -222,13 +223,15 @@ TEST_F(ListWindow, RefreshKeepsTheRowWithinTheRowsLeft)
 {
     open(kSystemFile);
     list().selectRow(3);
-    session.document.object(2).parent().remove_child(session.document.object(2));
-    session.document.structureChanged();
-    list().updateXMLList();
+    const auto removeLast = [](PlacementDocument& d) {
+        return d.object(2).parent().remove_child(d.object(2));
+    };
+    ASSERT_TRUE(session.editor.changeDocument(UndoRemoveObject, removeLast));
     EXPECT_EQ(list().rowCount(), 3);
     EXPECT_EQ(list().selectedRow(), 2);
+    EXPECT_EQ(window->windows().properties->getXMLListCount(), 1);
     list().selectRow(1);
-    list().updateXMLList();
+    session.editor.changeDocument(UndoChangeParameter, [](PlacementDocument&) { return false; });
     EXPECT_EQ(list().selectedRow(), 1);
 }
 
@@ -336,7 +339,6 @@ TEST_F(ListWindow, ShutDownDeletesTheSnapshotsOfBothDocuments)
 TEST_F(ListWindow, RightClickSelectsTheRowAndOpensTheListMenu)
 {
     open(kSystemFile);
-    QSignalSpy selected(&list(), &PlacementListWindow::rowSelected);
     const QRect cell = grid().visualRect(grid().model()->index(2, 1));
     Q_EMIT grid().customContextMenuRequested(cell.center());
     EXPECT_EQ(list().selectedRow(), 3);
@@ -345,7 +347,7 @@ TEST_F(ListWindow, RightClickSelectsTheRowAndOpensTheListMenu)
     QMenu* menu = window->menu(QStringLiteral("mXMLList"));
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
-    EXPECT_EQ(selected.count(), 0); // the property grid is not refilled
+    EXPECT_EQ(window->windows().properties->getXMLListCount(), 2); // the grid follows the row
     entry("mMoveUp")->trigger();
     EXPECT_EQ(column(0), QStringList({"house", "Fuel", "fx_beacon.fx"}));
     EXPECT_EQ(list().selectedRow(), 2);
@@ -391,8 +393,8 @@ TEST_F(ListWindow, AddCommandsUseTheCatalogueAndTheSimulatorPosition)
     EXPECT_STREQ(added.attribute("lon").value(), "4.25");
     EXPECT_STREQ(added.previous_sibling().value(), "Object 4");
 
+    list().selectRow(1); // the catalogue follows the current object: choose the entry after it
     tree().setObjTreeItem(QStringLiteral("AAAA0002"));
-    list().selectRow(1);
     entry("mUpdateObject")->setEnabled(true);
     entry("mUpdateObject")->trigger();
     EXPECT_STREQ(session.document.object(0).child("LibraryObject").attribute("name").value(), "AAAA0002");
@@ -425,7 +427,7 @@ TEST_F(ListWindow, SelectedBuildingsAreTheTemplatesAndRoofSwitchesRefillTheRows)
     ASSERT_TRUE(list().addNewObject(QStringLiteral("rectangular"), false, 9, 9));
     EXPECT_EQ(list().propertyAddress(14), (PropertyAddress{1, 0})); // roofType
     list().setProperty(2, 14, QStringLiteral("PEAKED"));
-    list().switchRoofType();
+    Q_EMIT window->windows().properties->roofTypeSwitched();
     const pugi::xml_node building = session.document.object(2).child("GenericBuilding").first_child();
     EXPECT_STREQ(building.last_attribute().name(), "textureIndexRoofY");
     EXPECT_EQ(list().propertyAddress(30), (PropertyAddress{1, 16})); // the new rows have addresses
@@ -771,24 +773,33 @@ TEST_F(ListWindow, ARoofSwitchActsOnTheObjectThePropertyGridShows)
          "textureIndexRoofY=\"128\"/></GenericBuilding></SceneryObject>"
          "</FSData>");
     list().XMLListClick();
-    // A right click moves the list's selection on without refilling the grid.
+    // A right click makes the row current: the grid shows that building, so
+    // the roof switch goes to the building the roofType was written to.
     Q_EMIT grid().customContextMenuRequested(grid().visualRect(grid().model()->index(1, 0)).center());
     window->menu(QStringLiteral("mXMLList"))->hide();
     ASSERT_EQ(list().selectedRow(), 2);
     PropertyWindow& properties = *window->windows().properties;
+    ASSERT_EQ(properties.getXMLListCount(), 1);
     ASSERT_EQ(properties.propertyName(14), QStringLiteral("roofType"));
-    properties.writeProperty(14, QStringLiteral("PEAKED"));
-    list().switchRoofType();
+    properties.writeProperty(14, QStringLiteral("FLAT"));
+    ASSERT_TRUE(session.editor.switchRoofType(session.editor.propertiesObject()));
     const pugi::xml_node first = session.document.object(0).child("GenericBuilding").first_child();
     const pugi::xml_node second = session.document.object(1).child("GenericBuilding").first_child();
+    EXPECT_FALSE(first.attribute("sizeRoofY"));
+    EXPECT_FALSE(second.attribute("sizeRoofY"));
+    EXPECT_FALSE(second.attribute("textureIndexRoofY"));
+    EXPECT_STREQ(second.attribute("roofType").value(), "FLAT");
+    // The roofType row written through the grid switches through its own signal.
+    list().selectRow(1);
+    ASSERT_EQ(properties.propertyName(14), QStringLiteral("roofType"));
+    properties.writeProperty(14, QStringLiteral("PEAKED"));
+    Q_EMIT properties.roofTypeSwitched();
     EXPECT_STREQ(first.attribute("sizeRoofY").value(), "20");
     EXPECT_STREQ(first.attribute("textureIndexRoofY").value(), "256");
-    EXPECT_STREQ(second.attribute("sizeRoofY").value(), "35");
-    EXPECT_STREQ(second.attribute("textureIndexRoofY").value(), "128");
     // The grid shows the switched building's new rows, which can be written.
     ASSERT_EQ(properties.propertyRowCount(), 18);
     EXPECT_EQ(properties.propertyName(16), QStringLiteral("sizeRoofY"));
     properties.writeProperty(16, QStringLiteral("22"));
     EXPECT_STREQ(first.attribute("sizeRoofY").value(), "22");
-    EXPECT_EQ(session.undo.count(), 3);
+    EXPECT_EQ(session.undo.count(), 5);
 }

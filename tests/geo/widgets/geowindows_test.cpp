@@ -13,6 +13,7 @@
 #include "properties/widgets/propertywindow.h"
 
 #include "editorfixture.h"
+#include "shapefilefixtures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,29 +51,7 @@ const QByteArray kFile =
                  "</GenericBuilding>") +
     "</FSData>";
 
-struct RdPoint
-{
-    double x, y;
-    const char* text;
-};
-
-void writeShapefile(const QString& path, int type, const std::vector<RdPoint>& points)
-{
-    const QByteArray name = QFile::encodeName(path);
-    SHPHandle shp = SHPCreate(name.constData(), type);
-    DBFHandle dbf = DBFCreate(name.constData());
-    DBFAddField(dbf, "Text", FTString, 40, 0);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        double xs[3] = {points[i].x, points[i].x + 5, points[i].x};
-        double ys[3] = {points[i].y, points[i].y, points[i].y + 5};
-        SHPObject* o = SHPCreateSimpleObject(type, type == SHPT_POINT ? 1 : 3, xs, ys, nullptr);
-        SHPWriteObject(shp, -1, o);
-        SHPDestroyObject(o);
-        DBFWriteStringAttribute(dbf, int(i), 0, points[i].text);
-    }
-    DBFClose(dbf);
-    SHPClose(shp);
-}
+using test::RdPoint;
 
 // Progress that never waits: counts its calls and stops after `stopAfter` points.
 struct ScriptedProgress : ImportProgress
@@ -451,9 +430,9 @@ TEST_F(GeoTools, ImportOfRectangularPointsAddsBuildingsThatUndoOneByOne)
     open();
     const QByteArray opened = session.document.serialized();
     const QString path = app.file(QStringLiteral("points.shp"));
-    writeShapefile(
+    ASSERT_TRUE(test::writeShapefile(
         path, SHPT_POINT,
-        {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "AAAA0002"}});
+        {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "AAAA0002"}}));
     prompts.file(path);
     entry("mImportSHP")->trigger();
     EXPECT_EQ(prompts.fileRequests.at(0).title, QStringLiteral("Import SHP"));
@@ -488,23 +467,25 @@ TEST_F(GeoTools, RefusedAndFailedImportsSayWhyInOneMessageAndKeepThePointsBefore
 {
     open();
     const QString polygon = app.file(QStringLiteral("polygon.shp"));
-    writeShapefile(polygon, SHPT_POLYGON, {{155000, 463000, "rectangular"}});
+    ASSERT_TRUE(test::writeShapefile(polygon, SHPT_POLYGON, {{155000, 463000, "rectangular"}}));
     const QString exported = app.file(QStringLiteral("exported.shp"));
     prompts.file(exported);
     entry("mExportSHP")->trigger();
     const QString noTable = app.file(QStringLiteral("notable.shp"));
-    writeShapefile(noTable, SHPT_POINT, {{155000, 463000, "rectangular"}});
+    ASSERT_TRUE(test::writeShapefile(noTable, SHPT_POINT, {{155000, 463000, "rectangular"}}));
     QFile::remove(app.file(QStringLiteral("notable.dbf")));
     const QString cut = app.file(QStringLiteral("cut.shp"));
-    writeShapefile(cut, SHPT_POINT, {{155000, 463000, "fueltrigger"}, {155100, 463000, "fueltrigger"}});
+    ASSERT_TRUE(test::writeShapefile(cut, SHPT_POINT,
+                                     {{155000, 463000, "fueltrigger"}, {155100, 463000, "fueltrigger"}}));
     QFile f(cut);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(100 + 28 + 4));
     f.close();
     const QString empty = app.file(QStringLiteral("empty.shp"));
-    writeShapefile(empty, SHPT_POINT, {});
+    ASSERT_TRUE(test::writeShapefile(empty, SHPT_POINT, {}));
     // The list adds nothing for an empty key: that must not pass as a finished import.
     const QString blankKey = app.file(QStringLiteral("blankkey.shp"));
-    writeShapefile(blankKey, SHPT_POINT, {{155000, 463000, "fueltrigger"}, {155100, 463000, ""}});
+    ASSERT_TRUE(
+        test::writeShapefile(blankKey, SHPT_POINT, {{155000, 463000, "fueltrigger"}, {155100, 463000, ""}}));
 
     struct Case
     {
@@ -545,7 +526,8 @@ TEST_F(GeoTools, CancelledImportKeepsThePointsAddedSoFar)
 {
     open();
     const QString path = app.file(QStringLiteral("many.shp"));
-    writeShapefile(path, SHPT_POINT, std::vector<RdPoint>(50, RdPoint{155000, 463000, "fx_beacon.fx"}));
+    ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT,
+                                     std::vector<RdPoint>(50, RdPoint{155000, 463000, "fx_beacon.fx"})));
     stopAfter = 20;
     shapefiles().importShapefile(path);
     EXPECT_EQ(session.document.objectCount(), 5 + 20);

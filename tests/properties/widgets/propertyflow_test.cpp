@@ -39,7 +39,6 @@ struct Flow : ::testing::Test
         list->wire(windows);
         props->wire(windows);
         session.document.createEmpty();
-        list->fillXMLList();
         area.show();
         props->resize(400, 800);
         props->show();
@@ -163,11 +162,10 @@ TEST_F(Flow, EditsStayWithTheirObjectWhenObjectsBeforeItGo)
     list->selectRow(3);
     list->XMLListClick();
     ASSERT_EQ(props->getXMLListCount(), 2);
-    pugi::xml_node first = object(0);
-    first.parent().remove_child(first.previous_sibling());
-    first.parent().remove_child(first);
-    session.document.structureChanged();
-    list->updateXMLList();
+    ASSERT_TRUE(session.editor.changeDocument(UndoRemoveObject, [](PlacementDocument& d) {
+        const pugi::xml_node first = d.object(0);
+        return first.parent().remove_child(first.previous_sibling()) && first.parent().remove_child(first);
+    }));
     QCoreApplication::processEvents();
     ASSERT_EQ(props->getXMLListCount(), list->selectedRow() - 1);
     clickValue(0);
@@ -200,18 +198,15 @@ TEST_F(Flow, SpinningATextureWritesTheDocumentAtOnce)
     EXPECT_EQ(props->propertyValue(topRow), QStringLiteral("85"));
 }
 
-TEST_F(Flow, ARefillOfTheListWithoutAClickBringsTheGridBackInStep)
+TEST_F(Flow, TheGridStaysOnItsObjectWhenAnObjectBeforeItIsRemoved)
 {
     for (double lat : {1.0, 2.0, 3.0})
         ASSERT_TRUE(list->addNewObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, lat, 0));
     ASSERT_EQ(props->getXMLListCount(), 2);
-    pugi::xml_node first = object(0);
-    first.parent().remove_child(first.previous_sibling());
-    first.parent().remove_child(first);
-    session.document.structureChanged();
-    list->fillXMLList(); // selects row 1 and leaves the property grid alone
-    ASSERT_EQ(list->selectedRow(), 1);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(props->getXMLListCount(), 0);
-    EXPECT_EQ(props->propertyValue(0), QString::fromUtf8(object(0).attribute("lat").value()));
+    ASSERT_TRUE(session.editor.removeObject(0));
+    EXPECT_EQ(list->selectedRow(), 2);
+    EXPECT_EQ(props->getXMLListCount(), 1);
+    EXPECT_EQ(props->propertyValue(0), QStringLiteral("3"));
+    props->writeProperty(0, QStringLiteral("3.5"));
+    EXPECT_STREQ(object(1).attribute("lat").value(), "3.5");
 }

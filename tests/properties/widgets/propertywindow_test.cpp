@@ -655,11 +655,12 @@ TEST_F(Grid, EditsFollowTheObjectWhenObjectsBeforeItGo)
     window->writeProperty(0, QStringLiteral("8"));
     EXPECT_TRUE(writes.empty());
 
-    // Another document replaced this one.
+    // Another document replaced this one: the grid shows its first object.
     fill(0, {{"lat", "1"}});
     ASSERT_TRUE(session.document.loadBuffer(kThreeObjects).ok);
+    EXPECT_EQ(window->getXMLListCount(), 0);
     window->writeProperty(0, QStringLiteral("9"));
-    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(writes, (std::vector<Write>{{0, 0, "9"}}));
 }
 
 TEST_F(Grid, KeysThatTypeNoCharacterStillEditInEveryRow)

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/objectselection.h"
+
+#include "document/placementdocument.h"
+#include "document/placementeditor.h"
+
+#include <algorithm>
+
+namespace hx {
+
+ObjectSelection::ObjectSelection(PlacementEditor& editor, QObject* parent) : QObject(parent), m_editor(editor)
+{
+    connect(&editor, &PlacementEditor::objectsInserted, this, &ObjectSelection::inserted);
+    connect(&editor, &PlacementEditor::objectsRemoved, this, &ObjectSelection::removed);
+    connect(&editor, &PlacementEditor::objectsSwapped, this, &ObjectSelection::swapped);
+    connect(&editor, &PlacementEditor::objectsReset, this, &ObjectSelection::clampAfterReset);
+    connect(&editor, &PlacementEditor::documentLoaded, this, &ObjectSelection::resetToFirst);
+    connect(&editor, &PlacementEditor::documentReset, this, &ObjectSelection::resetToFirst);
+    connect(&editor, &PlacementEditor::documentClosed, this, [this] { apply({}, -1, false); });
+}
+
+int ObjectSelection::count() const
+{
+    const PlacementDocument& document = m_editor.document();
+    return document.isOpen() ? document.objectCount() : 0;
+}
+
+bool ObjectSelection::isSelected(int index) const
+{
+    return std::binary_search(m_selected.begin(), m_selected.end(), index);
+}
+
+void ObjectSelection::setCurrent(int index)
+{
+    if (index < 0 || index >= count())
+        apply({}, -1, false);
+    else
+        apply({index}, index, false);
+}
+
+void ObjectSelection::reannounce()
+{
+    Q_EMIT currentChanged(m_current);
+}
+
+void ObjectSelection::setSelection(std::vector<int> indices, int current)
+{
+    const int n = count();
+    std::erase_if(indices, [n](int i) { return i < 0 || i >= n; });
+    if (current >= 0 && current < n)
+        indices.push_back(current);
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    if (current < 0 || current >= n)
+        current = indices.empty() ? -1 : indices.front();
+    apply(std::move(indices), current, false);
+}
+
+void ObjectSelection::apply(std::vector<int> selected, int current, bool announce)
+{
+    const bool currentMoved = current != m_current;
+    const bool selectionMoved = selected != m_selected;
+    m_selected = std::move(selected);
+    m_current = current;
+    if (currentMoved || announce)
+        Q_EMIT currentChanged(m_current);
+    if (selectionMoved)
+        Q_EMIT selectionChanged();
+}
+
+void ObjectSelection::inserted(int first, int count)
+{
+    std::vector<int> selected = m_selected;
+    for (int& i : selected) {
+        if (i >= first)
+            i += count;
+    }
+    apply(std::move(selected), m_current >= first ? m_current + count : m_current, false);
+}
+
+void ObjectSelection::removed(int first, int count)
+{
+    const auto shifted = [first, count](int i) { return i < first ? i : i - count; };
+    const bool currentGone = m_current >= first && m_current < first + count;
+    std::vector<int> selected;
+    for (int i : m_selected) {
+        if (i < first || i >= first + count)
+            selected.push_back(shifted(i));
+    }
+    int current = m_current < 0 ? -1 : shifted(m_current);
+    if (currentGone) {
+        // The object that took its place, else the last one.
+        const int n = this->count();
+        current = n == 0 ? -1 : std::min(first, n - 1);
+        if (current >= 0 && !std::binary_search(selected.begin(), selected.end(), current)) {
+            selected.push_back(current);
+            std::sort(selected.begin(), selected.end());
+        }
+    }
+    // Another object at the current place is news even where the index stayed.
+    apply(std::move(selected), current, currentGone);
+}
+
+void ObjectSelection::swapped(int upper)
+{
+    const auto follow = [upper](int i) { return i == upper ? upper + 1 : i == upper + 1 ? upper : i; };
+    std::vector<int> selected;
+    for (int i : m_selected)
+        selected.push_back(follow(i));
+    std::sort(selected.begin(), selected.end());
+    apply(std::move(selected), m_current < 0 ? -1 : follow(m_current), false);
+}
+
+void ObjectSelection::resetToFirst()
+{
+    if (count() > 0)
+        apply({0}, 0, true);
+    else
+        apply({}, -1, true);
+}
+
+// The objects were rearranged beyond telling: the same places stay selected,
+// as far as the document still reaches, and the views read them anew.
+void ObjectSelection::clampAfterReset()
+{
+    const int n = count();
+    std::vector<int> selected = m_selected;
+    std::erase_if(selected, [n](int i) { return i >= n; });
+    int current = std::min(m_current, n - 1);
+    if (current < 0 && n > 0 && m_current >= 0)
+        current = n - 1;
+    if (current >= 0 && !std::binary_search(selected.begin(), selected.end(), current)) {
+        selected.push_back(current);
+        std::sort(selected.begin(), selected.end());
+    }
+    apply(std::move(selected), current, true);
+}
+
+} // namespace hx

@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/placementeditor.h"
+
+#include "document/objectkind.h"
+#include "document/placementdocument.h"
+#include "document/undohistory.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace hx {
+
+namespace {
+bool within(const pugi::xml_node& outer, pugi::xml_node inner)
+{
+    for (; inner; inner = inner.parent()) {
+        if (inner == outer)
+            return true;
+    }
+    return false;
+}
+
+bool retargetable(const pugi::xml_node& object)
+{
+    const ObjectKind kind = objectKind(object);
+    return kind == ObjectKind::LibraryObject || kind == ObjectKind::Effect;
+}
+
+EditResult done(int index)
+{
+    return {EditStatus::Done, index};
+}
+
+EditResult refused()
+{
+    return {EditStatus::Refused, -1};
+}
+} // namespace
+
+PlacementEditor::PlacementEditor(PlacementDocument& document, UndoHistory& undo, QObject* parent)
+    : QObject(parent), m_document(document), m_undo(undo)
+{
+    connect(&document, &PlacementDocument::documentReplaced, this, &PlacementEditor::documentReplaced);
+    connect(&document, &PlacementDocument::documentClosed, this, [this] {
+        forgetTable();
+        Q_EMIT documentClosed();
+    });
+    connect(&document, &PlacementDocument::objectModified, this, &PlacementEditor::objectChanged);
+    connect(&undo, &UndoHistory::restored, this, [this] {
+        forgetTable();
+        Q_EMIT documentReset();
+    });
+}
+
+PlacementEditor::~PlacementEditor() = default;
+
+void PlacementEditor::documentReplaced()
+{
+    forgetTable();
+    // An undo replaces the document too; its views follow documentReset.
+    if (!m_undoing)
+        Q_EMIT documentLoaded();
+}
+
+bool PlacementEditor::takeStep(int kind)
+{
+    return m_document.isOpen() && m_undo.saveUndoStep(kind);
+}
+
+void PlacementEditor::forgetTable()
+{
+    m_addresses.clear();
+    m_tableObject = pugi::xml_node();
+}
+
+// ---- the property address table
+
+std::vector<PropertyRow> PlacementEditor::showProperties(int index)
+{
+    forgetTable();
+    const pugi::xml_node object = m_document.isOpen() ? m_document.object(index) : pugi::xml_node();
+    if (!object)
+        return {};
+    std::vector<PropertyRow> rows = propertyRows(object);
+    for (const PropertyRow& r : rows)
+        m_addresses.push_back(r.address);
+    m_tableObject = object;
+    return rows;
+}
+
+PropertyAddress PlacementEditor::propertyAddress(int propertyRow) const
+{
+    return propertyRow >= 0 && size_t(propertyRow) < m_addresses.size() ? m_addresses[size_t(propertyRow)]
+                                                                        : PropertyAddress{};
+}
+
+int PlacementEditor::propertiesObject() const
+{
+    return m_tableObject && m_document.isOpen() ? m_document.indexOf(m_tableObject) : -1;
+}
+
+// ---- single objects
+
+EditResult PlacementEditor::setProperty(int objectIndex, int propertyRow, const QString& value)
+{
+    const pugi::xml_node object = m_document.isOpen() ? m_document.object(objectIndex) : pugi::xml_node();
+    // Only the object the address table describes can be written.
+    if (!object || object != m_tableObject || !propertyAddress(propertyRow).exists())
+        return {};
+    if (!takeStep(UndoChangeParameter))
+        return refused();
+    if (writeProperty(object, propertyAddress(propertyRow), value))
+        m_document.objectChanged(objectIndex);
+    return done(objectIndex);
+}
+
+EditResult PlacementEditor::addNewObject(const QString& key, int before, const NewObjectPlace& place)
+{
+    if (!m_document.isOpen() || key.isEmpty())
+        return {};
+    const pugi::xml_node anchor = before == kAtEnd ? pugi::xml_node() : m_document.object(before);
+    if (!takeStep(UndoAddObject))
+        return refused();
+    const pugi::xml_node created = insertNewObject(m_document, key, anchor, place, m_templates);
+    const int index = m_document.indexOf(created);
+    Q_EMIT objectsInserted(index, 1);
+    return done(index);
+}
+
+EditResult PlacementEditor::UpdateObject(int index, const QString& key)
+{
+    const pugi::xml_node object = m_document.isOpen() ? m_document.object(index) : pugi::xml_node();
+    if (!object || key.isEmpty() || !retargetable(object))
+        return {};
+    if (!takeStep(UndoChangeParameter))
+        return refused();
+    retargetObject(object, key);
+    m_document.objectChanged(index);
+    return done(index);
+}
+
+EditResult PlacementEditor::switchRoofType(int index)
+{
+    const pugi::xml_node object = m_document.isOpen() ? m_document.object(index) : pugi::xml_node();
+    const pugi::xml_node building = buildingElement(object);
+    if (!building)
+        return {};
+    if (!takeStep(UndoChangeParameter))
+        return refused();
+    applyRoofType(building);
+    m_document.objectChanged(index);
+    return done(index);
+}
+
+EditResult PlacementEditor::moveUp(int index)
+{
+    return moveObject(index, true);
+}
+
+EditResult PlacementEditor::moveDown(int index)
+{
+    return moveObject(index, false);
+}
+
+// Moves carry no undo step of their own, as the list's moves never had one.
+EditResult PlacementEditor::moveObject(int index, bool upwards)
+{
+    const pugi::xml_node moved = m_document.isOpen() ? m_document.object(index) : pugi::xml_node();
+    if (!moved)
+        return {};
+    const pugi::xml_node other = moveObjectPair(moved, upwards);
+    if (!other)
+        return {};
+    const int otherIndex = m_document.indexOf(other);
+    const int upper = std::min(index, otherIndex);
+    // Objects that held others took them along, and a neighbour of the same
+    // parent may stand past objects of an element between them: the rows are
+    // then no plain exchange.
+    if (std::abs(index - otherIndex) == 1 && !holdsObjects(moved) && !holdsObjects(other)) {
+        m_document.objectsSwapped(upper);
+        Q_EMIT objectsSwapped(upper);
+    } else {
+        m_document.structureChanged();
+        Q_EMIT objectsReset();
+    }
+    return done(m_document.indexOf(moved));
+}
+
+EditResult PlacementEditor::removeObject(int index)
+{
+    return removeObjects({index});
+}
+
+// ---- sets
+
+std::vector<int> PlacementEditor::validSorted(std::vector<int> indices) const
+{
+    const int count = m_document.isOpen() ? m_document.objectCount() : 0;
+    std::erase_if(indices, [count](int i) { return i < 0 || i >= count; });
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+
+EditResult PlacementEditor::removeObjects(std::vector<int> indices)
+{
+    indices = validSorted(std::move(indices));
+    if (indices.empty())
+        return {};
+    if (!takeStep(UndoRemoveObject))
+        return refused();
+    // Objects nested in another removed one go with it; each removal is told
+    // from the last to the first, so the indices of the earlier ones still hold.
+    struct Range
+    {
+        int first, count;
+    };
+    std::vector<Range> ranges;
+    std::vector<pugi::xml_node> removed;
+    for (int i : indices) {
+        if (!ranges.empty() && i < ranges.back().first + ranges.back().count)
+            continue;
+        const pugi::xml_node object = m_document.object(i);
+        ranges.push_back({i, 1 + int(descendantsNamed(object, "SceneryObject").size())});
+        removed.push_back(object);
+    }
+    for (const pugi::xml_node& object : removed) {
+        if (within(object, m_tableObject))
+            forgetTable();
+        removeObjectPair(object);
+    }
+    m_document.structureChanged();
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
+        Q_EMIT objectsRemoved(r->first, r->count);
+    const int count = m_document.objectCount();
+    return done(count == 0 ? -1 : std::min(indices.front(), count - 1));
+}
+
+// A set moves as a block: an object that cannot move (at the end, or behind
+// one of the set that could not) holds back the next one of the set behind it.
+EditResult PlacementEditor::moveObjectsUp(std::vector<int> indices)
+{
+    EditResult result;
+    int floor = -1; // the last place taken by an object of the set that stayed
+    for (int i : validSorted(std::move(indices))) {
+        const EditResult r = i - 1 > floor ? moveUp(i) : EditResult{};
+        if (!r)
+            floor = i;
+        else if (!result)
+            result = r;
+    }
+    return result;
+}
+
+EditResult PlacementEditor::moveObjectsDown(std::vector<int> indices)
+{
+    indices = validSorted(std::move(indices));
+    EditResult result;
+    int limit = m_document.isOpen() ? m_document.objectCount() : 0;
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+        const EditResult r = *it + 1 < limit ? moveDown(*it) : EditResult{};
+        if (!r)
+            limit = *it;
+        else
+            result = r;
+    }
+    return result;
+}
+
+EditResult PlacementEditor::setPropertyOf(std::vector<int> indices, const QString& name, const QString& value)
+{
+    indices = validSorted(std::move(indices));
+    bool stepTaken = false;
+    EditResult result;
+    for (int i : indices) {
+        const pugi::xml_node object = m_document.object(i);
+        PropertyAddress address;
+        for (const PropertyRow& row : propertyRows(object)) {
+            if (row.name == name) // a name standing twice counts at its later row
+                address = row.address;
+        }
+        if (!address.exists())
+            continue;
+        if (!stepTaken && !(stepTaken = takeStep(UndoChangeParameter)))
+            return refused();
+        if (writeProperty(object, address, value))
+            m_document.objectChanged(i);
+        if (!result)
+            result = done(i);
+    }
+    return result;
+}
+
+EditResult PlacementEditor::retargetObjects(std::vector<int> indices, const QString& key)
+{
+    indices = validSorted(std::move(indices));
+    bool stepTaken = false;
+    EditResult result;
+    for (int i : indices) {
+        const pugi::xml_node object = m_document.object(i);
+        if (key.isEmpty() || !retargetable(object))
+            continue;
+        if (!stepTaken && !(stepTaken = takeStep(UndoChangeParameter)))
+            return refused();
+        retargetObject(object, key);
+        m_document.objectChanged(i);
+        if (!result)
+            result = done(i);
+    }
+    return result;
+}
+
+// ---- free-form changes
+
+EditResult PlacementEditor::changeDocument(int kind, const std::function<bool(PlacementDocument&)>& change)
+{
+    if (!takeStep(kind))
+        return refused();
+    const std::vector<pugi::xml_node> before = m_document.objects();
+    const bool changed = change(m_document);
+    m_document.structureChanged();
+    // A change beside the objects (a model declared) leaves the views alone.
+    if (m_document.objects() != before) {
+        forgetTable();
+        Q_EMIT objectsReset();
+    }
+    return changed ? done(-1) : EditResult{};
+}
+
+EditResult
+PlacementEditor::changeObjects(int kind, const std::function<void(const std::function<bool()>& step)>& change)
+{
+    enum { NotYet, Taken, Refused } step = NotYet;
+    change([&] {
+        if (step == NotYet)
+            step = takeStep(kind) ? Taken : Refused;
+        return step == Taken;
+    });
+    if (step == Refused)
+        return refused();
+    return step == Taken ? done(-1) : EditResult{};
+}
+
+bool PlacementEditor::undo()
+{
+    // The flag goes down however the undo ends, an exception included.
+    struct Undoing
+    {
+        bool& flag;
+        explicit Undoing(bool& f) : flag(f) { flag = true; }
+        ~Undoing() { flag = false; }
+    } undoing(m_undoing);
+    return m_undo.undoLastStep();
+}
+
+// ---- imports and templates
+
+void PlacementEditor::beginAppendRun()
+{
+    m_document.objects(); // the index the run then extends in place
+    m_undo.beginAddRun();
+    m_document.setAppending(true);
+}
+
+void PlacementEditor::endAppendRun()
+{
+    m_document.setAppending(false);
+    m_undo.endAddRun();
+}
+
+void PlacementEditor::rememberTemplate(int index)
+{
+    const pugi::xml_node object = m_document.isOpen() ? m_document.object(index) : pugi::xml_node();
+    if (buildingElement(object))
+        m_templates.remember(kindElement(object));
+}
+
+} // namespace hx

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "document/objecttemplates.h"
+#include "document/placementedits.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace hx {
+
+class PlacementDocument;
+class UndoHistory;
+
+// What became of an edit, for the caller to report.
+enum class EditStatus {
+    Done,    // the document changed and the change can be undone
+    Nothing, // nothing to do: no such object, a key of the wrong kind, no neighbour
+    Refused, // the undo history refused the step (no document, history full: the user was told)
+};
+
+struct EditResult
+{
+    EditStatus status = EditStatus::Nothing;
+    // The object the edit leaves to show: the one added, the one moved (where
+    // it stands now), the one that took a removed object's place; -1 for none.
+    int index = -1;
+
+    bool done() const { return status == EditStatus::Done; }
+    explicit operator bool() const { return done(); }
+};
+
+// Where a new object goes: before the object `before`, or at the end of the
+// root when `before` is -1.
+constexpr int kAtEnd = -1;
+
+// Every change to the placement objects of the open document, each verb one
+// undo step taken through the UndoHistory before it changes anything. No
+// window is needed: views follow the signals below, commands call the verbs
+// and report the result. Objects are named by their index (their place among
+// all SceneryObject elements in document order, see PlacementDocument).
+//
+// Signals are emitted after the document holds the change, in this order for
+// one verb: the structural signal first, then objectChanged for the rest.
+class PlacementEditor : public QObject
+{
+    Q_OBJECT
+  public:
+    PlacementEditor(PlacementDocument& document, UndoHistory& undo, QObject* parent = nullptr);
+    ~PlacementEditor() override;
+
+    PlacementDocument& document() { return m_document; }
+    const PlacementDocument& document() const { return m_document; }
+    UndoHistory& undoHistory() { return m_undo; }
+
+    // ---- single objects
+
+    // Writes property row `propertyRow` of the object the address table was
+    // last filled for (showProperties). Any other object, a row past the
+    // table, or a row with no value in the document writes nothing.
+    EditResult setProperty(int objectIndex, int propertyRow, const QString& value);
+    // A new object for a catalogue key (a library GUID, an effect, a building
+    // shape, the fuel trigger) with the comment "Object <n>"; a new building
+    // copies the template of its shape. `before` is kAtEnd or the object it
+    // goes before. The result names the new object.
+    EditResult addNewObject(const QString& key, int before, const NewObjectPlace& place);
+    // Points a library object or effect at another catalogue key.
+    EditResult UpdateObject(int index, const QString& key);
+    // Sets the roof attributes of a generic building for the roofType it holds.
+    EditResult switchRoofType(int index);
+    // Exchanges the object with its neighbour object of the same parent
+    // before / after it, each with its comment; Nothing when the parent holds
+    // none in that direction. The result names the moved object where it now
+    // stands.
+    EditResult moveUp(int index);
+    EditResult moveDown(int index);
+    // Removes the object with its comment (and whatever it holds). The result
+    // names the object now at its place, else the last one, else -1.
+    EditResult removeObject(int index);
+
+    // ---- sets of objects, each set one undo step
+
+    // Indices in any order; duplicates and indices of no object are ignored.
+    EditResult removeObjects(std::vector<int> indices);
+    // Every object of the set one place up (down); a set already at the top
+    // (bottom) moves no further. The result names the first moved object.
+    EditResult moveObjectsUp(std::vector<int> indices);
+    EditResult moveObjectsDown(std::vector<int> indices);
+    // Sets the property shown under `name` (as the property grid names it) on
+    // every object of the set that has it.
+    EditResult setPropertyOf(std::vector<int> indices, const QString& name, const QString& value);
+    // Retargets every library object or effect of the set; others stay.
+    EditResult retargetObjects(std::vector<int> indices, const QString& key);
+
+    // ---- changes the verbs above cannot describe row by row
+
+    // One undo step of `kind` around `change`, which may rearrange anything
+    // (local models added or removed with their objects). When the objects
+    // are no longer the same, views read every one again (objectsReset).
+    // `change` gives false when it changed nothing (the step stays taken).
+    EditResult changeDocument(int kind, const std::function<bool(PlacementDocument&)>& change);
+    // One undo step of `kind` around attribute changes of existing objects:
+    // `change` is called with a function that makes the step; it calls that
+    // before its first write and reports each object it wrote via
+    // document().objectChanged(). False from the step: write nothing.
+    EditResult changeObjects(int kind, const std::function<void(const std::function<bool()>& step)>& change);
+
+    // Restores the state before the last step; false when there is none or it
+    // cannot be read (the user is told). Views follow documentReset.
+    bool undo();
+
+    // ---- imports
+
+    // Between these, additions at the end (addNewObject with kAtEnd) are each
+    // their own undo step but cost only their own nodes: the document index
+    // grows in place and the history keeps one snapshot for the run.
+    void beginAppendRun();
+    void endAppendRun();
+
+    // ---- the property address table
+
+    // The property rows of an object, and from now on the table setProperty
+    // writes through. Empty (and no table) for no object.
+    std::vector<PropertyRow> showProperties(int index);
+    // Where row `propertyRow` of the table lives; no address outside it.
+    PropertyAddress propertyAddress(int propertyRow) const;
+    // The object the table belongs to, where it stands now; -1 when none.
+    int propertiesObject() const;
+
+    // ---- templates
+
+    // A generic building just selected becomes the template of its shape;
+    // other objects leave the templates alone.
+    void rememberTemplate(int index);
+    const BuildingTemplates& buildingTemplates() const { return m_templates; }
+
+  Q_SIGNALS:
+    // `count` new objects stand at first .. first + count - 1.
+    void objectsInserted(int first, int count);
+    // The objects that stood at first .. first + count - 1 are gone (an
+    // object and the objects nested in it stand together in document order).
+    void objectsRemoved(int first, int count);
+    // Attributes or the comment of one object changed.
+    void objectChanged(int index);
+    // Objects `upper` and `upper + 1` exchanged places (neither holds others).
+    void objectsSwapped(int upper);
+    // The objects may all stand elsewhere: read them again.
+    void objectsReset();
+    // A document was created or loaded: new file, new history.
+    void documentLoaded();
+    // The document was replaced by an undo: same file, every object anew.
+    void documentReset();
+    void documentClosed();
+
+  private:
+    EditResult moveObject(int index, bool upwards);
+    bool takeStep(int kind);
+    void forgetTable();
+    std::vector<int> validSorted(std::vector<int> indices) const;
+    void documentReplaced();
+
+    PlacementDocument& m_document;
+    UndoHistory& m_undo;
+    BuildingTemplates m_templates;
+    bool m_undoing = false;
+    // The property address table: the rows last shown and their object.
+    std::vector<PropertyAddress> m_addresses;
+    pugi::xml_node m_tableObject;
+};
+
+} // namespace hx

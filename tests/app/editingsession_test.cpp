@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Editing through the session's editor with no window: the list rows and the
+// current object follow every verb, each verb is one undo step, and undoing
+// them all gives the file back byte for byte.
+#include "app/session.h"
+#include "document/objectkind.h"
+#include "geo/editorimport.h"
+
+#include "scriptedprompts.h"
+#include "shapefilefixtures.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+
+QByteArray objectXml(int n, const QByteArray& kind)
+{
+    return "<!--Object " + QByteArray::number(n) + "--><SceneryObject lat=\"" + QByteArray::number(n) +
+           "\" lon=\"" + QByteArray::number(n * 10) +
+           "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
+           "imageComplexity=\"NORMAL\">" +
+           kind + "</SceneryObject>";
+}
+
+const QByteArray kLibrary = "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>";
+const QByteArray kEffect = "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>";
+
+// Four objects, the third inside an Airport, and a model declared last.
+const QByteArray kFile = "<FSData version=\"9.0\">" + objectXml(1, kLibrary) + objectXml(2, kEffect) +
+                         "<Airport ident=\"XX\">" + objectXml(3, kLibrary) + "</Airport>" +
+                         objectXml(4, kLibrary) + "<ModelData name=\"M\" sourceFile=\"m.mdl\"/></FSData>";
+
+struct Editing : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session s;
+    PlacementEditor& editor = s.editor;
+
+    void SetUp() override { ASSERT_TRUE(s.document.loadBuffer(kFile).ok); }
+
+    // The comment column of the list rows, which must be the document's objects.
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < s.listModel.rowCount(); ++r)
+            out << s.listModel.cellText(r, PlacementListModel::Comment);
+        return out;
+    }
+    QStringList objects() const
+    {
+        QStringList out;
+        for (int i = 0; i < s.document.objectCount(); ++i)
+            out << commentText(s.document.object(i));
+        return out;
+    }
+    QString currentComment() const { return commentText(s.currentObject()); }
+    QString lat(int index) const { return attributeText(s.document.object(index), "lat"); }
+};
+
+} // namespace
+
+TEST_F(Editing, EveryVerbIsOneUndoStepAndTheViewsStateFollows)
+{
+    const QByteArray opened = s.document.serialized();
+    EXPECT_EQ(s.selection.current(), 0);
+    EXPECT_EQ(rows(), objects());
+
+    // Edit: only the object whose address table was filled is written.
+    EXPECT_FALSE(editor.setProperty(1, 0, QStringLiteral("9")));
+    ASSERT_EQ(editor.showProperties(1).front().name, QStringLiteral("lat"));
+    ASSERT_TRUE(editor.setProperty(1, 0, QStringLiteral("52.5")));
+    EXPECT_EQ(s.listModel.cellText(1, PlacementListModel::Latitude), QStringLiteral("52.5"));
+    EXPECT_EQ(s.undo.count(), 1);
+
+    // Move: the current object goes with its row; moves take no undo step.
+    s.selection.setCurrent(1);
+    const EditResult up = editor.moveUp(1);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up.index, 0);
+    EXPECT_EQ(s.selection.current(), 0);
+    EXPECT_EQ(currentComment(), QStringLiteral("Object 2"));
+    EXPECT_EQ(rows(), objects());
+    EXPECT_FALSE(editor.moveUp(0));
+    EXPECT_EQ(s.undo.count(), 1);
+
+    // Add before the current object; the current object stays the same one.
+    const EditResult added = editor.addNewObject(QStringLiteral("AAAA0002"), 0, {1, 2, 3});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added.index, 0);
+    EXPECT_EQ(currentComment(), QStringLiteral("Object 2"));
+    EXPECT_EQ(s.selection.current(), 1);
+    EXPECT_EQ(rows(), objects());
+
+    // Remove the current object: the one that took its place is current.
+    ASSERT_TRUE(editor.removeObject(1));
+    EXPECT_EQ(currentComment(), QStringLiteral("Object 1"));
+    EXPECT_EQ(rows(), objects());
+
+    // A set: the nested object and the last one, as one step.
+    ASSERT_TRUE(editor.removeObjects({3, 2, 3}));
+    EXPECT_EQ(objects(), QStringList({"Object 5", "Object 1"}));
+    EXPECT_EQ(rows(), objects());
+    EXPECT_EQ(s.undo.count(), 4);
+
+    for (int step = 4; step > 0; --step)
+        ASSERT_TRUE(editor.undo()) << step;
+    EXPECT_FALSE(editor.undo());
+    EXPECT_EQ(s.document.serialized(), opened);
+    EXPECT_EQ(rows(), objects());
+    EXPECT_EQ(s.selection.current(), 0);
+}
+
+TEST_F(Editing, AnImportAppendsWithoutTouchingTheCurrentObjectAndUndoesPointByPoint)
+{
+    const QByteArray opened = s.document.serialized();
+    s.selection.setCurrent(2);
+    const QString path = app.file(QStringLiteral("points.shp"));
+    ASSERT_TRUE(test::writeShapefile(
+        path, SHPT_POINT,
+        {{155000, 463000, "rectangular"}, {155100, 463000, "fx_beacon.fx"}, {155200, 463000, "AAAA0002"}}));
+    QSignalSpy current(&s.selection, &ObjectSelection::currentChanged);
+    QSignalSpy resets(&s.listModel, &QAbstractItemModel::modelReset);
+    EditorImportSink sink(editor, 45);
+    const ImportResult result = importSHP(path, sink);
+    EXPECT_EQ(result.status, ImportStatus::Completed);
+    EXPECT_EQ(result.added, 3);
+    EXPECT_EQ(current.count(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(sink.lastAdded(), 6);
+    EXPECT_EQ(s.listModel.rowCount(), 7);
+    EXPECT_EQ(s.listModel.cellText(6, PlacementListModel::Name), QStringLiteral("!unknown!"));
+    EXPECT_EQ(attributeText(s.document.object(5), "heading"), QStringLiteral("45"));
+    EXPECT_EQ(objectKind(s.document.object(4)), ObjectKind::RectangularBuilding);
+    EXPECT_EQ(s.undo.count(), 3);
+
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(s.document.objectCount(), 6);
+    EXPECT_EQ(rows(), objects());
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(s.document.serialized(), opened);
+}
+
+TEST_F(Editing, SetFormsMoveAndRetargetSeveralObjectsAsOneStep)
+{
+    ASSERT_TRUE(s.document
+                    .loadBuffer("<FSData>" + objectXml(1, kLibrary) + objectXml(2, kEffect) +
+                                objectXml(3, kLibrary) + objectXml(4, kLibrary) + "</FSData>")
+                    .ok);
+    // Down: the set keeps its order; an object at the bottom stays.
+    ASSERT_TRUE(editor.moveObjectsDown({0, 1}));
+    EXPECT_EQ(objects(), QStringList({"Object 3", "Object 1", "Object 2", "Object 4"}));
+    EXPECT_EQ(rows(), objects());
+    EXPECT_FALSE(editor.moveObjectsDown({2, 3})); // a block at the bottom
+    // Up: the first object of the set is already at the top and holds the second back.
+    const EditResult up = editor.moveObjectsUp({0, 1, 3});
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up.index, 2);
+    EXPECT_EQ(objects(), QStringList({"Object 3", "Object 1", "Object 4", "Object 2"}));
+    EXPECT_EQ(rows(), objects());
+
+    const QByteArray moved = s.document.serialized();
+    ASSERT_TRUE(editor.retargetObjects({0, 1, 2}, QStringLiteral("AAAA0009")));
+    EXPECT_EQ(s.undo.count(), 1);
+    EXPECT_EQ(s.listModel.cellText(0, PlacementListModel::Name), QStringLiteral("!unknown!"));
+    ASSERT_TRUE(editor.setPropertyOf({0, 1, 2, 3}, QStringLiteral("scale"), QStringLiteral("2.5")));
+    EXPECT_EQ(s.undo.count(), 2);
+    EXPECT_EQ(attributeText(kindElement(s.document.object(2)), "scale"), QStringLiteral("2.5"));
+    EXPECT_FALSE(kindElement(s.document.object(3)).attribute("scale")); // the effect has none
+    EXPECT_FALSE(editor.setPropertyOf({0}, QStringLiteral("no such row"), QStringLiteral("1")));
+    EXPECT_EQ(s.undo.count(), 2);
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(s.document.serialized(), moved);
+}
+
+TEST_F(Editing, NothingToDoTakesNoStepAndAClosedDocumentLeavesNothingCurrent)
+{
+    EXPECT_EQ(editor.removeObject(9).status, EditStatus::Nothing);
+    EXPECT_EQ(editor.UpdateObject(1, QString()).status, EditStatus::Nothing);
+    EXPECT_EQ(editor.switchRoofType(0).status, EditStatus::Nothing);
+    EXPECT_EQ(editor.moveDown(3).status, EditStatus::Nothing);
+    EXPECT_EQ(editor.addNewObject(QString(), kAtEnd, {}).status, EditStatus::Nothing);
+    EXPECT_EQ(s.undo.count(), 0);
+
+    editor.showProperties(0);
+    s.document.close();
+    EXPECT_EQ(s.selection.current(), -1);
+    EXPECT_TRUE(s.selection.selected().empty());
+    EXPECT_EQ(s.listModel.rowCount(), 0);
+    EXPECT_EQ(editor.propertiesObject(), -1);
+    EXPECT_EQ(editor.addNewObject(QStringLiteral("AAAA0002"), kAtEnd, {}).status, EditStatus::Nothing);
+}
