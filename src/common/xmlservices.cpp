@@ -5,9 +5,9 @@
 #include "common/errors.h"
 
 #include <QFile>
-#include <QStringEncoder>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace hx {
@@ -31,44 +31,34 @@ void lineAndColumn(const QByteArray& bytes, qsizetype offset, int& line, int& co
     }
 }
 
-bool startsWith(const QByteArray& text, qsizetype at, const char* prefix)
+// The first general entity that the internal subset declares and the document
+// refers to. The parser leaves such a reference as text, which would be
+// written back as "&amp;name;": the file would name something else.
+QByteArray referencedOwnEntity(const QByteArray& bytes)
 {
-    const qsizetype n = static_cast<qsizetype>(qstrlen(prefix));
-    return at + n <= text.size() && std::equal(prefix, prefix + n, text.constData() + at);
-}
-
-// Where the markup construct that starts with "<" at `at` ends (index past its ">").
-qsizetype endOfMarkup(const QByteArray& x, qsizetype at)
-{
-    auto after = [&](const char* closing) {
-        const qsizetype found = x.indexOf(closing, at);
-        return found < 0 ? x.size() : found + qsizetype(qstrlen(closing));
-    };
-    if (startsWith(x, at, "<!--"))
-        return after("-->");
-    if (startsWith(x, at, "<![CDATA["))
-        return after("]]>");
-    if (startsWith(x, at, "<?"))
-        return after("?>");
-    // A tag or doctype: quoted values and an internal subset may hold ">".
-    char quote = 0;
-    int bracket = 0;
-    for (qsizetype i = at + 1; i < x.size(); ++i) {
-        const char c = x[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++bracket;
-        } else if (c == ']') {
-            --bracket;
-        } else if (c == '>' && bracket <= 0) {
-            return i + 1;
-        }
+    // The doctype stands in the prolog, before the root element.
+    qsizetype doctype = bytes.indexOf('<');
+    while (doctype >= 0 && !bytes.mid(doctype, 9).startsWith("<!DOCTYPE")) {
+        if (bytes.mid(doctype, 2) != "<?" && bytes.mid(doctype, 4) != "<!--")
+            return {};
+        doctype = bytes.indexOf('<', endOfMarkup(bytes, doctype));
     }
-    return x.size();
+    if (doctype < 0)
+        return {};
+    const qsizetype end = endOfMarkup(bytes, doctype);
+    const QByteArray subset = bytes.mid(doctype, end - doctype);
+    for (qsizetype at = subset.indexOf("<!ENTITY"); at >= 0; at = subset.indexOf("<!ENTITY", at + 1)) {
+        qsizetype i = at + 8;
+        while (i < subset.size() && std::isspace(uchar(subset[i])))
+            ++i;
+        qsizetype j = i;
+        while (j < subset.size() && !std::isspace(uchar(subset[j])))
+            ++j;
+        const QByteArray name = subset.mid(i, j - i);
+        if (!name.isEmpty() && name != "%" && bytes.indexOf("&" + name + ";", end) >= 0)
+            return name;
+    }
+    return {};
 }
 } // namespace
 
@@ -85,21 +75,33 @@ QByteArray toUtf8(const QString& text)
 XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
 {
     XmlLoadResult result;
+    const XmlInput input = decodeXmlInput(bytes);
+    if (!input.error.isEmpty()) {
+        result.error = input.error;
+        return result;
+    }
     pugi::xml_document fresh;
     const pugi::xml_parse_result parsed =
-        fresh.load_buffer(bytes.constData(), size_t(bytes.size()), kLoadFlags);
+        fresh.load_buffer(input.bytes.constData(), size_t(input.bytes.size()), kLoadFlags, input.encoding);
     if (!parsed) {
         result.error = QString::fromUtf8(parsed.description());
-        lineAndColumn(bytes, qsizetype(parsed.offset), result.line, result.column);
+        lineAndColumn(input.bytes, qsizetype(parsed.offset), result.line, result.column);
         return result;
     }
     if (!fresh.document_element()) {
         result.error = QStringLiteral("No document element found");
-        lineAndColumn(bytes, bytes.size(), result.line, result.column);
+        lineAndColumn(input.bytes, input.bytes.size(), result.line, result.column);
+        return result;
+    }
+    if (const QByteArray entity = referencedOwnEntity(input.bytes); !entity.isEmpty()) {
+        result.error = QStringLiteral("The file refers to the entity &%1; of its own DOCTYPE, which this "
+                                      "editor cannot write back as it stands")
+                           .arg(QString::fromUtf8(entity));
         return result;
     }
     result.ok = true;
     result.form.encoding = parsed.encoding;
+    result.form.codec = input.codec;
     result.form.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
                                 bytes.startsWith("\xFE\xFF") ||
                                 bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
@@ -119,85 +121,19 @@ XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
 }
 
 namespace {
-// Where in the markup a character stands, for what Latin-1 can do with one it
-// cannot hold.
-enum class Markup { Text, Tag, Value, Raw };
-
-struct RawSection
+// Everything as the parser writes it, in UTF-8 on one line.
+QByteArray rawUtf8(const pugi::xml_document& doc)
 {
-    QLatin1StringView start;
-    QLatin1StringView end;
-};
-constexpr RawSection kRawSections[] = {
-    {QLatin1StringView("<!--"), QLatin1StringView("-->")},
-    {QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")},
-    {QLatin1StringView("<?"), QLatin1StringView("?>")},
-    {QLatin1StringView("<!"), QLatin1StringView(">")},
-};
-
-// Latin-1 bytes of the text. A character past U+00FF in an attribute value or
-// in text becomes a character reference, which reads back as that character;
-// in names, comments, instructions and CDATA XML has none, and it becomes "?".
-QByteArray latin1WithReferences(const QString& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    Markup at = Markup::Text;
-    QChar quote;
-    QLatin1StringView rawEnd;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (at == Markup::Text && c == u'<') {
-            at = Markup::Tag;
-            for (const RawSection& r : kRawSections) {
-                if (QStringView(text).sliced(i).startsWith(r.start)) {
-                    at = Markup::Raw;
-                    rawEnd = r.end;
-                    break;
-                }
-            }
-        } else if (at == Markup::Tag && (c == u'"' || c == u'\'')) {
-            at = Markup::Value;
-            quote = c;
-        } else if ((at == Markup::Tag && c == u'>') || (at == Markup::Value && c == quote)) {
-            at = at == Markup::Tag ? Markup::Text : Markup::Tag;
-        } else if (at == Markup::Raw && QStringView(text).sliced(i).startsWith(rawEnd)) {
-            out += rawEnd.latin1();
-            i += rawEnd.size() - 1;
-            at = Markup::Text;
-            continue;
-        }
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, text.at(++i));
-        if (code <= 0xFF)
-            out += char(code);
-        else if (at == Markup::Text || at == Markup::Value)
-            out += "&#" + QByteArray::number(quint32(code)) + ';';
-        else
-            out += '?';
-    }
-    return out;
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string s = out.str();
+    return QByteArray(s.data(), qsizetype(s.size()));
 }
-
 } // namespace
 
 QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form)
 {
-    if (form.encoding == pugi::encoding_latin1) {
-        // Plain ASCII is the same bytes in Latin-1: most files need no pass.
-        QByteArray utf8 = serializeXml(doc);
-        if (std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; }))
-            return utf8;
-        return latin1WithReferences(QString::fromUtf8(utf8));
-    }
-    std::ostringstream out;
-    unsigned flags = pugi::format_raw | pugi::format_no_declaration;
-    if (form.byteOrderMark)
-        flags |= pugi::format_write_bom;
-    doc.save(out, "", flags, form.encoding);
-    const std::string s = out.str();
-    return QByteArray(s.data(), qsizetype(s.size()));
+    return encodeXmlOutput(rawUtf8(doc), form);
 }
 
 QByteArray breakLinesBetweenMarkup(const QByteArray& x)
@@ -235,33 +171,12 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 }
 
 namespace {
-struct Encoding
-{
-    pugi::xml_encoding xml;
-    QStringConverter::Encoding qt;
-};
-
-constexpr Encoding kEncodings[] = {
-    {pugi::encoding_utf16_le, QStringConverter::Utf16LE},
-    {pugi::encoding_utf16_be, QStringConverter::Utf16BE},
-    {pugi::encoding_utf32_le, QStringConverter::Utf32LE},
-    {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
-};
-
-// The line-break pass reads bytes as ASCII text, which UTF-8 and Latin-1 are:
-// in a UTF-16 or UTF-32 file a "<" byte may be half of another letter. Those
-// are formatted as UTF-8 and then written in their own.
+// The line-break pass reads bytes as ASCII text, which UTF-8 is: the markup
+// is formatted before it takes the file's own encoding, where in UTF-16 a "<"
+// byte may be half of another letter.
 QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form)
 {
-    for (const Encoding& e : kEncodings) {
-        if (e.xml != form.encoding)
-            continue;
-        const QString text = QString::fromUtf8(breakLinesBetweenMarkup(serializeXml(doc)));
-        QStringEncoder encoder(e.qt, form.byteOrderMark ? QStringConverter::Flag::WriteBom
-                                                        : QStringConverter::Flag::Default);
-        return encoder.encode(text);
-    }
-    return breakLinesBetweenMarkup(serializeXml(doc, form));
+    return encodeXmlOutput(breakLinesBetweenMarkup(rawUtf8(doc)), form);
 }
 } // namespace
 

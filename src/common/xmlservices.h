@@ -4,16 +4,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include "common/xmlfileform.h"
+
 #include <pugixml.hpp>
 
 namespace hx {
-
-// How a loaded file was written, so that saving gives the same bytes back.
-struct XmlFileForm
-{
-    pugi::xml_encoding encoding = pugi::encoding_utf8;
-    bool byteOrderMark = false;
-};
 
 struct XmlLoadResult
 {

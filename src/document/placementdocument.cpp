@@ -75,7 +75,7 @@ XmlLoadResult PlacementDocument::loadBuffer(const QByteArray& bytes)
 
 QByteArray PlacementDocument::snapshot() const
 {
-    return serializeXml(*m_doc, {pugi::encoding_utf8, true});
+    return serializeXml(*m_doc, {pugi::encoding_utf8, true, {}});
 }
 
 XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes)

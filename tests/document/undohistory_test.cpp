@@ -224,3 +224,21 @@ TEST_F(Undo, AWideFileIsRestoredInItsOwnEncoding)
     EXPECT_STREQ(doc.root().first_child().value(), "\xc5\x81\xc3\xb3"
                                                    "d\xc5\xba \xe2\x82\xac");
 }
+
+// A windows-1252 file keeps its encoding through an undo: its euro sign and a
+// letter typed later are written as that encoding's bytes.
+TEST_F(Undo, AnEightBitFileOfAnotherEncodingIsRestoredInIt)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><FSData v=\"0\"><!--\x80-->"
+                            "<SceneryObject lat=\"1\"/></FSData>";
+    ASSERT_TRUE(doc.loadBuffer(file).ok);
+    EXPECT_STREQ(doc.root().first_child().value(), "\xe2\x82\xac");
+    EXPECT_EQ(state(), file);
+    change(UndoChangeParameter, "1");
+    doc.object(0).attribute("lat") = "\xc5\xa0"; // Š, 0x8A in windows-1252
+    ASSERT_TRUE(undo.saveUndoStep(UndoChangeParameter));
+    doc.object(0).attribute("lat") = "2";
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_EQ(doc.form().codec, QByteArray("windows-1252"));
+    EXPECT_TRUE(state().contains("<!--\x80--><SceneryObject lat=\"\x8a\"/>")) << state().toStdString();
+}

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/xmlfileform.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cstring>
+
+namespace hx {
+
+namespace {
+bool startsWith(const QByteArray& text, qsizetype at, const char* prefix)
+{
+    const qsizetype n = static_cast<qsizetype>(std::strlen(prefix));
+    return at + n <= text.size() && std::equal(prefix, prefix + n, text.constData() + at);
+}
+
+// Index past `closing` from `at`, or the end of the text.
+qsizetype after(const QByteArray& x, qsizetype at, const char* closing)
+{
+    const qsizetype found = x.indexOf(closing, at);
+    return found < 0 ? x.size() : found + static_cast<qsizetype>(std::strlen(closing));
+}
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The internal subset from just past its "[": declarations with their
+// literals, comments and instructions, up to the "]" that closes it.
+qsizetype endOfInternalSubset(const QByteArray& x, qsizetype i)
+{
+    while (i < x.size()) {
+        if (startsWith(x, i, "<!--")) {
+            i = after(x, i, "-->");
+        } else if (startsWith(x, i, "<?")) {
+            i = after(x, i, "?>");
+        } else if (x[i] == '"' || x[i] == '\'') {
+            const qsizetype close = x.indexOf(x[i], i + 1);
+            i = close < 0 ? x.size() : close + 1;
+        } else if (x[i] == ']') {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
+// The encoding name of an XML declaration that opens the text after leading
+// whitespace; empty when there is none.
+QByteArray declaredEncoding(const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size() && isXmlSpace(bytes[at]))
+        ++at;
+    if (!startsWith(bytes, at, "<?xml") || at + 5 >= bytes.size() || !isXmlSpace(bytes[at + 5]))
+        return {};
+    const qsizetype end = bytes.indexOf("?>", at);
+    const QByteArray declaration = bytes.mid(at, end < 0 ? -1 : end - at);
+    const qsizetype name = declaration.indexOf("encoding");
+    if (name < 0)
+        return {};
+    qsizetype i = name + 8;
+    while (i < declaration.size() && (isXmlSpace(declaration[i]) || declaration[i] == '='))
+        ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        return {};
+    const qsizetype close = declaration.indexOf(declaration[i], i + 1);
+    return close < 0 ? QByteArray() : declaration.mid(i + 1, close - i - 1);
+}
+
+bool hasByteOrderMarkOrWideText(const QByteArray& b)
+{
+    return b.startsWith("\xEF\xBB\xBF") || b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF") ||
+           b.left(4).contains('\0');
+}
+
+// What one character becomes in the output encoding; false when it has none.
+class CharacterWriter
+{
+  public:
+    explicit CharacterWriter(const XmlFileForm& form)
+        : m_latin1(form.encoding == pugi::encoding_latin1 && form.codec.isEmpty()), m_codec(form.codec)
+    {
+    }
+
+    // UTF-8 and the wide encodings carry every character but a lone
+    // surrogate; their bytes stay UTF-8 here.
+    bool keepsUtf8() const { return !m_latin1 && m_codec.isEmpty(); }
+
+    bool write(char32_t code, QByteArray& out)
+    {
+        if (m_latin1) {
+            if (code > 0xFF)
+                return false;
+            out += char(code);
+            return true;
+        }
+        auto cached = m_cache.constFind(code);
+        if (cached == m_cache.constEnd()) {
+            // A converter of its own per letter: its error state is sticky.
+            QStringEncoder encoder(m_codec.constData());
+            QByteArray bytes = encoder.encode(QString::fromUcs4(&code, 1));
+            if (encoder.hasError())
+                bytes.clear();
+            cached = m_cache.insert(code, bytes);
+        }
+        out += *cached;
+        return !cached->isEmpty();
+    }
+
+  private:
+    bool m_latin1;
+    QByteArray m_codec;
+    QHash<char32_t, QByteArray> m_cache;
+};
+
+// One UTF-8 sequence at `at`: its code point and length. A broken sequence
+// counts as U+FFFD over one byte.
+char32_t decodeUtf8(const QByteArray& x, qsizetype at, int& length)
+{
+    const uchar lead = uchar(x[at]);
+    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || at + length > x.size()) {
+        length = 1;
+        return 0xFFFD;
+    }
+    char32_t code = lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k) {
+        const uchar c = uchar(x[at + k]);
+        if ((c & 0xC0) != 0x80) {
+            length = 1;
+            return 0xFFFD;
+        }
+        code = (code << 6) | (c & 0x3F);
+    }
+    return code;
+}
+
+bool isSurrogate(char32_t code)
+{
+    return code >= 0xD800 && code <= 0xDFFF;
+}
+
+enum class Context { Text, Tag, Raw };
+
+// Copies one piece of markup or text, writing each character past ASCII in
+// the output encoding.
+void encodePiece(const QByteArray& x, qsizetype from, qsizetype to, Context context, CharacterWriter& writer,
+                 QByteArray& out)
+{
+    char quote = 0;
+    for (qsizetype i = from; i < to;) {
+        const char c = x[i];
+        if (uchar(c) < 0x80) {
+            if (context == Context::Tag && (c == '"' || c == '\''))
+                quote = quote == 0 ? c : quote == c ? 0 : quote;
+            out += c;
+            ++i;
+            continue;
+        }
+        int length = 1;
+        const char32_t code = decodeUtf8(x, i, length);
+        const bool referable = context == Context::Text || (context == Context::Tag && quote != 0);
+        if (writer.keepsUtf8() && !isSurrogate(code))
+            out.append(x.constData() + i, length);
+        else if (isSurrogate(code) || !writer.write(code, out))
+            out += referable ? "&#" + QByteArray::number(quint32(code)) + ';' : QByteArray("?");
+        i += length;
+    }
+}
+
+QByteArray encodeWithReferences(const QByteArray& x, CharacterWriter& writer)
+{
+    QByteArray out;
+    out.reserve(x.size() + x.size() / 8);
+    for (qsizetype i = 0; i < x.size();) {
+        if (x[i] == '<') {
+            const qsizetype end = endOfMarkup(x, i);
+            const bool tag = i + 1 < x.size() && x[i + 1] != '!' && x[i + 1] != '?';
+            encodePiece(x, i, end, tag ? Context::Tag : Context::Raw, writer, out);
+            i = end;
+        } else {
+            const qsizetype next = x.indexOf('<', i);
+            const qsizetype end = next < 0 ? x.size() : next;
+            encodePiece(x, i, end, Context::Text, writer, out);
+            i = end;
+        }
+    }
+    return out;
+}
+
+struct WideEncoding
+{
+    pugi::xml_encoding xml;
+    QStringConverter::Encoding qt;
+};
+
+constexpr WideEncoding kWideEncodings[] = {
+    {pugi::encoding_utf16_le, QStringConverter::Utf16LE},
+    {pugi::encoding_utf16_be, QStringConverter::Utf16BE},
+    {pugi::encoding_utf32_le, QStringConverter::Utf32LE},
+    {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
+};
+} // namespace
+
+qsizetype endOfMarkup(const QByteArray& x, qsizetype at)
+{
+    if (startsWith(x, at, "<!--"))
+        return after(x, at, "-->");
+    if (startsWith(x, at, "<![CDATA["))
+        return after(x, at, "]]>");
+    if (startsWith(x, at, "<?"))
+        return after(x, at, "?>");
+    // A tag or a doctype: quoted values and an internal subset may hold ">".
+    for (qsizetype i = at + 1; i < x.size();) {
+        const char c = x[i];
+        if (c == '"' || c == '\'') {
+            const qsizetype close = x.indexOf(c, i + 1);
+            i = close < 0 ? x.size() : close + 1;
+        } else if (c == '[' && x[at + 1] == '!') {
+            i = endOfInternalSubset(x, i + 1);
+        } else if (c == '>') {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return x.size();
+}
+
+XmlInput decodeXmlInput(const QByteArray& bytes)
+{
+    XmlInput input{bytes, pugi::encoding_auto, {}, {}};
+    if (hasByteOrderMarkOrWideText(bytes))
+        return input;
+    const QByteArray declared = declaredEncoding(bytes);
+    if (declared.isEmpty())
+        return input;
+    QStringDecoder decoder(declared.constData());
+    if (!decoder.isValid()) {
+        input.error = QStringLiteral("The encoding \"%1\" that the file declares is not known")
+                          .arg(QString::fromLatin1(declared));
+        return input;
+    }
+    const QByteArray name = decoder.name();
+    // The parser reads UTF-8 and tells the wide encodings by their bytes.
+    if (name.startsWith("UTF-"))
+        return input;
+    if (name == "ISO-8859-1") {
+        input.encoding = pugi::encoding_latin1;
+        return input;
+    }
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        input.error = QStringLiteral("The file holds bytes that are no characters of its encoding \"%1\"")
+                          .arg(QString::fromLatin1(declared));
+        return input;
+    }
+    input.bytes = text.toUtf8();
+    input.encoding = pugi::encoding_utf8;
+    input.codec = name;
+    return input;
+}
+
+QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form)
+{
+    CharacterWriter writer(form);
+    // Plain ASCII is the same bytes in every 8-bit encoding, and UTF-8 needs a
+    // reference only for a lone surrogate (ED A0..BF): most files need no pass.
+    const bool plain = writer.keepsUtf8()
+                           ? !utf8.contains('\xED')
+                           : std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
+    QByteArray out = plain ? utf8 : encodeWithReferences(utf8, writer);
+    for (const WideEncoding& e : kWideEncodings) {
+        if (e.xml == form.encoding) {
+            QStringEncoder encoder(e.qt, form.byteOrderMark ? QStringConverter::Flag::WriteBom
+                                                            : QStringConverter::Flag::Default);
+            return encoder.encode(QString::fromUtf8(out));
+        }
+    }
+    if (form.byteOrderMark && form.encoding == pugi::encoding_utf8 && form.codec.isEmpty())
+        out.prepend("\xEF\xBB\xBF");
+    return out;
+}
+
+} // namespace hx

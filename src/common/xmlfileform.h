@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+namespace hx {
+
+// How a loaded file was written, so that saving gives the same bytes back.
+struct XmlFileForm
+{
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    bool byteOrderMark = false;
+    // An 8-bit encoding the parser does not know itself (windows-1252,
+    // ISO-8859-15, ...): the file is converted to UTF-8 for the parser and
+    // back to this encoding when written. Empty for the parser's own.
+    QByteArray codec;
+};
+
+// The bytes handed to the parser and how to read them.
+struct XmlInput
+{
+    QByteArray bytes;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    QByteArray codec;
+    QString error; // the file cannot be read: an encoding nobody knows, or bytes it has no letter for
+};
+
+// Reads the encoding a file declares (after any leading whitespace) and
+// decodes what the parser cannot decode itself.
+XmlInput decodeXmlInput(const QByteArray& bytes);
+
+// UTF-8 markup as the parser writes it, in the file's own encoding. A
+// character the encoding cannot hold (a lone surrogate in any of them) stays a
+// character reference in text and attribute values; in names, comments,
+// instructions and the doctype XML has none, and it becomes "?".
+QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form);
+
+// Where the piece of markup that starts with "<" at `at` ends (the index past
+// its ">"): quoted values, and in a doctype the internal subset with its own
+// comments, instructions and literals, may hold ">", "]" and quotes.
+qsizetype endOfMarkup(const QByteArray& x, qsizetype at);
+
+} // namespace hx
