@@ -117,7 +117,7 @@ int listObjects(CliRun& run)
         return run.fail(CliUnusable, QStringLiteral("--format is csv or json, not %1").arg(format));
     if (const int status = run.start(1, "list takes one FILE"); status != CliSuccess)
         return status;
-    PlacementListModel names(run.session.document);
+    PlacementListModel names(run.session.editor);
     names.setNameLookup([&run](const QString& key) { return run.session.catalogue.getObjectName(key); });
     const QStringList header = {QStringLiteral("index"),   QStringLiteral("kind"),    QStringLiteral("name"),
                                 QStringLiteral("key"),     QStringLiteral("lat"),     QStringLiteral("lon"),
