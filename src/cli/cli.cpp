@@ -16,6 +16,7 @@
 #include "document/sourcelines.h"
 #include "geo/rdtransform.h"
 #include "geo/shapefileexchange.h"
+#include "preview/offscreenpreview.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,8 +118,7 @@ int listObjects(CliRun& run)
         return run.fail(CliUnusable, QStringLiteral("--format is csv or json, not %1").arg(format));
     if (const int status = run.start(1, "list takes one FILE"); status != CliSuccess)
         return status;
-    PlacementListModel names(run.session.editor);
-    names.setNameLookup([&run](const QString& key) { return run.session.catalogue.getObjectName(key); });
+    const PlacementListModel& names = run.session.listModel;
     const QStringList header = {QStringLiteral("index"),   QStringLiteral("kind"),    QStringLiteral("name"),
                                 QStringLiteral("key"),     QStringLiteral("lat"),     QStringLiteral("lon"),
                                 QStringLiteral("heading"), QStringLiteral("comment"), QStringLiteral("line")};
@@ -242,6 +242,49 @@ int compileFile(CliRun& run)
     return CliSuccess;
 }
 
+// A whole number option within bounds; false after the message.
+bool wholeOption(CliRun& run, const char* name, int low, int high, int& value)
+{
+    if (!run.args.has(name))
+        return true;
+    bool ok = false;
+    value = run.args.value(name).toInt(&ok);
+    if (ok && value >= low && value <= high)
+        return true;
+    run.fail(
+        CliUnusable,
+        QStringLiteral("%1 is a whole number from %2 to %3").arg(QLatin1String(name)).arg(low).arg(high));
+    return false;
+}
+
+int renderPreview(CliRun& run)
+{
+    const QString target = run.args.value("-o");
+    if (target.isEmpty() || !run.args.has("--object"))
+        return run.fail(CliUnusable, QStringLiteral("render needs --object N and -o OUT.png"));
+    int size = 256, object = 0;
+    double angle = 0;
+    if (!wholeOption(run, "--size", 16, 4096, size))
+        return CliUnusable;
+    if (run.args.has("--angle")) {
+        bool ok = false;
+        angle = run.args.value("--angle").toDouble(&ok);
+        if (!ok || !std::isfinite(angle))
+            return run.fail(CliUnusable, QStringLiteral("--angle is a number of degrees"));
+    }
+    if (const int status = run.start(1, "render takes one FILE"); status != CliSuccess)
+        return status;
+    if (!wholeOption(run, "--object", 1, run.session.document.objectCount(), object))
+        return CliUnusable;
+    const OffscreenPreview preview =
+        renderObjectPreview(run.session.document.object(object - 1), run.session.config, size, float(angle));
+    if (preview.image.isNull())
+        return run.fail(CliProblems, QStringLiteral("object %1: %2").arg(object).arg(preview.problem));
+    if (!preview.image.save(target, "PNG"))
+        return run.fail(CliProblems, QStringLiteral("%1 cannot be written").arg(target));
+    return CliSuccess;
+}
+
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> table = {
@@ -276,6 +319,13 @@ const std::vector<Command>& commands()
          "succeeds only when OUT.bgl was created.",
          {},
          compileFile},
+        {"render",
+         "render FILE --object N -o OUT.png [--size PX] [--angle DEG]",
+         "The preview of object N (the list's index): a generic building rendered lit with the simulator's\n"
+         "textures and turned by DEG degrees, or the picture of a library object or effect, as a PNG of\n"
+         "PX by PX pixels (default 256). A building needs OpenGL; without it the command says so.",
+         {{"--object", true}, {"-o", true}, {"--size", true}, {"--angle", true}},
+         renderPreview},
     };
     return table;
 }

@@ -32,4 +32,8 @@ class EditorImportSink : public ShapefileImportSink
     bool m_refused = false;
 };
 
+// What an import's end says: a refusal or failure as a message, naming the
+// points kept; a count on the status line.
+void reportImport(const QString& path, const ImportResult& result);
+
 } // namespace hx

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,7 +96,7 @@ TEST_F(Cli, EveryCommandSaysWhatItDoesAndTheVersionIsTheEditors)
     EXPECT_EQ(version.out.trimmed(), QByteArray("halvoret-xml-cli " HX_VERSION_STRING));
     const Outcome overview = run({QStringLiteral("--help")});
     EXPECT_EQ(overview.status, 0);
-    for (const char* command : {"list", "format", "export-shp", "rd2wgs", "compile"}) {
+    for (const char* command : {"list", "format", "export-shp", "rd2wgs", "compile", "render"}) {
         EXPECT_TRUE(overview.out.contains(command)) << command;
         const Outcome help = run({QString::fromLatin1(command), QStringLiteral("--help")});
         EXPECT_EQ(help.status, 0) << command;
@@ -304,4 +305,61 @@ TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
         EXPECT_EQ(p.exitCode(), 0) << option << p.readAllStandardError().constData();
         EXPECT_TRUE(p.readAllStandardOutput().contains(says)) << option;
     }
+}
+
+TEST_F(Cli, RenderDrawsTheBuildingAsThePreviewDoesAndThePictureOfALibraryObject)
+{
+    const auto render = [&](const QStringList& extra, const QString& out) {
+        return run(QStringList{QStringLiteral("render"), demoFile, QStringLiteral("-o"), out} + extra);
+    };
+    const QString front = dir.filePath(QStringLiteral("front.png"));
+    const QString turned = dir.filePath(QStringLiteral("turned.png"));
+    const Outcome a = render(
+        {QStringLiteral("--object"), QStringLiteral("3"), QStringLiteral("--size"), QStringLiteral("128")},
+        front);
+    ASSERT_EQ(a.status, 0) << a.err.constData();
+    const Outcome b = render({QStringLiteral("--object=3"), QStringLiteral("--size=128"),
+                              QStringLiteral("--angle"), QStringLiteral("45")},
+                             turned);
+    ASSERT_EQ(b.status, 0) << b.err.constData();
+    const QImage building(front);
+    ASSERT_EQ(building.size(), QSize(128, 128));
+    EXPECT_EQ(building.pixel(0, 0), qRgb(255, 255, 255)) << "the background is the preview's white";
+    EXPECT_NE(building.pixel(64, 64), qRgb(255, 255, 255)) << "the building stands in the middle";
+    EXPECT_NE(QImage(turned), building) << "the angle turns it";
+
+    const QString picture = dir.filePath(QStringLiteral("house.png"));
+    const Outcome none = render(
+        {QStringLiteral("--object"), QStringLiteral("1"), QStringLiteral("--size"), QStringLiteral("64")},
+        picture);
+    EXPECT_EQ(none.status, 1) << "the app folder has no pics yet";
+    EXPECT_TRUE(none.err.contains("no picture of ce97888c4988454d39db07a908b86dab")) << none.err.constData();
+    QDir().mkpath(app + QStringLiteral("/pics"));
+    const QString bmp = QStringLiteral("/pics/ce97888c4988454d39db07a908b86dab.bmp");
+    ASSERT_TRUE(QFile::copy(kDemo + bmp, app + bmp));
+    const Outcome c = render(
+        {QStringLiteral("--object"), QStringLiteral("1"), QStringLiteral("--size"), QStringLiteral("64")},
+        picture);
+    ASSERT_EQ(c.status, 0) << c.err.constData();
+    EXPECT_EQ(QImage(picture), QImage(kDemo + bmp)
+                                   .scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(Cli, RenderWithoutADisplaySaysThatOpenGlIsMissing)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QString out = dir.filePath(QStringLiteral("none.png"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kCli, {QStringLiteral("render"), demoFile, QStringLiteral("--object"), QStringLiteral("3"),
+                   QStringLiteral("-o"), out, QStringLiteral("--app-folder"), app});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("OpenGL"));
+    EXPECT_FALSE(QFileInfo::exists(out));
 }

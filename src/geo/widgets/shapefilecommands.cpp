@@ -89,38 +89,6 @@ class EditorSink : public EditorImportSink
     ImportProgress& m_progress;
 };
 
-QString keptText(qsizetype added)
-{
-    if (added == 0)
-        return {};
-    if (added == 1)
-        return QStringLiteral(" The point before it was added.");
-    return QStringLiteral(" The %1 points before it were added.").arg(added);
-}
-
-void reportImport(const QString& path, const ImportResult& r)
-{
-    switch (r.status) {
-    case ImportStatus::NotPoints:
-        prompts().message(
-            Message::info(QStringLiteral("This shapefile does not contain points and can thus not be read")));
-        break;
-    case ImportStatus::NoTextField:
-        prompts().message(Message::info(
-            QStringLiteral("The DBase file does not contain a field named Text containing the GUIDs")));
-        break;
-    case ImportStatus::Failed:
-        prompts().message(Message::error(r.failure + keptText(r.added)));
-        break;
-    case ImportStatus::Completed:
-    case ImportStatus::Cancelled:
-        if (r.added > 0)
-            logStatus(
-                QStringLiteral("%1 points imported from %2").arg(r.added).arg(QFileInfo(path).fileName()));
-        break;
-    }
-}
-
 } // namespace
 
 std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent)

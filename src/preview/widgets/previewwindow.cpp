@@ -5,18 +5,16 @@
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
 #include "catalogue/widgets/cataloguewindow.h"
-#include "common/appfolder.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "document/objectkind.h"
 #include "document/widgets/placementlistwindow.h"
+#include "preview/previewpicture.h"
 #include "preview/widgets/previewcanvas.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -102,20 +100,14 @@ void PreviewWindow::followCurrent()
 void PreviewWindow::loadPreviewPicture(const QString& key)
 {
     const int side = std::min(m_canvas->width(), m_canvas->height());
-    for (const char* extension : {".bmp", ".jpg"}) {
-        const QString path = AppFolder::file(QStringLiteral("pics/") + key + QLatin1String(extension));
-        if (!QFileInfo::exists(path))
-            continue;
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            m_canvas->clearPicture(QStringLiteral("Cannot show %1").arg(getFileName(path)));
-        else
-            m_canvas->showPicture(picture, side);
-        return;
-    }
-    m_canvas->clearPicture();
+    const QString path = previewPicturePath(key);
+    if (path.isEmpty())
+        return m_canvas->clearPicture();
+    const QImage picture = readPreviewPicture(path);
+    if (picture.isNull())
+        m_canvas->clearPicture(QStringLiteral("Cannot show %1").arg(getFileName(path)));
+    else
+        m_canvas->showPicture(picture, side);
 }
 
 void PreviewWindow::initPreviewRenderer()
