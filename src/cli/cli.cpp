@@ -14,6 +14,7 @@
 #include "document/placementedits.h"
 #include "document/placementlistmodel.h"
 #include "document/sourcelines.h"
+#include "geo/editorimport.h"
 #include "geo/rdtransform.h"
 #include "geo/shapefileexchange.h"
 #include "preview/offscreenpreview.h"
@@ -137,18 +138,23 @@ int listObjects(CliRun& run)
     return CliSuccess;
 }
 
-int formatFile(CliRun& run)
+// File > Save, or File > Save As into -o OUT; false after the message.
+bool saveAsAsked(CliRun& run)
 {
-    if (const int status = run.start(1, "format takes one FILE"); status != CliSuccess)
-        return status;
     const QString target = run.args.value("-o");
-    const bool saved = runReported([&run, &target] {
+    return runReported([&run, &target] {
         if (target.isEmpty())
             run.session.store.saveXML();
         else
             run.session.store.saveXMLAs(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
     });
-    return saved ? CliSuccess : CliProblems;
+}
+
+int formatFile(CliRun& run)
+{
+    if (const int status = run.start(1, "format takes one FILE"); status != CliSuccess)
+        return status;
+    return saveAsAsked(run) ? CliSuccess : CliProblems;
 }
 
 // "X Y", "X,Y" or "X, Y".
@@ -210,6 +216,30 @@ int exportShapefile(CliRun& run)
         [&run](const QString& key) { return run.session.catalogue.getObjectName(key); });
     if (!result.ok)
         return run.fail(CliProblems, result.failure);
+    return CliSuccess;
+}
+
+int importShapefile(CliRun& run)
+{
+    if (const QString crs = run.args.value("--crs", QStringLiteral("RD"));
+        crs.compare(QLatin1String("RD"), Qt::CaseInsensitive) != 0)
+        return run.fail(CliUnusable,
+                        QStringLiteral("--crs %1: this build reads RD coordinates only").arg(crs));
+    if (const int status = run.start(2, "import-shp takes FILE and IN.shp"); status != CliSuccess)
+        return status;
+    const QString in = QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath());
+    if (!QFileInfo(in).isFile())
+        return run.fail(CliUnusable, QStringLiteral("%1: no such file").arg(in));
+    // As the menu adds them, heading 0 standing in for the aircraft's: there is no simulator link.
+    EditorImportSink sink(run.session.editor, 0);
+    ImportResult result;
+    const bool ran = runReported([&] { result = importSHP(in, sink); });
+    reportImport(in, result);
+    if (!ran || result.status != ImportStatus::Completed)
+        return CliProblems; // nothing is written: the file stays as it was
+    if (!saveAsAsked(run))
+        return CliProblems;
+    run.out << result.added << " points imported" << Qt::endl;
     return CliSuccess;
 }
 
@@ -306,6 +336,14 @@ const std::vector<Command>& commands()
          "SHP file.",
          {},
          exportShapefile},
+        {"import-shp",
+         "import-shp FILE IN.shp [--crs RD] [-o OUT]",
+         "One object per point of IN.shp, whose Text field holds a catalogue key, added as Edit > Import "
+         "SHP\n"
+         "points adds them (heading 0), and the result written to OUT or back to FILE. This build reads the\n"
+         "points as Dutch RD coordinates only (--crs RD, the default).",
+         {{"--crs", true}, {"-o", true}},
+         importShapefile},
         {"rd2wgs",
          "rd2wgs [X Y]",
          "Dutch RD coordinates to latitude and longitude (15 significant digits) by the RD formula.\n"

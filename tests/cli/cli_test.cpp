@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvoret-xml-cli run as a user runs it, with its output and exit status read.
 #include "../compile/standincompilers.h"
+#include "app/session.h"
 #include "document/placementdocument.h"
+#include "geo/editorimport.h"
 #include "geo/rdtransform.h"
+#include "shapefilefixtures.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -96,7 +99,8 @@ TEST_F(Cli, EveryCommandSaysWhatItDoesAndTheVersionIsTheEditors)
     EXPECT_EQ(version.out.trimmed(), QByteArray("halvoret-xml-cli " HX_VERSION_STRING));
     const Outcome overview = run({QStringLiteral("--help")});
     EXPECT_EQ(overview.status, 0);
-    for (const char* command : {"list", "format", "export-shp", "rd2wgs", "compile", "render"}) {
+    for (const char* command :
+         {"list", "format", "export-shp", "import-shp", "rd2wgs", "compile", "render"}) {
         EXPECT_TRUE(overview.out.contains(command)) << command;
         const Outcome help = run({QString::fromLatin1(command), QStringLiteral("--help")});
         EXPECT_EQ(help.status, 0) << command;
@@ -272,6 +276,45 @@ TEST_F(Cli, ExportShpWritesEveryObjectAsAPoint)
     SHPClose(h);
     EXPECT_EQ(count, 7);
     EXPECT_EQ(type, SHPT_POINT);
+}
+
+TEST_F(Cli, ImportShpAddsWhatTheMenuAddsAndAFailedImportWritesNothing)
+{
+    const QString shp = dir.filePath(QStringLiteral("points.shp"));
+    ASSERT_TRUE(test::writeShapefile(
+        shp, SHPT_POINT,
+        {{155000, 463000, "rectangular"}, {121687, 487484, "ce97888c4988454d39db07a908b86dab"}}));
+    const QString out = dir.filePath(QStringLiteral("imported.xml"));
+    const QByteArray before = test::readFile(demoFile);
+    const Outcome r = run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("-o"), out});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(r.out.trimmed(), "2 points imported");
+    EXPECT_EQ(test::readFile(demoFile), before) << "-o leaves FILE alone";
+
+    // The editor's own import of the same points, saved the same way.
+    test::TempAppFolder editorApp;
+    test::writeFile(editorApp.file(QStringLiteral("generic.xml")),
+                    test::readFile(app + QStringLiteral("/generic.xml")));
+    Session session;
+    ASSERT_TRUE(session.config.load(app + QStringLiteral("/config.xml")).ok);
+    ASSERT_TRUE(session.store.loadXML(demoFile));
+    EditorImportSink sink(session.editor, 0);
+    ASSERT_EQ(importSHP(shp, sink).added, 2);
+    const QString menu = dir.filePath(QStringLiteral("menu.xml"));
+    session.store.saveXMLAs(menu);
+    EXPECT_EQ(test::readFile(out), test::readFile(menu));
+    EXPECT_TRUE(test::readFile(out).contains("<!--Object 9-->")) << "numbered on as the menu numbers them";
+
+    const QString polygon = dir.filePath(QStringLiteral("polygon.shp"));
+    ASSERT_TRUE(test::writeShapefile(polygon, SHPT_POLYGON, {{155000, 463000, "rectangular"}}));
+    const Outcome refused = run({QStringLiteral("import-shp"), demoFile, polygon});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("does not contain points")) << refused.err.constData();
+    EXPECT_EQ(test::readFile(demoFile), before);
+    EXPECT_EQ(run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"),
+                   QStringLiteral("EPSG:32631")})
+                  .status,
+              2);
 }
 
 TEST_F(Cli, CompileStreamsTheCompilersOutputAndSucceedsOnlyWithTheBgl)
