@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QScrollBar>
+#include <QAbstractSpinBox>
 #include <QStyle>
-#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 namespace hx::test {
 
-// Clicks one part of a vertical scroll bar (an arrow or the page area) where
-// its style draws it.
-inline void clickScrollBarPart(QScrollBar* bar, QStyle::SubControl part)
+// Clicks the up or down arrow of a spin box (SC_SpinBoxUp, SC_SpinBoxDown)
+// where its style draws it.
+inline void clickSpinArrow(QAbstractSpinBox* spin, QStyle::SubControl arrow)
 {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls =
+        QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.frame = spin->hasFrame();
+    option.buttonSymbols = spin->buttonSymbols();
+    const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, r.center());
 }
 
 } // namespace hx::test

@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <array>
@@ -15,8 +14,7 @@
 namespace hx {
 
 namespace {
-constexpr int kArrowWidth = 17;
-constexpr int kNarrowest = 2 * kArrowWidth;
+constexpr int kNarrowest = 34;
 constexpr int kValueLimit = 32766;
 
 struct KeyCharacter
@@ -35,17 +33,16 @@ constexpr std::array kControlKeys{
     KeyCharacter{Qt::Key_Delete, 0},
 };
 
+// The host decides what the arrow and page keys do; the control never steps on them.
+bool isStepKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
 // A popup over the text box (its context menu) leaves the editing where it is.
 bool keepsEditing(Qt::FocusReason reason)
 {
     return reason == Qt::PopupFocusReason;
-}
-
-void setTextColor(QLineEdit& text, QPalette::ColorRole role, const QColor& color)
-{
-    QPalette p = text.palette();
-    p.setColor(role, color);
-    text.setPalette(p);
 }
 } // namespace
 
@@ -65,179 +62,147 @@ int shiftState(Qt::KeyboardModifiers modifiers)
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
-// The text box part: hands its keys and focus changes to the control first.
-class SpinText final : public QLineEdit
+SpinBox::SpinBox(QWidget* parent) : QAbstractSpinBox(parent)
 {
-  public:
-    explicit SpinText(SpinBox& owner) : QLineEdit(&owner), m_owner(owner) {}
-
-  protected:
-    bool event(QEvent* event) override
-    {
-        // Before QWidget takes Tab for focus moves.
-        if (event->type() == QEvent::KeyPress && !m_forwarding &&
-            m_owner.keyEvent(*static_cast<QKeyEvent*>(event)))
-            return true;
-        return QLineEdit::event(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusInEvent(event);
-        selectAll();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusOutEvent(event);
-        if (!keepsEditing(event->reason()))
-            m_owner.leaving();
-    }
-
-  private:
-    friend class SpinBox;
-    SpinBox& m_owner;
-    bool m_forwarding = false;
-};
-
-SpinBox::SpinBox(QWidget* parent)
-    : QWidget(parent), m_text(new SpinText(*this)), m_scroll(new QScrollBar(Qt::Vertical, this))
-{
-    m_text->setObjectName(QStringLiteral("txtSpin"));
-    m_scroll->setObjectName(QStringLiteral("scrSpin"));
-    m_scroll->setRange(-kValueLimit, 0);
-    m_scroll->setSingleStep(1);
-    m_scroll->setPageStep(1);
-    m_scroll->setValue(0);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_text->setText(QStringLiteral("0"));
-    setFocusProxy(m_text);
-    connect(m_text, &QLineEdit::textChanged, this, &SpinBox::textChanged);
-    connect(m_scroll, &QScrollBar::valueChanged, this, &SpinBox::scrolled);
-    fitLayout();
+    lineEdit()->setObjectName(QStringLiteral("txtSpin"));
+    lineEdit()->setText(QStringLiteral("0"));
+    // Keys sent to the text box itself go by the host as well.
+    lineEdit()->installEventFilter(this);
+    setAccelerated(false);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinBox::textChanged);
 }
 
 QColor SpinBox::BackColor() const
 {
-    return m_text->palette().color(QPalette::Base);
+    return lineEdit()->palette().color(QPalette::Base);
 }
 void SpinBox::setBackColor(const QColor& color)
 {
-    setTextColor(*m_text, QPalette::Base, color);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
     notify("BackColor");
 }
 int SpinBox::BorderStyle() const
 {
-    return m_text->hasFrame() ? 1 : 0;
+    return hasFrame() ? 1 : 0;
 }
 void SpinBox::setBorderStyle(int style)
 {
-    m_text->setFrame(style != 0);
+    setFrame(style != 0);
     notify("BorderStyle");
 }
 QFont SpinBox::Font() const
 {
-    return m_text->font();
+    return lineEdit()->font();
 }
 QColor SpinBox::ForeColor() const
 {
-    return m_text->palette().color(QPalette::Text);
+    return lineEdit()->palette().color(QPalette::Text);
 }
 void SpinBox::setForeColor(const QColor& color)
 {
-    setTextColor(*m_text, QPalette::Text, color);
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
     notify("ForeColor");
-}
-int SpinBox::LargeChange() const
-{
-    return m_scroll->pageStep();
 }
 void SpinBox::setLargeChange(int step)
 {
-    m_scroll->setPageStep(step);
+    m_largeChange = step;
     notify("LargeChange");
-}
-int SpinBox::SmallChange() const
-{
-    return m_scroll->singleStep();
 }
 void SpinBox::setSmallChange(int step)
 {
-    m_scroll->setSingleStep(step);
+    m_smallChange = step;
     notify("SmallChange");
 }
-int SpinBox::Max() const
-{
-    return -m_scroll->minimum();
-}
+// A range set upside down moves the other bound along, and the value stays inside.
 void SpinBox::setMax(int max)
 {
-    m_scroll->setMinimum(-max);
+    setRange(std::min(m_min, max), max);
     notify("Max");
-}
-int SpinBox::Min() const
-{
-    return -m_scroll->maximum();
 }
 void SpinBox::setMin(int min)
 {
-    m_scroll->setMaximum(-min);
+    setRange(min, std::max(m_max, min));
     notify("Min");
 }
 QString SpinBox::Text() const
 {
-    return m_text->text();
+    return lineEdit()->text();
 }
 void SpinBox::setText(const QString& text)
 {
-    m_text->setText(text);
+    lineEdit()->setText(text);
     notify("Text");
-}
-int SpinBox::Value() const
-{
-    return -m_scroll->value();
 }
 void SpinBox::setValue(int value)
 {
-    setPosition(-std::clamp(value, -kValueLimit, kValueLimit));
+    setPosition(std::clamp(value, -kValueLimit, kValueLimit));
     notify("Value");
 }
 
-// The scroll bar refuses a position outside its range instead of clamping it.
-void SpinBox::setPosition(int position)
+void SpinBox::setRange(int min, int max)
 {
-    if (position < m_scroll->minimum() || position > m_scroll->maximum())
+    m_min = min;
+    m_max = max;
+    setPosition(std::clamp(m_value, m_min, m_max));
+}
+
+// A value outside the range is refused, not clamped; a new value shows as the text.
+void SpinBox::setPosition(int value)
+{
+    if (value < m_min || value > m_max)
         throw HxError(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
-    m_scroll->setValue(position);
+    if (value == m_value)
+        return;
+    m_value = value;
+    lineEdit()->setText(QString::number(value));
+}
+
+void SpinBox::stepBy(int steps)
+{
+    const qint64 wanted = qint64(m_value) + qint64(steps) * m_smallChange;
+    setPosition(int(std::clamp<qint64>(wanted, m_min, m_max)));
+}
+
+QAbstractSpinBox::StepEnabled SpinBox::stepEnabled() const
+{
+    StepEnabled enabled = StepNone;
+    if (m_value < m_max)
+        enabled |= StepUpEnabled;
+    if (m_value > m_min)
+        enabled |= StepDownEnabled;
+    return enabled;
 }
 
 void SpinBox::textChanged()
 {
-    if (!m_text->text().isEmpty()) {
-        if (leadingNumber(m_text->text()) > Max()) {
-            setPosition(-Max());
-            m_text->setText(QString::number(Max()));
+    const QString text = lineEdit()->text();
+    if (!text.isEmpty()) {
+        if (leadingNumber(text) > m_max) {
+            setPosition(m_max);
+            lineEdit()->setText(QString::number(m_max));
         }
-        const double typed = leadingNumber(m_text->text());
-        if (typed >= Min())
-            setPosition(-roundToInt(typed));
+        const double typed = leadingNumber(lineEdit()->text());
+        if (typed >= m_min)
+            setPosition(roundToInt(std::min(typed, double(m_max))));
     }
     Q_EMIT Change();
 }
 
-void SpinBox::scrolled()
-{
-    m_text->setText(QString::number(Value()));
-}
-
 void SpinBox::leaving()
 {
-    const double typed = leadingNumber(m_text->text());
-    if (typed >= Min())
-        setPosition(typed > Max() ? -Max() : -roundToInt(typed));
+    const double typed = leadingNumber(lineEdit()->text());
+    if (typed >= m_min)
+        setPosition(typed > m_max ? m_max : roundToInt(typed));
     else
-        setPosition(-Min());
+        setPosition(m_min);
     Q_EMIT LostFocus();
 }
 
+// The host sees the key first; it may drop it or type another character instead.
 bool SpinBox::keyEvent(QKeyEvent& event)
 {
     int keyCode = event.key();
@@ -253,43 +218,77 @@ bool SpinBox::keyEvent(QKeyEvent& event)
     if (keyAscii == typed)
         return false;
     if (keyAscii != 0) {
-        // The host put another character in place of the typed one.
         QKeyEvent replaced(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(keyAscii)));
-        auto* text = static_cast<SpinText*>(m_text);
-        text->m_forwarding = true;
-        text->event(&replaced);
-        text->m_forwarding = false;
+        forward(replaced);
     }
     return true;
 }
 
-void SpinBox::fitLayout()
+void SpinBox::forward(QKeyEvent& event)
 {
-    const int height = m_text->sizeHint().height();
-    const int width = (this->width() > 0 && this->width() < kNarrowest) ? kNarrowest : this->width();
-    if (width != this->width() || height != this->height())
-        resize(width, height);
-    m_text->setGeometry(0, 0, std::max(width - kArrowWidth, 0), height);
-    m_scroll->setGeometry(width - kArrowWidth, 0, kArrowWidth, height);
+    m_forwarding = true;
+    QAbstractSpinBox::event(&event);
+    m_forwarding = false;
+}
+
+bool SpinBox::event(QEvent* event)
+{
+    // Before QWidget takes Tab for focus moves.
+    if (event->type() != QEvent::KeyPress || m_forwarding)
+        return QAbstractSpinBox::event(event);
+    auto& key = *static_cast<QKeyEvent*>(event);
+    if (keyEvent(key))
+        return true;
+    if (isStepKey(key.key())) {
+        key.ignore();
+        return false;
+    }
+    forward(key);
+    return key.isAccepted();
+}
+
+bool SpinBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && !m_forwarding) {
+        auto& key = *static_cast<QKeyEvent*>(event);
+        return keyEvent(key) || isStepKey(key.key());
+    }
+    return QAbstractSpinBox::eventFilter(watched, event);
+}
+
+void SpinBox::focusInEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusInEvent(event);
+    selectAll();
+}
+
+void SpinBox::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusOutEvent(event);
+    if (!keepsEditing(event->reason()))
+        leaving();
+}
+
+// The height is always the text box's own, and the arrows need some width beside it.
+void SpinBox::fitSize()
+{
+    const int w = (width() > 0 && width() < kNarrowest) ? kNarrowest : width();
+    const int h = sizeHint().height();
+    if (w != width() || h != height())
+        resize(w, h);
 }
 
 void SpinBox::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
-    fitLayout();
-}
-
-void SpinBox::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    fitLayout();
+    QAbstractSpinBox::resizeEvent(event);
+    fitSize();
 }
 
 void SpinBox::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    QAbstractSpinBox::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        fitLayout();
+        fitSize();
         notify("Font");
     } else if (event->type() == QEvent::EnabledChange) {
         notify("Enabled");

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAbstractSpinBox>
 #include <QColor>
 #include <QFont>
-#include <QWidget>
 
 class QKeyEvent;
 class QLineEdit;
-class QScrollBar;
 
 namespace hx {
 
@@ -17,10 +16,11 @@ int typedCharacter(const QKeyEvent& event);
 // Shift 1, Ctrl 2, Alt 4, as the key-down handlers see the modifier state.
 int shiftState(Qt::KeyboardModifiers modifiers);
 
-// A whole number within a range: a text box with a vertical scroll bar whose
-// arrows step the number. The scroll bar holds the number negated, so that its
-// up arrow (towards its minimum) raises the value. The host reads Text().
-class SpinBox : public QWidget
+// A whole number within a range: a text box with up and down arrows that step
+// the number. The text is free, and kept in step with the number: a number
+// above Max is replaced by Max, one below Min waits for the focus to leave.
+// The host reads Text(), and sees every key before the text box takes it.
+class SpinBox : public QAbstractSpinBox
 {
     Q_OBJECT
   public:
@@ -34,21 +34,22 @@ class SpinBox : public QWidget
     QFont Font() const;
     QColor ForeColor() const;
     void setForeColor(const QColor& color);
-    int LargeChange() const;
+    int LargeChange() const { return m_largeChange; }
     void setLargeChange(int step);
-    int SmallChange() const;
+    int SmallChange() const { return m_smallChange; }
     void setSmallChange(int step);
-    int Max() const;
+    int Max() const { return m_max; }
     void setMax(int max);
-    int Min() const;
+    int Min() const { return m_min; }
     void setMin(int min);
     QString Text() const;
     void setText(const QString& text); // handled exactly like typing
-    int Value() const;
+    int Value() const { return m_value; }
     void setValue(int value); // limited to -32766 ... 32766
 
-    QLineEdit* textBox() const { return m_text; }
-    QScrollBar* scrollBar() const { return m_scroll; }
+    QLineEdit* textBox() const { return lineEdit(); }
+
+    void stepBy(int steps) override;
 
   Q_SIGNALS:
     void Change();
@@ -62,22 +63,30 @@ class SpinBox : public QWidget
     void PropertyChanged(const QString& name);
 
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    StepEnabled stepEnabled() const override;
 
   private:
-    friend class SpinText;
     void textChanged();
-    void scrolled();
     void leaving();
     bool keyEvent(QKeyEvent& event);
-    void setPosition(int position);
-    void fitLayout();
+    void forward(QKeyEvent& event);
+    void setPosition(int value);
+    void setRange(int min, int max);
+    void fitSize();
     void notify(const char* name);
 
-    QLineEdit* m_text;    // owned by this widget (Qt parent)
-    QScrollBar* m_scroll; // owned by this widget (Qt parent)
+    int m_min = 0;
+    int m_max = 32766;
+    int m_value = 0;
+    int m_smallChange = 1;
+    int m_largeChange = 1;
+    bool m_forwarding = false; // a key on its way to the text box, past the host
 };
 
 } // namespace hx

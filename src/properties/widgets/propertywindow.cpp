@@ -9,7 +9,9 @@
 #include "common/numbertext.h"
 #include "common/widgets/spinbox.h"
 #include "document/placementeditor.h"
+#include "properties/propertymodel.h"
 #include "properties/propertyschema.h"
+#include "properties/widgets/propertydelegate.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -22,11 +24,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
-#include <QTimer>
+#include <QTableView>
 
 #include <array>
-#include <functional>
 
 namespace hx {
 
@@ -41,7 +41,7 @@ struct PositionField
 
 namespace {
 const QString kForm = QStringLiteral("frmObjProp");
-constexpr int kValueColumn = 1;
+constexpr int kValueColumn = PropertyModel::kValueColumn;
 
 constexpr std::array kPositionFields{
     PositionField{"lat", "latitude", &SimPosition::readSimLatitude, &SimPosition::writeSimLatitude},
@@ -57,21 +57,6 @@ const PositionField* positionField(const QString& rowName)
     }
     return nullptr;
 }
-
-// A combo box that tells when its list drops down.
-class DropDownCombo final : public QComboBox
-{
-  public:
-    using QComboBox::QComboBox;
-    std::function<void()> droppedDown;
-
-    void showPopup() override
-    {
-        if (droppedDown)
-            droppedDown();
-        QComboBox::showPopup();
-    }
-};
 
 double twipsPerPixel()
 {
@@ -89,20 +74,17 @@ bool isCommitKey(int character)
 {
     return character == kTab || character == kEnter || character == kEscape;
 }
-
-// A popup over the editor (its context menu, a combo box list) leaves the editing where it is.
-bool keepsEditing(Qt::FocusReason reason)
-{
-    return reason == Qt::PopupFocusReason;
-}
 } // namespace
 
 PropertyWindow::PropertyWindow(Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_grid(new QTableWidget(0, 2, this)), m_label(new QLabel(this))
+    : QWidget(parent), m_session(session), m_model(new PropertyModel(this)), m_grid(new QTableView(this)),
+      m_delegate(new PropertyDelegate(*m_grid)), m_label(new QLabel(this))
 {
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Properties"));
     m_grid->setObjectName(QStringLiteral("ObjProp"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(m_delegate);
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,48 +95,34 @@ PropertyWindow::PropertyWindow(Session& session, QWidget* parent)
     m_label->setObjectName(QStringLiteral("lbl_prop"));
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    createEditors();
+    connectEditors();
     createCoordinateMenu();
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] {
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         setNewData(); // the cell left: its editor commits to the row it was opened on
         showPropertyDescription();
     });
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &PropertyWindow::moveEditors);
-    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PropertyWindow::moveEditors);
     followSession();
     // Form_Load: the grid below a strip for the label until the first resize.
     m_grid->setGeometry(0, hx::twipsToPixels(400), width(), height());
 }
 
-void PropertyWindow::createEditors()
+void PropertyWindow::connectEditors()
 {
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("txt_prop"));
-    auto* combo = new DropDownCombo(this);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->droppedDown = [this] {
-        if (!m_combo->isHidden())
-            m_editorChanged = true;
-    };
-    m_combo = combo;
-    m_combo->setObjectName(QStringLiteral("cmb_prop"));
-    m_spin = new SpinBox(this);
-    m_spin->setObjectName(QStringLiteral("spn_prop"));
-    for (QWidget* editor : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_combo)}) {
-        editor->hide();
-        editor->installEventFilter(this);
-    }
-    m_spin->hide();
-    connect(m_text, &QLineEdit::textChanged, this, [this] {
-        if (!m_text->isHidden() && !m_openingEditor)
+    m_delegate->keyPressed = [this](QWidget& editor, QKeyEvent& key) { return editorKey(editor, key); };
+    connect(m_delegate, &PropertyDelegate::focusLeft, this, [this](QWidget* editor) { editorLeft(*editor); });
+    connect(m_delegate, &PropertyDelegate::listDropped, this, [this] {
+        if (m_editor == m_delegate->comboBox())
             m_editorChanged = true;
     });
-    connect(m_spin, &SpinBox::KeyDown, this, [this](int&, int& shift) { m_shiftHeld = shift == 1; });
-    connect(m_spin, &SpinBox::KeyPress, this,
-            [this](int& keyAscii) { keyAscii = typedIntoEditor(keyAscii); });
-    connect(m_spin, &SpinBox::Change, this, &PropertyWindow::spinChanged);
-    connect(m_spin, &SpinBox::LostFocus, this, [this] { editorLeft(m_spin); });
+    connect(m_delegate->textBox(), &QLineEdit::textChanged, this, [this] {
+        if (m_editor == m_delegate->textBox() && !m_openingEditor)
+            m_editorChanged = true;
+    });
+    SpinBox* spin = m_delegate->spinBox();
+    connect(spin, &SpinBox::KeyDown, this, [this](int&, int& shift) { m_shiftHeld = shift == 1; });
+    connect(spin, &SpinBox::KeyPress, this, [this](int& keyAscii) { keyAscii = typedIntoEditor(keyAscii); });
+    connect(spin, &SpinBox::Change, this, &PropertyWindow::spinChanged);
+    connect(spin, &SpinBox::LostFocus, this, [this, spin] { editorLeft(*spin); });
 }
 
 void PropertyWindow::createCoordinateMenu()
@@ -220,7 +188,7 @@ void PropertyWindow::commitProperty(int objectIndex, int propertyRow, const QStr
 void PropertyWindow::clearPropList(int objectIndex)
 {
     // Whatever is open belongs to the rows that go now.
-    m_restoreRow = (objectIndex == m_objectIndex && m_grid->currentRow() >= 0) ? m_grid->currentRow() : -1;
+    m_restoreRow = (objectIndex == m_objectIndex && currentRow() >= 0) ? currentRow() : -1;
     hideEditors();
     const pugi::xml_node previous = m_objectNode;
     const int previousIndex = m_objectIndex;
@@ -228,7 +196,7 @@ void PropertyWindow::clearPropList(int objectIndex)
     const PlacementDocument& document = m_session.document;
     m_objectNode = document.isOpen() ? document.object(objectIndex) : pugi::xml_node();
     m_objectDocument = m_objectNode ? &document.xml() : nullptr;
-    m_grid->setRowCount(0);
+    m_model->clear();
     // Another object's rows start at its first row, not where the last one was scrolled to.
     if (m_objectNode != previous || objectIndex != previousIndex)
         m_grid->verticalScrollBar()->setValue(0);
@@ -236,17 +204,10 @@ void PropertyWindow::clearPropList(int objectIndex)
 
 void PropertyWindow::addPropList(const QString& name, const QString& value)
 {
-    const int row = m_grid->rowCount();
-    m_grid->insertRow(row);
-    auto* nameItem = new QTableWidgetItem(name);
-    auto* valueItem = new QTableWidgetItem(value);
-    valueItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (row >= kMaxPropertyRows) // shown, but there is no address to write it back to
-        valueItem->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-    m_grid->setItem(row, 0, nameItem);
-    m_grid->setItem(row, kValueColumn, valueItem);
+    const int row = m_model->rowCount();
+    m_model->addRow(name, value);
     if (row == m_restoreRow) {
-        m_grid->setCurrentCell(row, kValueColumn);
+        setCurrentCell(row, kValueColumn);
         m_restoreRow = -1;
     }
 }
@@ -270,26 +231,24 @@ int PropertyWindow::resolvedObjectIndex() const
 
 int PropertyWindow::propertyRowCount() const
 {
-    return m_grid->rowCount();
+    return m_model->rowCount();
 }
 
 QString PropertyWindow::propertyName(int row) const
 {
-    const QTableWidgetItem* item = m_grid->item(row, 0);
-    return item ? item->text() : QString();
+    return m_model->name(row);
 }
 
 QString PropertyWindow::propertyValue(int row) const
 {
-    const QTableWidgetItem* item = m_grid->item(row, kValueColumn);
-    return item ? item->text() : QString();
+    return m_model->value(row);
 }
 
 void PropertyWindow::writeProperty(int row, const QString& value)
 {
-    if (row < 0 || row >= m_grid->rowCount())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    m_grid->item(row, kValueColumn)->setText(value);
+    m_model->setValue(row, value);
     const int objectIndex = resolvedObjectIndex();
     // Rows past the list's addresses, and objects that are gone, have nowhere to go.
     if (row < kMaxPropertyRows && objectIndex >= 0)
@@ -298,17 +257,17 @@ void PropertyWindow::writeProperty(int row, const QString& value)
 
 int PropertyWindow::currentRow() const
 {
-    return m_grid->currentRow();
+    return m_grid->currentIndex().row();
 }
 
-int PropertyWindow::findRow(const char* name) const
+int PropertyWindow::currentColumn() const
 {
-    int found = -1; // a name standing twice counts at its later row
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
-        if (propertyName(row) == QLatin1String(name))
-            found = row;
-    }
-    return found;
+    return m_grid->currentIndex().column();
+}
+
+void PropertyWindow::setCurrentCell(int row, int column)
+{
+    m_grid->setCurrentIndex(m_model->index(row, column));
 }
 
 // ---- description and editors
@@ -322,82 +281,30 @@ void PropertyWindow::showPropertyDescription()
 void PropertyWindow::showPropertyEditor()
 {
     const int row = currentRow();
-    if (m_grid->currentColumn() != kValueColumn || row < 0 || row >= kMaxPropertyRows)
+    if (currentColumn() != kValueColumn || row < 0 || row >= kMaxPropertyRows)
         return;
-    const QString name = propertyName(row);
-    const QString value = propertyValue(row);
-    const PropertySchema& schema = propertySchema(name);
+    hideEditors(); // at most one open, and only on the current cell
+    const QModelIndex cell = m_model->index(row, kValueColumn);
     m_openingEditor = true;
     m_editorRow = row;
-    QWidget* editor = m_text;
-    if (schema.editor == EditorKind::ComboBox) {
-        openCombo(name, value);
-        editor = m_combo;
-    } else if (schema.editor == EditorKind::SpinBox) {
-        openSpin(name, value);
-        editor = m_spin;
-    } else {
-        m_text->setText(value);
-        m_text->setCursorPosition(1000);
-    }
-    placeEditor(editor, row, editor == m_text);
-    editor->show();
-    editor->raise();
-    editor->setFocus(Qt::OtherFocusReason);
+    if (propertyName(row) == QLatin1String("roofType"))
+        m_previousRoofType = propertyValue(row);
+    m_grid->edit(cell);
+    m_editor = m_grid->indexWidget(cell);
+    // The item view selects a text box's text; the caret goes after it instead.
+    if (m_editor == m_delegate->textBox())
+        m_delegate->textBox()->end(false);
     m_openingEditor = false;
     m_editorChanged = false;
 }
 
-void PropertyWindow::openCombo(const QString& name, const QString& value)
-{
-    m_combo->clear();
-    m_combo->addItems(propertySchema(name).choices);
-    if (name == QLatin1String("roofType"))
-        m_previousRoofType = value;
-    // The arrow keys and the dropped-down list go from the item shown, and from
-    // before the first one when the text is none of them (kept as it stands).
-    m_combo->setCurrentIndex(m_combo->findText(value));
-    m_combo->setEditText(value);
-}
-
-void PropertyWindow::openSpin(const QString& name, const QString& value)
-{
-    const PropertySchema& schema = propertySchema(name);
-    m_spin->setMin(schema.min);
-    m_spin->setMax(schema.max);
-    m_spin->setText(value);
-}
-
-void PropertyWindow::placeEditor(QWidget* editor, int row, bool cellHeight)
-{
-    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, kValueColumn));
-    const QPoint topLeft = m_grid->viewport()->mapTo(this, cell.topLeft());
-    const int height = cellHeight ? cell.height() : editor->height();
-    editor->setGeometry(topLeft.x(), topLeft.y(), cell.width(), height);
-}
-
-void PropertyWindow::moveEditors()
-{
-    if (m_editorRow < 0 || m_editorRow >= m_grid->rowCount())
-        return;
-    for (QWidget* editor :
-         {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_combo), static_cast<QWidget*>(m_spin)}) {
-        if (!editor->isHidden())
-            placeEditor(editor, m_editorRow, editor == m_text);
-    }
-}
-
-bool PropertyWindow::editorOpen() const
-{
-    return !m_text->isHidden() || !m_combo->isHidden() || !m_spin->isHidden();
-}
-
-// Hidden editors are never committed, so this discards what they hold.
+// Closed editors are never committed, so this discards what they hold.
 void PropertyWindow::hideEditors()
 {
-    m_text->hide();
-    m_combo->hide();
-    m_spin->hide();
+    QWidget* editor = m_editor;
+    m_editor = nullptr;
+    if (editor)
+        m_delegate->close(editor);
 }
 
 // ---- committing
@@ -410,42 +317,40 @@ void PropertyWindow::setNewData()
         // Cleared first: the writes below may refill the grid and come back here.
         m_editorChanged = false;
         const int row = m_editorRow;
-        if (row < 0 || row >= m_grid->rowCount())
+        if (!m_editor || row < 0 || row >= m_model->rowCount())
             return;
         // A key or the dropped-down list counts as a change even when the value
         // stays: such a commit would only take an undo step that changes nothing.
-        const auto commit = [this, row](const QString& value) {
-            const bool changed = value != propertyValue(row);
-            if (changed)
-                writeProperty(row, value);
-            return changed;
-        };
-        if (!m_text->isHidden())
-            commit(m_text->text());
-        if (!m_combo->isHidden() && commit(m_combo->currentText()) &&
-            propertyName(row) == QLatin1String("roofType") && m_combo->currentText() != m_previousRoofType)
+        const QString value = m_delegate->editorText(m_editor);
+        if (value == propertyValue(row))
+            return;
+        const bool roofType =
+            m_editor == m_delegate->comboBox() && propertyName(row) == QLatin1String("roofType");
+        writeProperty(row, value);
+        if (roofType && value != m_previousRoofType)
             Q_EMIT roofTypeSwitched();
-        if (!m_spin->isHidden())
-            commit(m_spin->Text());
     });
 }
 
 // The spin box writes every value within its range at once.
 void PropertyWindow::spinChanged()
 {
-    if (m_spin->isHidden() || m_openingEditor)
+    SpinBox* spin = m_delegate->spinBox();
+    if (m_editor != spin || m_openingEditor)
         return;
     m_editorChanged = true;
     bool numeric = false;
-    const double value = m_spin->Text().trimmed().toDouble(&numeric);
-    if (numeric && value >= m_spin->Min() && value <= m_spin->Max())
-        writeProperty(m_editorRow, m_spin->Text());
+    const double value = spin->Text().trimmed().toDouble(&numeric);
+    if (numeric && value >= spin->Min() && value <= spin->Max())
+        writeProperty(m_editorRow, spin->Text());
 }
 
-void PropertyWindow::editorLeft(QWidget* editor)
+void PropertyWindow::editorLeft(QWidget& editor)
 {
+    if (&editor != m_editor)
+        return; // closed already, and discarded
     setNewData();
-    editor->hide();
+    hideEditors();
 }
 
 // ---- keys
@@ -476,21 +381,22 @@ void PropertyWindow::tabMove()
     const bool wasOpen = editorOpen();
     if (wasOpen)
         setNewData();
+    hideEditors(); // committed, and opened again on the next row
     const int row = currentRow();
-    const int column = m_grid->currentColumn();
+    const int column = currentColumn();
     if (row < 0)
         return;
     if (m_shiftHeld) {
         if (row > 0) {
-            m_grid->setCurrentCell(row - 1, column);
+            setCurrentCell(row - 1, column);
             if (row - 1 > 2 && !rowIsVisible(row - 3))
                 scrollRows(-1);
             if (row - 1 <= 2)
                 m_grid->verticalScrollBar()->setValue(0);
         }
-    } else if (row < m_grid->rowCount() - 1) {
-        m_grid->setCurrentCell(row + 1, column);
-        if (!(row + 1 < m_grid->rowCount() - 3 && rowIsVisible(row + 3)))
+    } else if (row < m_model->rowCount() - 1) {
+        setCurrentCell(row + 1, column);
+        if (!(row + 1 < m_model->rowCount() - 3 && rowIsVisible(row + 3)))
             scrollRows(1);
     }
     if (wasOpen)
@@ -522,15 +428,15 @@ int PropertyWindow::typedIntoEditor(int character)
     return isCommitKey(character) ? 0 : filterPropertyKey(character);
 }
 
-bool PropertyWindow::editorKey(QWidget* editor, QKeyEvent& key)
+bool PropertyWindow::editorKey(QWidget& editor, QKeyEvent& key)
 {
     m_shiftHeld = key.modifiers() == Qt::ShiftModifier;
-    if (editor == m_combo)
+    if (&editor == m_delegate->comboBox())
         m_editorChanged = true;
     const int character = typedCharacter(key);
     if (character == 0)
         return false;
-    if (editor == m_grid) {
+    if (&editor == m_grid) {
         processKeyPress(character);
         return true;
     }
@@ -540,12 +446,9 @@ bool PropertyWindow::editorKey(QWidget* editor, QKeyEvent& key)
 
 bool PropertyWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == m_grid || watched == m_text || watched == m_combo))
-        return editorKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::FocusOut && (watched == m_text || watched == m_combo)) {
-        if (!keepsEditing(static_cast<QFocusEvent*>(event)->reason()))
-            editorLeft(static_cast<QWidget*>(watched));
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
+    if (event->type() == QEvent::KeyPress && watched == m_grid)
+        return editorKey(*m_grid, *static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         ObjProp_MouseUp(mouse->button(), mouse->position().toPoint());
     }
@@ -557,17 +460,17 @@ bool PropertyWindow::eventFilter(QObject* watched, QEvent* event)
 void PropertyWindow::ObjProp_MouseUp(Qt::MouseButton button, const QPoint& position)
 {
     runTrapped(QStringLiteral("ObjProp_MouseUp"), kForm, [this, button, position] {
-        if (m_grid->rowCount() == 0)
+        if (m_model->rowCount() == 0)
             return;
         if (button == Qt::RightButton) {
             const QModelIndex cell = m_grid->indexAt(position);
             if (!cell.isValid())
                 return;
-            m_grid->setCurrentCell(cell.row(), cell.column());
+            setCurrentCell(cell.row(), cell.column());
             showCoordinateMenu(cell.row(), m_grid->viewport()->mapToGlobal(position));
         } else if (button == Qt::LeftButton) {
             showPropertyDescription();
-            if (m_grid->currentColumn() == kValueColumn)
+            if (currentColumn() == kValueColumn)
                 showPropertyEditor();
         }
     });
@@ -601,7 +504,7 @@ void PropertyWindow::mCoorEntry_Click(int index)
 
 void PropertyWindow::readIntoRow(const PositionField& field)
 {
-    const int row = findRow(field.row);
+    const int row = m_model->findRow(QLatin1String(field.row));
     const double value = (m_session.sim().*field.read)();
     if (row >= 0)
         writeProperty(row, formatNumber(value));
@@ -609,7 +512,7 @@ void PropertyWindow::readIntoRow(const PositionField& field)
 
 void PropertyWindow::writeFromRow(const PositionField& field)
 {
-    const int row = findRow(field.row);
+    const int row = m_model->findRow(QLatin1String(field.row));
     if (row >= 0)
         (m_session.sim().*field.write)(leadingNumber(propertyValue(row)));
 }
@@ -639,7 +542,6 @@ void PropertyWindow::Form_Resize()
                           m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
         m_grid->setColumnWidth(0, roundToInt(width * 2 / 5.0));
         m_grid->setColumnWidth(kValueColumn, roundToInt(width * 3 / 5.0));
-        moveEditors();
     });
 }
 

@@ -5,18 +5,17 @@
 
 #include <pugixml.hpp>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QTableWidget;
+class QTableView;
 
 namespace hx {
 
 class MainWindow;
+class PropertyDelegate;
+class PropertyModel;
 class Session;
 class SimPosition;
-class SpinBox;
 struct PositionField;
 struct Windows;
 
@@ -54,7 +53,7 @@ class PropertyWindow : public QWidget
     // The position commands of the coordinate menu, items 0 to 3.
     void mCoorEntry_Click(int index);
 
-    QTableWidget* grid() const { return m_grid; }
+    QTableView* grid() const { return m_grid; }
     QMenu* coordinateMenu() const { return m_coordinateMenu; }
 
   Q_SIGNALS:
@@ -68,25 +67,22 @@ class PropertyWindow : public QWidget
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void createEditors();
+    void connectEditors();
     void createCoordinateMenu();
     void ObjProp_MouseUp(Qt::MouseButton button, const QPoint& position);
     void showCoordinateMenu(int row, const QPoint& globalPosition);
-    bool editorKey(QWidget* editor, QKeyEvent& key);
+    bool editorKey(QWidget& editor, QKeyEvent& key);
     int typedIntoEditor(int character);
-    void editorLeft(QWidget* editor);
+    void editorLeft(QWidget& editor);
     void spinChanged();
     void tabMove();
     bool rowIsVisible(int row) const;
     void scrollRows(int rows);
-    void openCombo(const QString& name, const QString& value);
-    void openSpin(const QString& name, const QString& value);
-    void placeEditor(QWidget* editor, int row, bool cellHeight);
-    void moveEditors();
+    void setCurrentCell(int row, int column);
     void hideEditors();
-    bool editorOpen() const;
+    bool editorOpen() const { return m_editor != nullptr; }
     int currentRow() const;
-    int findRow(const char* name) const;
+    int currentColumn() const;
     void readIntoRow(const PositionField& field);
     void writeFromRow(const PositionField& field);
     void Form_Resize();
@@ -98,18 +94,18 @@ class PropertyWindow : public QWidget
     Session& m_session;
     MainWindow* m_main = nullptr;
     // Children of this window (Qt parents).
-    QTableWidget* m_grid;
+    PropertyModel* m_model;
+    QTableView* m_grid;
+    PropertyDelegate* m_delegate;
     QLabel* m_label;
-    QLineEdit* m_text;
-    QComboBox* m_combo;
-    SpinBox* m_spin;
     QMenu* m_coordinateMenu;
 
     int m_objectIndex = 0;
     // The object the rows came from, to find it again after objects moved.
     const void* m_objectDocument = nullptr;
     pugi::xml_node m_objectNode;
-    int m_restoreRow = -1; // current row kept over a refill of the same object
+    int m_restoreRow = -1;       // current row kept over a refill of the same object
+    QWidget* m_editor = nullptr; // the open editor, one of the delegate's
     int m_editorRow = -1;
     bool m_editorChanged = false;
     bool m_shiftHeld = false;

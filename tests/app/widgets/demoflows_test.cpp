@@ -31,7 +31,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -176,7 +175,7 @@ struct DemoFlows : test::EditorTest
     }
     void clickPropertyValue(int row)
     {
-        QTableWidget* grid = w().properties->grid();
+        QTableView* grid = w().properties->grid();
         grid->scrollTo(grid->model()->index(row, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(row, 1)).center());

@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 #include <QUuid>
 #include <QXmlStreamWriter>
@@ -161,7 +160,7 @@ struct RealFiles : test::EditorTest
     }
     void clickValue(int row)
     {
-        QTableWidget* grid = props().grid();
+        QTableView* grid = props().grid();
         grid->scrollTo(grid->model()->index(row, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                           grid->visualRect(grid->model()->index(row, 1)).center());
@@ -325,7 +324,7 @@ TEST_F(RealFiles, EditsOfEveryKindMovesAddsAndARemovalAllUndoBackToTheOpenedFile
     clickValue(propertyRow("bottomTexture"));
     auto* spin = props().findChild<SpinBox*>(QStringLiteral("spn_prop"));
     ASSERT_TRUE(spin && !spin->isHidden());
-    test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine);
+    test::clickSpinArrow(spin, QStyle::SC_SpinBoxUp);
     QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_NE(attr(kindElement(object(375)), "bottomTexture"), texture);
     EXPECT_EQ(props().propertyValue(propertyRow("bottomTexture")),

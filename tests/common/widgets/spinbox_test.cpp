@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,11 +42,11 @@ struct SpinForm : ::testing::Test
         changes.clear();
     }
     void leave() { other->setFocus(Qt::TabFocusReason); }
-    void clickArrow(QStyle::SubControl arrow) { test::clickScrollBarPart(spin->scrollBar(), arrow); }
+    void clickArrow(QStyle::SubControl arrow) { test::clickSpinArrow(spin, arrow); }
 };
 } // namespace
 
-TEST_F(SpinForm, DefaultsAndTheNegatedScrollBar)
+TEST_F(SpinForm, DefaultsAndARangeSetUpsideDown)
 {
     EXPECT_EQ(spin->Min(), 0);
     EXPECT_EQ(spin->Max(), 32766);
@@ -59,10 +59,15 @@ TEST_F(SpinForm, DefaultsAndTheNegatedScrollBar)
     spin->setMin(3);
     spin->setMax(999);
     spin->setValue(12);
-    EXPECT_EQ(spin->scrollBar()->minimum(), -999);
-    EXPECT_EQ(spin->scrollBar()->maximum(), -3);
-    EXPECT_EQ(spin->scrollBar()->value(), -12);
     EXPECT_EQ(spin->Text(), QStringLiteral("12"));
+    // A bound set past the other moves it along, and the value follows into the range.
+    spin->setMax(2);
+    EXPECT_EQ(spin->Min(), 2);
+    EXPECT_EQ(spin->Value(), 2);
+    EXPECT_EQ(spin->Text(), QStringLiteral("2"));
+    spin->setMin(50);
+    EXPECT_EQ(spin->Max(), 50);
+    EXPECT_EQ(spin->Value(), 50);
 }
 
 TEST_F(SpinForm, TypingAboveMaxReplacesTheText)
@@ -158,16 +163,16 @@ TEST_F(SpinForm, ArrowsStepTheValue)
     spin->setMax(10);
     spin->setValue(5);
     changes.clear();
-    clickArrow(QStyle::SC_ScrollBarSubLine); // the up arrow
+    clickArrow(QStyle::SC_SpinBoxUp);
     EXPECT_EQ(spin->Value(), 6);
     EXPECT_EQ(spin->Text(), QStringLiteral("6"));
     EXPECT_EQ(changes, QStringList{"6"});
-    clickArrow(QStyle::SC_ScrollBarAddLine);
-    clickArrow(QStyle::SC_ScrollBarAddLine);
+    clickArrow(QStyle::SC_SpinBoxDown);
+    clickArrow(QStyle::SC_SpinBoxDown);
     EXPECT_EQ(spin->Value(), 4);
     spin->setValue(10);
     changes.clear();
-    clickArrow(QStyle::SC_ScrollBarSubLine);
+    clickArrow(QStyle::SC_SpinBoxUp);
     EXPECT_EQ(spin->Value(), 10);
     EXPECT_TRUE(changes.isEmpty());
 }
@@ -220,24 +225,42 @@ TEST_F(SpinForm, NarrowControlGrowsAndTheArrowsTakeTheRightEdge)
 {
     spin->resize(20, 50);
     EXPECT_EQ(spin->width(), 34);
-    EXPECT_EQ(spin->height(), spin->textBox()->height());
-    EXPECT_EQ(spin->scrollBar()->height(), spin->textBox()->height());
+    EXPECT_EQ(spin->height(), spin->sizeHint().height());
     spin->resize(0, 20);
     EXPECT_EQ(spin->width(), 0);
-    spin->resize(100, 20);
-    EXPECT_EQ(spin->textBox()->geometry().left(), 0);
-    EXPECT_EQ(spin->textBox()->width(), 83);
-    EXPECT_EQ(spin->scrollBar()->geometry().left(), 83);
-    EXPECT_EQ(spin->scrollBar()->width(), 17);
+    spin->resize(100, spin->sizeHint().height());
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxEditField;
+    option.frame = spin->hasFrame();
+    const QRect up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    EXPECT_GE(up.right(), 95);
+    EXPECT_LT(spin->textBox()->geometry().left(), up.left());
+    EXPECT_LE(spin->textBox()->geometry().right(), up.left());
+}
+
+TEST_F(SpinForm, ArrowKeysAreTheHostsAndNeverStep)
+{
+    spin->setMax(10);
+    spin->setValue(5);
+    QStringList downs;
+    QObject::connect(spin, &SpinBox::KeyDown, spin, [&](int& key, int&) { downs << QString::number(key); });
+    focusSpin();
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
+        QTest::keyClick(spin, k);
+    EXPECT_EQ(spin->Value(), 5);
+    EXPECT_EQ(downs.size(), 4);
+    EXPECT_TRUE(changes.isEmpty());
 }
 
 TEST_F(SpinForm, FontChangeRefitsTheHeight)
 {
+    const int before = spin->sizeHint().height();
     QFont big = spin->font();
     big.setPointSize(big.pointSize() * 3);
     spin->setFont(big);
-    EXPECT_EQ(spin->height(), spin->textBox()->sizeHint().height());
-    EXPECT_EQ(spin->scrollBar()->height(), spin->height());
+    EXPECT_GT(spin->sizeHint().height(), before);
+    EXPECT_EQ(spin->height(), spin->sizeHint().height());
     EXPECT_EQ(spin->Font().pointSize(), big.pointSize());
 }
 

@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ struct Flow : ::testing::Test
     int row(const char* name) { return names().indexOf(QString::fromLatin1(name)); }
     void clickValue(int r)
     {
-        QTableWidget* grid = props->grid();
+        QTableView* grid = props->grid();
         grid->scrollTo(grid->model()->index(r, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                           grid->visualRect(grid->model()->index(r, 1)).center());
@@ -108,7 +108,7 @@ TEST_F(Flow, CommittedTextReachesTheDocumentAndEscLeavesIt)
     QTest::keyClicks(focused(), QStringLiteral("5"));
     QTest::keyClick(focused(), Qt::Key_Tab); // the last row: commits and stays
     EXPECT_STREQ(kindElement(object(0)).attribute("scale").value(), "1.05");
-    EXPECT_EQ(props->grid()->currentRow(), row("scale"));
+    EXPECT_EQ(props->grid()->currentIndex().row(), row("scale"));
 }
 
 TEST_F(Flow, RoofTypeRestructuresOnlyWhenChanged)
@@ -139,7 +139,7 @@ TEST_F(Flow, RoofTypeRestructuresOnlyWhenChanged)
     // The grid shows the rebuilt building.
     EXPECT_EQ(names().size(), 14 + shapeAttributes().size());
     EXPECT_EQ(props->propertyValue(14), QStringLiteral("PEAKED"));
-    EXPECT_EQ(props->grid()->currentRow(), 14);
+    EXPECT_EQ(props->grid()->currentIndex().row(), 14);
 
     // Tab after a switch goes on to the next row of the rebuilt building.
     clickValue(14);
@@ -148,7 +148,7 @@ TEST_F(Flow, RoofTypeRestructuresOnlyWhenChanged)
     combo->hidePopup();
     QTest::keyClick(focused(), Qt::Key_Tab);
     EXPECT_STREQ(buildingElement(object(0)).attribute("roofType").value(), "RIDGE");
-    EXPECT_EQ(props->grid()->currentRow(), 15);
+    EXPECT_EQ(props->grid()->currentIndex().row(), 15);
     auto* text = props->findChild<QLineEdit*>(QStringLiteral("txt_prop"));
     EXPECT_FALSE(text->isHidden());
     EXPECT_EQ(focused(), text);

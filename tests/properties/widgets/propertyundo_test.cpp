@@ -11,7 +11,7 @@
 
 #include <QAction>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ struct GridUndo : test::EditorTest
     }
     void clickValue(int r)
     {
-        QTableWidget* grid = props().grid();
+        QTableView* grid = props().grid();
         grid->scrollTo(grid->model()->index(r, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                           grid->visualRect(grid->model()->index(r, 1)).center());
@@ -90,7 +90,7 @@ TEST_F(GridUndo, EachEditorKindsEditIsTakenBackByUndo)
 
     clickValue(row("roofTexture")); // spin box
     auto* spin = props().findChild<SpinBox*>(QStringLiteral("spn_prop"));
-    test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine);
+    test::clickSpinArrow(spin, QStyle::SC_SpinBoxUp);
     QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_EQ(generic("roofTexture").toInt(), roofTexture.toInt() + 1);
     const QByteArray afterSpin = session.document.serialized();

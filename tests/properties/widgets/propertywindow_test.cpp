@@ -18,7 +18,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ struct Grid : ::testing::Test
         for (const auto& [name, value] : rows)
             window->addPropList(QString::fromUtf8(name), QString::fromUtf8(value));
     }
-    QTableWidget* grid() { return window->grid(); }
+    QTableView* grid() { return window->grid(); }
     QLineEdit* text() { return window->findChild<QLineEdit*>(QStringLiteral("txt_prop")); }
     QComboBox* combo() { return window->findChild<QComboBox*>(QStringLiteral("cmb_prop")); }
     SpinBox* spin() { return window->findChild<SpinBox*>(QStringLiteral("spn_prop")); }
@@ -206,7 +206,8 @@ TEST_F(Grid, EachNameOpensItsEditorOverTheValueCell)
         QWidget* editor = window->findChild<QWidget*>(QString::fromLatin1(c.kind));
         ASSERT_FALSE(editor->isHidden()) << c.row;
         const QRect cellRect = grid()->visualRect(grid()->model()->index(c.row, 1));
-        EXPECT_EQ(editor->geometry().topLeft(), grid()->viewport()->mapTo(window.get(), cellRect.topLeft()))
+        EXPECT_EQ(editor->mapTo(window.get(), QPoint()),
+                  grid()->viewport()->mapTo(window.get(), cellRect.topLeft()))
             << c.row;
         EXPECT_EQ(editor->width(), cellRect.width()) << c.row;
         if (editor == spin()) {
@@ -285,7 +286,7 @@ TEST_F(Grid, TypingInTheGridDoesNothingButEnterOpensTheEditor)
     grid()->setFocus();
     type(QStringLiteral("5a"));
     EXPECT_FALSE(anyEditorShown());
-    EXPECT_EQ(grid()->currentRow(), 0);
+    EXPECT_EQ(grid()->currentIndex().row(), 0);
     key(Qt::Key_Return);
     EXPECT_FALSE(text()->isHidden());
     EXPECT_EQ(text()->text(), QStringLiteral("52.1"));
@@ -298,7 +299,7 @@ TEST_F(Grid, TabCommitsAndReopensOnTheNextRowAndStaysOnTheLast)
     click(4, 1);
     type(QStringLiteral("7"));
     key(Qt::Key_Tab);
-    EXPECT_EQ(grid()->currentRow(), 5);
+    EXPECT_EQ(grid()->currentIndex().row(), 5);
     EXPECT_FALSE(text()->isHidden());
     EXPECT_EQ(text()->text(), QStringLiteral("90"));
     EXPECT_EQ(writes, (std::vector<Write>{{0, 4, "07"}}));
@@ -306,7 +307,7 @@ TEST_F(Grid, TabCommitsAndReopensOnTheNextRowAndStaysOnTheLast)
     click(9, 1);
     type(QStringLiteral("5"));
     key(Qt::Key_Tab);
-    EXPECT_EQ(grid()->currentRow(), 9);
+    EXPECT_EQ(grid()->currentIndex().row(), 9);
     EXPECT_FALSE(text()->isHidden());
     EXPECT_EQ(text()->text(), QStringLiteral("1.05"));
     EXPECT_EQ(writes.back(), (Write{0, 9, "1.05"}));
@@ -323,21 +324,21 @@ TEST_F(Grid, ShiftTabFromRowOneGoesToTheTopAndTabKeepsRowsAhead)
     ASSERT_LT(visibleRows, 30);
     for (int row = 1; row < 30; ++row) {
         key(Qt::Key_Tab);
-        ASSERT_EQ(grid()->currentRow(), row);
+        ASSERT_EQ(grid()->currentIndex().row(), row);
         QRect ahead = grid()->visualRect(grid()->model()->index(row + 2, 0));
         EXPECT_TRUE(ahead.top() >= 0 && ahead.bottom() < grid()->viewport()->height()) << row;
     }
     EXPECT_FALSE(text()->isHidden());
     for (int row = 28; row >= 1; --row) {
         key(Qt::Key_Tab, Qt::ShiftModifier);
-        ASSERT_EQ(grid()->currentRow(), row);
+        ASSERT_EQ(grid()->currentIndex().row(), row);
     }
     grid()->verticalScrollBar()->setValue(1);
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(grid()->currentRow(), 0);
+    EXPECT_EQ(grid()->currentIndex().row(), 0);
     EXPECT_EQ(grid()->verticalScrollBar()->value(), 0);
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(grid()->currentRow(), 0);
+    EXPECT_EQ(grid()->currentIndex().row(), 0);
 }
 
 TEST_F(Grid, AnotherObjectShowsFromItsFirstRowAndARefillKeepsThePlace)
@@ -446,7 +447,7 @@ TEST_F(Grid, ComboArrowKeysAndListStartFromTheCellsValue)
 namespace {
 void clickUpArrow(SpinBox* spin)
 {
-    test::clickScrollBarPart(spin->scrollBar(), QStyle::SC_ScrollBarSubLine);
+    test::clickSpinArrow(spin, QStyle::SC_SpinBoxUp);
 }
 } // namespace
 
@@ -486,7 +487,7 @@ TEST_F(Grid, TabbingThroughSpinAndComboRowsWritesNothingUntouched)
     click(6, 1);
     for (int row = 7; row <= 15; ++row) { // the combo rows among them
         key(Qt::Key_Tab);
-        ASSERT_EQ(grid()->currentRow(), row);
+        ASSERT_EQ(grid()->currentIndex().row(), row);
     }
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(cell(12), QStringLiteral("80"));
@@ -499,7 +500,7 @@ TEST_F(Grid, RightClickOffersTheCoordinateMenuOnPositionRowsOnly)
     QMenu* menu = window->findChild<QMenu*>(QStringLiteral("mCoordinate"));
     ASSERT_NE(menu, nullptr);
     click(2, 1, Qt::RightButton);
-    EXPECT_EQ(grid()->currentRow(), 2);
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
     EXPECT_FALSE(menu->isVisible());
     const struct
     {
@@ -513,7 +514,7 @@ TEST_F(Grid, RightClickOffersTheCoordinateMenuOnPositionRowsOnly)
     };
     for (const auto& c : cases) {
         click(c.row, 0, Qt::RightButton);
-        EXPECT_EQ(grid()->currentRow(), c.row);
+        EXPECT_EQ(grid()->currentIndex().row(), c.row);
         EXPECT_TRUE(menu->isVisible()) << c.row;
         EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("mCoorEntry0"))->text(),
                   QStringLiteral("Read position from FS"));
@@ -606,11 +607,12 @@ TEST_F(Grid, EditorsFollowTheirCellWhenTheGridScrolls)
     fill(0, many);
     grid()->verticalScrollBar()->setValue(0);
     click(10, 1);
-    const int before = text()->y();
+    const auto top = [this] { return text()->mapTo(window.get(), QPoint()).y(); };
+    const int before = top();
     grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->value() + 2);
     const QRect cellRect = grid()->visualRect(grid()->model()->index(10, 1));
-    EXPECT_EQ(text()->y(), grid()->viewport()->mapTo(window.get(), cellRect.topLeft()).y());
-    EXPECT_LT(text()->y(), before);
+    EXPECT_EQ(top(), grid()->viewport()->mapTo(window.get(), cellRect.topLeft()).y());
+    EXPECT_LT(top(), before);
 }
 
 TEST_F(Grid, ResizeLaysOutTheGridLabelAndColumns)
