@@ -446,8 +446,10 @@ bool PropertyWindow::editorKey(QWidget& editor, QKeyEvent& key)
 
 bool PropertyWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // While an editor is open the grid only sees the keys the editor left
+    // alone (an arrow in a text box): they must not move the current cell under it.
     if (event->type() == QEvent::KeyPress && watched == m_grid)
-        return editorKey(*m_grid, *static_cast<QKeyEvent*>(event));
+        return editorOpen() || editorKey(*m_grid, *static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         ObjProp_MouseUp(mouse->button(), mouse->position().toPoint());

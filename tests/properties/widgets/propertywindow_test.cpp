@@ -313,6 +313,25 @@ TEST_F(Grid, TabCommitsAndReopensOnTheNextRowAndStaysOnTheLast)
     EXPECT_EQ(writes.back(), (Write{0, 9, "1.05"}));
 }
 
+TEST_F(Grid, ArrowKeysInAnOpenEditorLeaveTheCurrentRowAndTheEditor)
+{
+    fill(0, kRectangularBuilding);
+    for (int row : {2, 13}) { // a text box, a spin box
+        click(row, 1);
+        type(QStringLiteral("5"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Up);
+        EXPECT_EQ(grid()->currentIndex().row(), row);
+        EXPECT_TRUE(anyEditorShown()) << row;
+        key(Qt::Key_Escape);
+    }
+    EXPECT_EQ(writes, (std::vector<Write>{{0, 13, "5"}})); // only the spin box writes as it goes
+    // Without an editor the arrows move as in any grid.
+    grid()->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid()->currentIndex().row(), 14);
+}
+
 TEST_F(Grid, ShiftTabFromRowOneGoesToTheTopAndTabKeepsRowsAhead)
 {
     Rows many;
