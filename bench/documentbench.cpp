@@ -1,37 +1,117 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench.h"
+#include "bencheditor.h"
 
-#include "common/xmlservices.h"
-#include "document/placementdocument.h"
-
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace hx::bench {
 
 namespace {
-void run()
-{
-    const QByteArray file = generatedPlacementFile(kObjects);
-    note(QStringLiteral("generated file: %1 objects, %2 MB").arg(kObjects).arg(file.size() / 1e6, 0, 'f', 1));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.xml"));
-    writeFileAtomically(path, file);
+constexpr int kLibraryEntries = 20000;
 
-    PlacementDocument doc;
-    report("open (read, parse, keep comments)", bestSeconds([&] { doc.loadFile(path); }), "parse",
-           floors().parse);
-    report("object index (every SceneryObject)", bestSeconds([&] {
-               doc.structureChanged();
-               doc.objects();
-           }),
-           "parse", floors().parse);
-    report("save (serialise, line breaks, atomic write)", bestSeconds([&] { doc.saveTo(path); }), "serialise",
-           floors().serialise);
-    report("snapshot in memory (serialise)", bestSeconds([&] { doc.serialized(); }), "serialise",
-           floors().serialise);
+// A figure per step and size, for the lines on how each step grows.
+using Figures = std::map<QString, std::map<int, double>>;
+
+QString sizeText(int objects)
+{
+    return objects % 1000 == 0 ? QStringLiteral("%1k").arg(objects / 1000) : QString::number(objects);
 }
 
-const Section section("document", run);
+void runFile(int objects, Encoding encoding, Figures& figures)
+{
+    const bool goals = objects == kObjects;
+    const QString tag =
+        QStringLiteral(" [%1 %2]")
+            .arg(sizeText(objects),
+                 encoding == Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1"));
+    const QByteArray file = generatedPlacementFile(objects, encoding);
+    note(QStringLiteral("-- %1 objects, %2 MB%3").arg(objects).arg(file.size() / 1e6, 0, 'f', 1).arg(tag));
+    const Floors f = measureFloors(file);
+    const Floor parse{QStringLiteral("parse"), f.parse};
+    const Floor serialise{QStringLiteral("serialise"), f.serialise};
+    const Floor serialiseWrite{QStringLiteral("serialise+write"), f.serialiseWrite};
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scenery.xml"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        qFatal("bench: cannot write %s", qPrintable(path));
+    out.close();
+    BenchEditor editor(dir.path(), kLibraryEntries);
+    auto record = [&](const QString& name, double seconds, const Floor& floor, double goal) {
+        step(name + tag, seconds, floor, goals ? goal : 0);
+        if (encoding == Encoding::Utf8)
+            figures[name][objects] = seconds;
+    };
+
+    record(QStringLiteral("open, first rows of the list painted"), medianSeconds([&] {
+               if (!editor.open(path))
+                   qFatal("bench: the file did not open");
+           }),
+           parse, 3);
+    record(QStringLiteral("save with formatting"), medianSeconds([&] { editor.session.store.saveXML(); }),
+           serialiseWrite, 1.5);
+    const int middle = objects / 2;
+    int edits = 0;
+    const double edit =
+        medianSeconds([&] { editor.editProperty(middle, QString::number(52.5 + 1e-6 * ++edits, 'f', 7)); });
+    record(QStringLiteral("property edit with its undo snapshot"), edit, serialise, 1);
+    if (goals && encoding == Encoding::Utf8)
+        step(QStringLiteral("property edit back to the event loop") + tag, edit,
+             {QStringLiteral("one frame (16 ms)"), 0.016}, 1);
+    record(QStringLiteral("undo, list refilled and painted"),
+           medianSeconds(
+               [&] {
+                   if (!editor.undo())
+                       qFatal("bench: nothing to undo");
+               },
+               kRuns, [&] { editor.editProperty(middle, QStringLiteral("52.25")); }),
+           parse, 2);
+    const qint64 peak = openPeakInChild(path);
+    stepBytes(QStringLiteral("memory: peak of an open over the empty editor") + tag, peak,
+              QStringLiteral("file"), file.size(), objects >= kObjects ? 3 : 0);
+    if (encoding == Encoding::Utf8)
+        figures[QStringLiteral("memory")][objects] = double(peak) / double(file.size());
+}
+
+void growth(const Figures& figures)
+{
+    const int large = sizes().back();
+    if (large <= kObjects)
+        return;
+    note(QStringLiteral("-- growth from %1 to %2 objects (x%3 the objects)")
+             .arg(sizeText(kObjects), sizeText(large))
+             .arg(double(large) / kObjects, 0, 'f', 1));
+    for (const auto& [name, bySize] : figures) {
+        if (!bySize.count(kObjects) || !bySize.count(large))
+            continue;
+        if (name == QLatin1String("memory")) {
+            note(QStringLiteral("memory per byte of file: %1 at %2, %3 at %4")
+                     .arg(bySize.at(kObjects), 0, 'f', 2)
+                     .arg(sizeText(kObjects))
+                     .arg(bySize.at(large), 0, 'f', 2)
+                     .arg(sizeText(large)));
+            continue;
+        }
+        step(name + QStringLiteral(" [%1 / %2]").arg(sizeText(large), sizeText(kObjects)), bySize.at(large),
+             {QStringLiteral("its %1 figure").arg(sizeText(kObjects)), bySize.at(kObjects)},
+             4.5 * large / 200000.0);
+    }
+}
+
+void run()
+{
+    Figures figures;
+    for (int objects : sizes())
+        runFile(objects, Encoding::Utf8, figures);
+    runFile(kObjects, Encoding::Latin1, figures);
+    growth(figures);
+}
+
+const Section section("the user's file: open, save, edit, undo, memory", run);
 } // namespace
 
 } // namespace hx::bench

@@ -91,10 +91,12 @@ void run()
                                                  }) - reload,
            "parse", floors().parse);
     UndoHistory undo(doc);
-    for (int i = 0; i < 10; ++i)
-        (void)undo.saveUndoStep(UndoChangeParameter);
-    report("closing with 10 undo steps", bestSeconds([&] { undo.clearUndoSteps(); }, 1), "serialise",
-           floors().serialise);
+    const auto tenSteps = [&] {
+        for (int i = 0; i < 10; ++i)
+            (void)undo.saveUndoStep(UndoChangeParameter);
+    };
+    report("closing with 10 undo steps", medianSeconds([&] { undo.clearUndoSteps(); }, kRuns, tenSteps),
+           "serialise", floors().serialise);
     AppFolder::set(previousApp);
 }
 
