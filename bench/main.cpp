@@ -120,11 +120,10 @@ qint64 statusField(const char* name)
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
+    // A file of /proc has no size: read to its end rather than up to it.
+    for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith(name))
             return line.mid(qstrlen(name)).trimmed().split(' ').first().toLongLong() * 1024;
-    }
     return -1;
 }
 

@@ -9,7 +9,9 @@
 #include "config/configdocument.h"
 #include "document/placementdocument.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -101,51 +103,142 @@ void Catalogue::addEntries(const QString& parentKey, const std::vector<Catalogue
             ++m_skipped;
 }
 
+Catalogue::Stamp Catalogue::stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+std::vector<Catalogue::Source> Catalogue::currentSources() const
+{
+    std::vector<Source> sources;
+    const QString generic = AppFolder::file(QStringLiteral("generic.xml"));
+    sources.push_back({QStringLiteral("generic:") + generic, stampOf(generic)});
+    const QString effects = effectsFolder(m_config);
+    sources.push_back({QStringLiteral("effects:") + effects, stampOf(effects)});
+    for (const char* kind : {"UserLibrary", "TarvexLibrary"})
+        for (const pugi::xml_node& n : m_config.elements(kind)) {
+            const QString path = resolvePathCase(nodeText(n));
+            sources.push_back({QLatin1String(kind) + QLatin1Char(':') + path, stampOf(path)});
+        }
+    return sources;
+}
+
 bool Catalogue::rescanObjTree()
 {
+    std::vector<Source> sources = currentSources();
+    if (m_builtClean && sources == m_builtFrom) {
+        rebuildLocalModels();
+        return true;
+    }
+    m_builtClean = false;
+    m_problems = false;
     RebuildScope scope(m_model);
+    const int previous = m_model.size();
     m_model.clear();
+    m_model.reserve(previous);
     m_skipped = 0;
     addCategory("root");
     if (!readFixedSources())
         return false;
     addCategory("user");
+    m_rescanning = true;
     for (const pugi::xml_node& n : m_config.elements("UserLibrary"))
         addNewUserLibrary(nodeText(n));
     for (const pugi::xml_node& n : m_config.elements("TarvexLibrary"))
         addNewTarvexLibrary(nodeText(n));
+    m_rescanning = false;
     addCategory("local");
+    m_skippedOutsideLocal = m_skipped;
     if (m_document.isOpen())
-        addEntries(QStringLiteral("local"), localModelEntries(m_document.root()));
+        addEntries(QStringLiteral("local"), localModelEntries(m_document.models()));
+    const int skippedLocal = m_skipped - m_skippedOutsideLocal;
     addCategory("genbuild");
     addCategory("misc");
     for (const FixedNode& n : kFixedNodes)
         m_model.add(QLatin1String(n.parent), QLatin1String(n.key), QLatin1String(n.text));
+    m_skippedOutsideLocal = m_skipped - skippedLocal;
+    logSkipped();
+    m_builtFrom = std::move(sources);
+    m_builtClean = !m_problems;
+    return true;
+}
+
+// Nothing but the open file changed: its local models replace the last ones,
+// and the views still see one reset, as after a whole rebuild.
+void Catalogue::rebuildLocalModels()
+{
+    RebuildScope scope(m_model);
+    m_model.removeChildren(QStringLiteral("local"));
+    m_skipped = m_skippedOutsideLocal;
+    if (m_document.isOpen())
+        addEntries(QStringLiteral("local"), localModelEntries(m_document.models()));
+    logSkipped();
+}
+
+void Catalogue::logSkipped() const
+{
     if (m_skipped > 0)
         logStatus(
             QStringLiteral("%1 catalogue entries left out: their keys are listed already").arg(m_skipped));
-    return true;
+}
+
+const std::optional<std::vector<CatalogueEntry>>& Catalogue::genericLibrary()
+{
+    const QString path = AppFolder::file(QStringLiteral("generic.xml"));
+    const Stamp stamp = stampOf(path);
+    if (!m_generic || m_generic->stamp != stamp || !stamp.exists || !m_generic->value)
+        m_generic = Cached<std::optional<std::vector<CatalogueEntry>>>{stamp, readGenericLibrary(path)};
+    return m_generic->value;
+}
+
+const std::vector<CatalogueEntry>& Catalogue::effects(const QString& folder)
+{
+    const Stamp stamp = stampOf(folder);
+    if (!m_effects || m_effectsFolder != folder || m_effects->stamp != stamp) {
+        m_effects = Cached<std::vector<CatalogueEntry>>{stamp, readEffectsFolder(folder)};
+        m_effectsFolder = folder;
+    }
+    return m_effects->value;
+}
+
+const LibraryFile* Catalogue::libraryFile(const QString& path, LibraryKind kind)
+{
+    const QString key = QString::number(int(kind)) + QLatin1Char(':') + resolvePathCase(path);
+    const Stamp stamp = stampOf(resolvePathCase(path));
+    auto it = m_libraries.find(key);
+    if (it == m_libraries.end() || it->stamp != stamp) {
+        std::optional<LibraryFile> file = readLibraryFile(path, kind);
+        if (!file) {
+            m_libraries.remove(key);
+            return nullptr;
+        }
+        it = m_libraries.insert(key, {stamp, std::move(*file)});
+    }
+    return &it->value;
 }
 
 bool Catalogue::readFixedSources()
 {
     addCategory("generic");
-    const auto generic = readGenericLibrary(AppFolder::file(QStringLiteral("generic.xml")));
+    const auto& generic = genericLibrary();
     if (!generic) {
         prompts().message(Message::error(QStringLiteral("Failed to load generic.xml file"), kErrorCaption));
         endProgram(1);
         return false;
     }
     addEntries(QStringLiteral("generic"), *generic);
-    const QString effects = effectsFolder(m_config);
-    if (!QDir(effects).exists()) {
+    const QString folder = effectsFolder(m_config);
+    if (!QDir(folder).exists()) {
         prompts().message(Message::error(
             QStringLiteral("FS path not found, please check your config.xml file"), kErrorCaption));
         endProgram(1);
         return false;
     }
     addCategory("effects");
-    addEntries(QStringLiteral("effects"), readEffectsFolder(effects));
+    addEntries(QStringLiteral("effects"), effects(folder));
     return true;
 }
 
@@ -161,8 +254,13 @@ void Catalogue::addNewTarvexLibrary(const QString& path)
 
 void Catalogue::addLibrary(const QString& path, LibraryKind kind)
 {
-    const auto file = readLibraryFile(path, kind);
+    // Nodes added outside a rebuild are not the sources' own: the next
+    // rescan builds the tree whole again.
+    if (!m_rescanning)
+        m_builtClean = false;
+    const LibraryFile* file = libraryFile(path, kind);
     if (!file) {
+        m_problems = true;
         prompts().message(
             Message::error(QStringLiteral("Please select a valid user library file"), kErrorCaption));
         return;
@@ -171,9 +269,10 @@ void Catalogue::addLibrary(const QString& path, LibraryKind kind)
         return;
     // Reported, and the rest of the catalogue still built: a library added
     // twice must not end the program at every rebuild.
-    runTrapped(
-        QStringLiteral("addNewUserLibrary"), QStringLiteral("frmObjTree"),
-        [&] { addLibraryNodes(path, *file); }, AfterReport::Continue);
+    if (!runTrapped(
+            QStringLiteral("addNewUserLibrary"), QStringLiteral("frmObjTree"),
+            [&] { addLibraryNodes(path, *file); }, AfterReport::Continue))
+        m_problems = true;
 }
 
 void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)

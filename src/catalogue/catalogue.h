@@ -4,7 +4,10 @@
 #include "catalogue/cataloguemodel.h"
 #include "catalogue/cataloguesources.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 #include <vector>
 
@@ -47,6 +50,33 @@ class Catalogue
     int skippedDuplicates() const { return m_skipped; }
 
   private:
+    // What a source file or folder looked like when it was read.
+    struct Stamp
+    {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 modified = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Source
+    {
+        QString name;
+        Stamp stamp;
+        bool operator==(const Source&) const = default;
+    };
+    template <class T> struct Cached
+    {
+        Stamp stamp;
+        T value;
+    };
+    static Stamp stampOf(const QString& path);
+    std::vector<Source> currentSources() const;
+    const std::optional<std::vector<CatalogueEntry>>& genericLibrary();
+    const std::vector<CatalogueEntry>& effects(const QString& folder);
+    const LibraryFile* libraryFile(const QString& path, LibraryKind kind);
+    void rebuildLocalModels();
+    void logSkipped() const;
+
     void addCategory(const char* key);
     bool addEntry(const QString& parentKey, const CatalogueEntry& entry);
     void addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries);
@@ -59,6 +89,21 @@ class Catalogue
     const PlacementDocument& m_document;
     CatalogueModel m_model;
     int m_skipped = 0;
+
+    // Each source as last read, reread only when its file's path, size or
+    // modification time changed; a file that could not be read is not kept.
+    std::optional<Cached<std::optional<std::vector<CatalogueEntry>>>> m_generic;
+    std::optional<Cached<std::vector<CatalogueEntry>>> m_effects;
+    QString m_effectsFolder;
+    QHash<QString, Cached<LibraryFile>> m_libraries;
+    // The sources the tree was last built from whole, and whether that build
+    // went without a message: only then may a rescan keep all but the local
+    // models, since a message must come again at every rebuild.
+    std::vector<Source> m_builtFrom;
+    bool m_builtClean = false;
+    bool m_problems = false;
+    bool m_rescanning = false;
+    int m_skippedOutsideLocal = 0;
 };
 
 } // namespace hx

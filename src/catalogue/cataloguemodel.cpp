@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cataloguemodel.h"
 
+#include <unordered_set>
+
 namespace hx {
 
 CatalogueModel::CatalogueModel(QObject* parent) : QAbstractItemModel(parent) {}
@@ -45,6 +47,32 @@ bool CatalogueModel::add(const QString& parentKey, const QString& key, const QSt
     if (!m_rebuilding)
         endInsertRows();
     return true;
+}
+
+void CatalogueModel::removeChildren(const QString& key)
+{
+    Node* node = m_byKey.value(key);
+    if (!node || node->children.empty())
+        return;
+    beginRebuild();
+    std::unordered_set<const Node*> doomed;
+    std::vector<Node*> pending = node->children;
+    while (!pending.empty()) {
+        Node* n = pending.back();
+        pending.pop_back();
+        doomed.insert(n);
+        m_byKey.remove(n->key);
+        pending.insert(pending.end(), n->children.begin(), n->children.end());
+    }
+    node->children.clear();
+    std::erase_if(m_nodes, [&](const std::unique_ptr<Node>& n) { return doomed.count(n.get()) > 0; });
+    endRebuild();
+}
+
+void CatalogueModel::reserve(int nodes)
+{
+    m_byKey.reserve(nodes);
+    m_nodes.reserve(std::size_t(nodes));
 }
 
 QString CatalogueModel::text(const QString& key) const

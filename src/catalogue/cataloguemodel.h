@@ -29,6 +29,11 @@ class CatalogueModel : public QAbstractItemModel
     // False, and nothing added, when the key is already used, is empty or the
     // parent is unknown. An empty parent key adds a top-level node.
     bool add(const QString& parentKey, const QString& key, const QString& text);
+    // Takes every node below the node with the key away; the node stays.
+    void removeChildren(const QString& key);
+    // Room for this many nodes, so that a rebuild does not grow the key index
+    // step by step.
+    void reserve(int nodes);
     bool contains(const QString& key) const { return m_byKey.contains(key); }
     int size() const { return int(m_byKey.size()); }
     QString text(const QString& key) const;

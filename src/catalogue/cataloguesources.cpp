@@ -104,10 +104,14 @@ std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind
 
 std::vector<CatalogueEntry> localModelEntries(const pugi::xml_node& root)
 {
+    return root ? localModelEntries(descendantsNamed(root, "ModelData")) : std::vector<CatalogueEntry>{};
+}
+
+std::vector<CatalogueEntry> localModelEntries(const std::vector<pugi::xml_node>& models)
+{
     std::vector<CatalogueEntry> entries;
-    if (!root)
-        return entries;
-    for (const pugi::xml_node& model : descendantsNamed(root, "ModelData"))
+    entries.reserve(models.size());
+    for (const pugi::xml_node& model : models)
         entries.push_back({attributeText(model, "name"), getFileName(attributeText(model, "sourceFile"))});
     return entries;
 }

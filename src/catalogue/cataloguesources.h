@@ -45,6 +45,8 @@ std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind
 // The ModelData declarations under a document's root, as catalogue entries;
 // declarations without a name are left out.
 std::vector<CatalogueEntry> localModelEntries(const pugi::xml_node& root);
+// The same for ModelData elements already found.
+std::vector<CatalogueEntry> localModelEntries(const std::vector<pugi::xml_node>& models);
 
 // The text content of a node: its value for text and comments, the joined
 // text below it for an element.

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <cstring>
+#include <string_view>
 
 namespace hx {
 
@@ -60,6 +61,65 @@ QByteArray referencedOwnEntity(const QByteArray& bytes)
     }
     return {};
 }
+
+// The sections the pass copies up to their closing, wherever a "<" or ">"
+// stands inside. Each ends at a ">" behind a run of one character; the run
+// may begin inside the opening itself, as "<!-->" shows.
+struct RawOpening
+{
+    std::string_view opening;
+    char repeat;
+    int needed;
+    int runInOpening;
+};
+constexpr RawOpening kRawOpenings[] = {
+    {"<!--", '-', 2, 2},
+    {"<![CDATA[", ']', 2, 0},
+    {"<?", '?', 1, 1},
+};
+
+struct ByteArrayWriter : pugi::xml_writer
+{
+    explicit ByteArrayWriter(QByteArray& o) : out(o) {}
+    void write(const void* data, size_t size) override
+    {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    }
+    QByteArray& out;
+};
+
+constexpr unsigned kRawFlags = pugi::format_raw | pugi::format_no_declaration;
+
+// Room for the serialised document and the line breaks the pass adds.
+qsizetype roomFor(qsizetype sizeHint)
+{
+    return sizeHint > 0 ? sizeHint + sizeHint / 16 + 64 : 0;
+}
+
+// The pass over whole text from `x` on, which starts with a "<" that the
+// pass already gave its line: every later piece of markup that follows
+// another gets a line of its own.
+void breakLinesFrom(const QByteArray& x, QByteArray& out)
+{
+    qsizetype i = 0;
+    bool previousWasMarkup = false;
+    while (i < x.size()) {
+        if (x[i] == '<') {
+            if (previousWasMarkup)
+                out.append("\r\n");
+            const qsizetype end = endOfMarkup(x, i);
+            out.append(x.constData() + i, end - i);
+            i = end;
+            previousWasMarkup = true;
+        } else {
+            const qsizetype next = x.indexOf('<', i);
+            const qsizetype end = next < 0 ? x.size() : next;
+            out.append(x.constData() + i, end - i);
+            i = end;
+            previousWasMarkup = false;
+        }
+    }
+}
 } // namespace
 
 QString toQString(const pugi::char_t* text)
@@ -80,32 +140,38 @@ XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
         result.error = input.error;
         return result;
     }
+    // An empty target takes the parse itself; one that holds a document keeps
+    // it until the new one is known to be good, and then takes its pages.
     pugi::xml_document fresh;
+    const bool direct = !doc.first_child();
+    pugi::xml_document& target = direct ? doc : fresh;
     const pugi::xml_parse_result parsed =
-        fresh.load_buffer(input.bytes.constData(), size_t(input.bytes.size()), kLoadFlags, input.encoding);
-    if (!parsed) {
-        result.error = QString::fromUtf8(parsed.description());
-        lineAndColumn(input.bytes, qsizetype(parsed.offset), result.line, result.column);
+        target.load_buffer(input.bytes.constData(), size_t(input.bytes.size()), kLoadFlags, input.encoding);
+    const auto refuse = [&](const QString& error, qsizetype offset) {
+        result.error = error;
+        if (offset >= 0)
+            lineAndColumn(input.bytes, offset, result.line, result.column);
+        if (direct)
+            doc.reset();
         return result;
-    }
-    if (!fresh.document_element()) {
-        result.error = QStringLiteral("No document element found");
-        lineAndColumn(input.bytes, input.bytes.size(), result.line, result.column);
-        return result;
-    }
-    if (const QByteArray entity = referencedOwnEntity(input.bytes); !entity.isEmpty()) {
-        result.error = QStringLiteral("The file refers to the entity &%1; of its own DOCTYPE, which this "
-                                      "editor cannot write back as it stands")
-                           .arg(QString::fromUtf8(entity));
-        return result;
-    }
+    };
+    if (!parsed)
+        return refuse(QString::fromUtf8(parsed.description()), qsizetype(parsed.offset));
+    if (!target.document_element())
+        return refuse(QStringLiteral("No document element found"), input.bytes.size());
+    if (const QByteArray entity = referencedOwnEntity(input.bytes); !entity.isEmpty())
+        return refuse(QStringLiteral("The file refers to the entity &%1; of its own DOCTYPE, which this "
+                                     "editor cannot write back as it stands")
+                          .arg(QString::fromUtf8(entity)),
+                      -1);
     result.ok = true;
     result.form.encoding = parsed.encoding;
     result.form.codec = input.codec;
     result.form.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
                                 bytes.startsWith("\xFE\xFF") ||
                                 bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
-    doc.reset(fresh);
+    if (!direct)
+        doc = std::move(fresh);
     return result;
 }
 
@@ -121,45 +187,185 @@ XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
 }
 
 namespace {
-// Everything as the parser writes it, in UTF-8 on one line.
-QByteArray rawUtf8(const pugi::xml_document& doc)
+// Everything as the parser writes it, in UTF-8 on one line, a byte-order mark
+// first when asked for.
+QByteArray rawUtf8(const pugi::xml_document& doc, qsizetype sizeHint, bool byteOrderMark = false)
 {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string s = out.str();
-    return QByteArray(s.data(), qsizetype(s.size()));
+    QByteArray out;
+    out.reserve(roomFor(sizeHint));
+    ByteArrayWriter writer(out);
+    doc.save(writer, "", byteOrderMark ? kRawFlags | pugi::format_write_bom : kRawFlags, pugi::encoding_utf8);
+    return out;
 }
 } // namespace
 
-QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form)
+QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form, qsizetype sizeHint)
 {
-    return encodeXmlOutput(rawUtf8(doc), form);
+    // UTF-8 behind its mark (an undo snapshot) takes the mark as it is
+    // written: putting it before the whole text afterwards moves all of it.
+    if (form.byteOrderMark && form.encoding == pugi::encoding_utf8 && form.codec.isEmpty()) {
+        QByteArray marked = rawUtf8(doc, sizeHint, true);
+        if (!marked.contains('\xED')) // no lone surrogate to refer to
+            return marked;
+        return encodeXmlOutput(marked.sliced(3), form);
+    }
+    return encodeXmlOutput(rawUtf8(doc, sizeHint), form);
+}
+
+void LineBreakingWriter::write(const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    const char* const end = p + size;
+    if (m_state == State::Rest) {
+        m_rest.append(p, qsizetype(size));
+        return;
+    }
+    // The bytes go out as they came; only CR LF is put in before some "<".
+    const char* copied = p;
+    while (p < end && m_state != State::Rest) {
+        switch (m_state) {
+        case State::Text: {
+            const char* open = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+            if (!open) {
+                m_afterMarkup = false;
+                p = end;
+                break;
+            }
+            if (open > p)
+                m_afterMarkup = false;
+            if (m_afterMarkup) {
+                m_out.append(copied, open - copied);
+                m_out.append("\r\n", 2);
+                copied = open;
+            }
+            m_opening[0] = '<';
+            m_openingLength = 1;
+            m_state = State::Opening;
+            p = open + 1;
+            break;
+        }
+        case State::Opening:
+            m_opening[m_openingLength++] = *p++;
+            decideOpening();
+            if (m_state == State::Rest) {
+                // The opening is in m_rest already: it leaves the output.
+                m_out.append(copied, p - copied);
+                m_out.chop(m_openingLength);
+                copied = p;
+            }
+            break;
+        case State::Tag:
+            while (p < end && *p != '>' && *p != '"' && *p != '\'')
+                ++p;
+            if (p < end)
+                tagByte(*p++);
+            break;
+        case State::Quoted: {
+            const char* close = static_cast<const char*>(std::memchr(p, m_quote, size_t(end - p)));
+            p = close ? close + 1 : end;
+            if (close)
+                m_state = State::Tag;
+            break;
+        }
+        case State::Raw:
+            p = scanRaw(p, end);
+            break;
+        case State::Rest:
+            break;
+        }
+    }
+    m_out.append(copied, p - copied);
+    if (p < end)
+        m_rest.append(p, end - p);
+}
+
+void LineBreakingWriter::tagByte(char c)
+{
+    if (m_state == State::Quoted) {
+        if (c == m_quote)
+            m_state = State::Tag;
+    } else if (c == '"' || c == '\'') {
+        m_quote = c;
+        m_state = State::Quoted;
+    } else if (c == '>') {
+        m_state = State::Text;
+        m_afterMarkup = true;
+    }
+}
+
+void LineBreakingWriter::decideOpening()
+{
+    const std::string_view seen(m_opening, size_t(m_openingLength));
+    bool undecided = false;
+    for (const RawOpening& r : kRawOpenings) {
+        if (seen == r.opening) {
+            m_state = State::Raw;
+            m_rawRepeat = r.repeat;
+            m_rawNeeded = r.needed;
+            m_rawRun = r.runInOpening;
+            return;
+        }
+        undecided = undecided || r.opening.starts_with(seen);
+    }
+    if (undecided)
+        return;
+    if (seen.starts_with("<!")) {
+        // A doctype and its internal subset, which has markup of its own: it
+        // stands before the root, so the whole-text pass takes it from here.
+        m_rest = QByteArray(m_opening, m_openingLength);
+        m_state = State::Rest;
+        return;
+    }
+    // A tag: quoted values may hold ">".
+    m_state = State::Tag;
+    for (int i = 1; i < m_openingLength && m_state != State::Text; ++i)
+        tagByte(m_opening[i]);
+}
+
+const char* LineBreakingWriter::scanRaw(const char* p, const char* end)
+{
+    const auto runBefore = [this](const char* from, const char* at) {
+        int run = 0;
+        while (at > from && at[-1] == m_rawRepeat && run < m_rawNeeded) {
+            --at;
+            ++run;
+        }
+        return at == from ? std::min(m_rawNeeded, run + m_rawRun) : run;
+    };
+    while (p < end) {
+        const char* close = static_cast<const char*>(std::memchr(p, '>', size_t(end - p)));
+        if (!close) {
+            m_rawRun = runBefore(p, end);
+            return end;
+        }
+        if (runBefore(p, close) >= m_rawNeeded) {
+            m_state = State::Text;
+            m_afterMarkup = true;
+            return close + 1;
+        }
+        m_rawRun = 0;
+        p = close + 1;
+    }
+    return p;
+}
+
+void LineBreakingWriter::finish()
+{
+    if (m_state == State::Rest) {
+        breakLinesFrom(m_rest, m_out);
+        m_rest.clear();
+    }
+    if (!m_out.endsWith("\r\n"))
+        m_out.append("\r\n");
 }
 
 QByteArray breakLinesBetweenMarkup(const QByteArray& x)
 {
     QByteArray out;
-    out.reserve(x.size() + x.size() / 16 + 2);
-    qsizetype i = 0;
-    bool previousWasMarkup = false;
-    while (i < x.size()) {
-        if (x[i] == '<') {
-            if (previousWasMarkup)
-                out.append("\r\n");
-            const qsizetype end = endOfMarkup(x, i);
-            out.append(x.constData() + i, end - i);
-            i = end;
-            previousWasMarkup = true;
-        } else {
-            const qsizetype next = x.indexOf('<', i);
-            const qsizetype end = next < 0 ? x.size() : next;
-            out.append(x.constData() + i, end - i);
-            i = end;
-            previousWasMarkup = false;
-        }
-    }
-    if (!out.endsWith("\r\n"))
-        out.append("\r\n");
+    out.reserve(roomFor(x.size()));
+    LineBreakingWriter writer(out);
+    writer.write(x.constData(), size_t(x.size()));
+    writer.finish();
     return out;
 }
 
@@ -172,17 +378,23 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 namespace {
 // The line-break pass reads bytes as ASCII text, which UTF-8 is: the markup
-// is formatted before it takes the file's own encoding, where in UTF-16 a "<"
-// byte may be half of another letter.
-QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form)
+// is formatted while the parser writes it, before it takes the file's own
+// encoding, where in UTF-16 a "<" byte may be half of another letter.
+QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form, qsizetype sizeHint)
 {
-    return encodeXmlOutput(breakLinesBetweenMarkup(rawUtf8(doc)), form);
+    QByteArray lines;
+    lines.reserve(roomFor(sizeHint));
+    LineBreakingWriter writer(lines);
+    doc.save(writer, "", kRawFlags, pugi::encoding_utf8);
+    writer.finish();
+    return encodeXmlOutput(lines, form);
 }
 } // namespace
 
-void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form)
+void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form,
+                     qsizetype sizeHint)
 {
-    writeFileAtomically(path, formattedXml(doc, form));
+    writeFileAtomically(path, formattedXml(doc, form, sizeHint));
 }
 
 void formatXMLFile(const QString& path)

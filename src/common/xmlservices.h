@@ -26,12 +26,44 @@ XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path);
 XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes);
 
 // All markup on one line: no line break that the document does not hold.
-QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form = {});
+// `sizeHint`, when known, is about the size of the result, which then grows
+// in place.
+QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form = {}, qsizetype sizeHint = 0);
 
 // The line-break pass: every tag, comment, declaration and instruction on a line
 // of its own, each line ended by CR LF. Breaks go only between two pieces of
 // markup, never inside a comment, an attribute value, CDATA or an instruction.
 QByteArray breakLinesBetweenMarkup(const QByteArray& xml);
+
+// The same pass done while the serialiser writes, so that a save makes one
+// pass over the document: the bytes may come in pieces of any size and give
+// what breakLinesBetweenMarkup gives for all of them at once.
+class LineBreakingWriter : public pugi::xml_writer
+{
+  public:
+    explicit LineBreakingWriter(QByteArray& out) : m_out(out) {}
+    void write(const void* data, size_t size) override;
+    // After the last piece: ends the output with CR LF unless it ends so.
+    void finish();
+
+  private:
+    // Rest: from a doctype on, the bytes wait for the whole-text pass.
+    enum class State { Text, Opening, Tag, Quoted, Raw, Rest };
+    void decideOpening();
+    void tagByte(char c);
+    const char* scanRaw(const char* p, const char* end);
+
+    QByteArray& m_out;
+    State m_state = State::Text;
+    bool m_afterMarkup = false;
+    char m_opening[10] = {}; // "<" and what follows while it is not yet known what opens
+    int m_openingLength = 0;
+    char m_quote = 0;
+    char m_rawRepeat = 0; // a raw section ends at ">" behind this many of this character
+    int m_rawNeeded = 0;
+    int m_rawRun = 0;
+    QByteArray m_rest;
+};
 
 // Replaces the file in one step: the complete content is written beside the
 // target and renamed over it. Throws HxError naming the file when that fails;
@@ -39,7 +71,8 @@ QByteArray breakLinesBetweenMarkup(const QByteArray& xml);
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Serialises, formats and writes the document atomically.
-void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form = {});
+void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form = {},
+                     qsizetype sizeHint = 0);
 
 // The formatting pass over a file on disk.
 void formatXMLFile(const QString& path);

@@ -1,28 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/placementdocument.h"
 
+#include <QFileInfo>
+
 #include <cstring>
 
 namespace hx {
 
-std::vector<pugi::xml_node> descendantsNamed(const pugi::xml_node& from, const char* name)
+namespace {
+// Every node from `n` on in document order up to the end of the subtree of
+// `top`; iterative, so deep files cost no stack.
+template <class Visit> void walkFrom(pugi::xml_node n, const pugi::xml_node& top, Visit&& visit)
 {
-    std::vector<pugi::xml_node> found;
-    // Iterative walk: deep files must not cost stack, and order is document order.
-    pugi::xml_node n = from.first_child();
     while (n) {
-        if (n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0)
-            found.push_back(n);
+        visit(n);
         if (n.first_child()) {
             n = n.first_child();
             continue;
         }
-        while (n && !n.next_sibling() && n != from)
+        while (n && !n.next_sibling() && n != top)
             n = n.parent();
-        if (!n || n == from)
+        if (!n || n == top)
             break;
         n = n.next_sibling();
     }
+}
+
+bool isElement(const pugi::xml_node& n, const char* name)
+{
+    return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
+}
+} // namespace
+
+std::vector<pugi::xml_node> descendantsNamed(const pugi::xml_node& from, const char* name)
+{
+    std::vector<pugi::xml_node> found;
+    walkFrom(from.first_child(), from, [&](const pugi::xml_node& n) {
+        if (isElement(n, name))
+            found.push_back(n);
+    });
     return found;
 }
 
@@ -45,7 +61,7 @@ void PlacementDocument::createEmpty()
 
 ParsedXml PlacementDocument::parseFile(const QString& path)
 {
-    ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}};
+    ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}, QFileInfo(path).size()};
     parsed.result = loadXmlFile(*parsed.doc, path);
     return parsed;
 }
@@ -57,6 +73,8 @@ void PlacementDocument::adopt(ParsedXml&& parsed)
     m_doc = std::move(parsed.doc);
     m_form = parsed.result.form;
     m_indexValid = false;
+    if (parsed.bytes > 0)
+        m_sizeHint = parsed.bytes;
     Q_EMIT documentReplaced();
 }
 
@@ -75,7 +93,9 @@ XmlLoadResult PlacementDocument::loadBuffer(const QByteArray& bytes)
 
 QByteArray PlacementDocument::snapshot() const
 {
-    return serializeXml(*m_doc, {pugi::encoding_utf8, true, {}});
+    QByteArray bytes = serializeXml(*m_doc, {pugi::encoding_utf8, true, {}}, m_sizeHint);
+    m_sizeHint = bytes.size();
+    return bytes;
 }
 
 XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes)
@@ -85,7 +105,7 @@ XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes)
 
 XmlLoadResult PlacementDocument::adoptBuffer(const QByteArray& bytes, bool keepForm)
 {
-    ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}};
+    ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}, bytes.size()};
     parsed.result = loadXmlBuffer(*parsed.doc, bytes);
     const XmlLoadResult result = parsed.result;
     if (keepForm && m_doc)
@@ -96,12 +116,14 @@ XmlLoadResult PlacementDocument::adoptBuffer(const QByteArray& bytes, bool keepF
 
 void PlacementDocument::saveTo(const QString& path) const
 {
-    saveXmlDocument(*m_doc, path, m_form);
+    saveXmlDocument(*m_doc, path, m_form, m_sizeHint);
 }
 
 QByteArray PlacementDocument::serialized() const
 {
-    return serializeXml(*m_doc, m_form);
+    QByteArray bytes = serializeXml(*m_doc, m_form, m_sizeHint);
+    m_sizeHint = bytes.size();
+    return bytes;
 }
 
 void PlacementDocument::close()
@@ -109,6 +131,7 @@ void PlacementDocument::close()
     m_doc.reset();
     m_indexValid = false;
     m_objects.clear();
+    m_models.clear();
     m_positions.clear();
     Q_EMIT documentClosed();
 }
@@ -116,16 +139,25 @@ void PlacementDocument::close()
 void PlacementDocument::rebuildIndex() const
 {
     m_objects.clear();
+    m_models.clear();
     m_positions.clear();
     // Below the root only: a root that is itself a SceneryObject is no object,
     // so no edit can take the document's only element away or give it a sibling.
-    if (m_doc)
-        m_objects = descendantsNamed(root(), "SceneryObject");
-    m_positions.reserve(m_objects.size());
-    for (size_t i = 0; i < m_objects.size(); ++i)
-        m_positions.emplace(m_objects[i].internal_object(), int(i));
+    if (m_doc && root())
+        indexFrom(root().first_child());
     m_indexValid = true;
     m_extendPending = false;
+}
+
+// Objects and models alike in one walk from `first` to the end of the root.
+void PlacementDocument::indexFrom(pugi::xml_node first) const
+{
+    walkFrom(first, root(), [this](const pugi::xml_node& n) {
+        if (isElement(n, "SceneryObject"))
+            m_objects.push_back(n);
+        else if (isElement(n, "ModelData"))
+            m_models.push_back(n);
+    });
 }
 
 void PlacementDocument::extendIndex() const
@@ -137,20 +169,10 @@ void PlacementDocument::extendIndex() const
     }
     // Everything after the last indexed object's subtree, in document order.
     pugi::xml_node n = m_objects.back();
-    while (n && !n.next_sibling())
+    while (n && n != root() && !n.next_sibling())
         n = n.parent();
-    for (n = n ? n.next_sibling() : n; n;) {
-        if (n.type() == pugi::node_element && std::strcmp(n.name(), "SceneryObject") == 0)
-            m_objects.push_back(n);
-        for (const pugi::xml_node& inner : descendantsNamed(n, "SceneryObject"))
-            m_objects.push_back(inner);
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n)
-            n = n.next_sibling();
-    }
-    for (size_t i = m_positions.size(); i < m_objects.size(); ++i)
-        m_positions.emplace(m_objects[i].internal_object(), int(i));
+    if (n && n != root())
+        indexFrom(n.next_sibling());
 }
 
 const std::vector<pugi::xml_node>& PlacementDocument::objects() const
@@ -170,14 +192,21 @@ pugi::xml_node PlacementDocument::object(int index) const
 
 int PlacementDocument::indexOf(const pugi::xml_node& sceneryObject) const
 {
-    objects();
+    const auto& all = objects();
+    if (m_positions.size() > all.size())
+        m_positions.clear();
+    if (m_positions.empty())
+        m_positions.reserve(all.size());
+    for (size_t i = m_positions.size(); i < all.size(); ++i)
+        m_positions.emplace(all[i].internal_object(), int(i));
     const auto it = m_positions.find(sceneryObject.internal_object());
     return it == m_positions.end() ? -1 : it->second;
 }
 
-std::vector<pugi::xml_node> PlacementDocument::models() const
+const std::vector<pugi::xml_node>& PlacementDocument::models() const
 {
-    return m_doc ? descendantsNamed(root(), "ModelData") : std::vector<pugi::xml_node>{};
+    objects();
+    return m_models;
 }
 
 void PlacementDocument::structureChanged()

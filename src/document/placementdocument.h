@@ -20,6 +20,7 @@ struct ParsedXml
 {
     std::unique_ptr<pugi::xml_document> doc;
     XmlLoadResult result;
+    qsizetype bytes = 0; // the size of the file it came from
 };
 
 class PlacementDocument : public QObject
@@ -60,7 +61,7 @@ class PlacementDocument : public QObject
     int objectCount() const { return int(objects().size()); }
     pugi::xml_node object(int index) const;
     int indexOf(const pugi::xml_node& sceneryObject) const; // -1 when not an object
-    std::vector<pugi::xml_node> models() const;             // ModelData, document order
+    const std::vector<pugi::xml_node>& models() const;      // ModelData, document order
 
     // Call after inserting, removing or moving nodes.
     void structureChanged();
@@ -84,6 +85,7 @@ class PlacementDocument : public QObject
     XmlLoadResult adoptBuffer(const QByteArray& bytes, bool keepForm);
     void rebuildIndex() const;
     void extendIndex() const;
+    void indexFrom(pugi::xml_node first) const;
 
     std::unique_ptr<pugi::xml_document> m_doc;
     XmlFileForm m_form;
@@ -91,7 +93,12 @@ class PlacementDocument : public QObject
     bool m_appending = false;
     mutable bool m_extendPending = false;
     mutable std::vector<pugi::xml_node> m_objects;
+    mutable std::vector<pugi::xml_node> m_models;
+    // Built on the first lookup by node and then kept up with the index: an
+    // open or undo that never asks where an object stands does not pay for it.
     mutable std::unordered_map<const void*, int> m_positions;
+    // About the size of the document serialised: where its bytes grow in place.
+    mutable qsizetype m_sizeHint = 0;
 };
 
 std::vector<pugi::xml_node> descendantsNamed(const pugi::xml_node& from, const char* name);

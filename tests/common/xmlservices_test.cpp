@@ -27,9 +27,35 @@ TEST(LineBreakPass, SplitsOnlyBetweenMarkup)
         {"<a><![CDATA[1><2]]></a>", "<a>\r\n<![CDATA[1><2]]>\r\n</a>\r\n"},
         {"<a/>\r\n", "<a/>\r\n"},
         {"<a>\r\n<b/>\r\n</a>\r\n", "<a>\r\n<b/>\r\n</a>\r\n"},
+        {"<!-->x--><a/>", "<!-->x--><a/>\r\n"},
+        {"<!--->x--><a/>", "<!--->x--><a/>\r\n"},
+        {"<?>x?><a/>", "<?>x?><a/>\r\n"},
+        {"<??>?><a/>", "<??>?><a/>\r\n"},
+        {"<!DOCTYPE a [<!ENTITY e '>'>]><a/><b>", "<!DOCTYPE a [<!ENTITY e '>'>]>\r\n<a/>\r\n<b>\r\n"},
+        {"<!><a/><![x]><b/>", "<!>\r\n<a/>\r\n<![x]>\r\n<b/>\r\n"},
+        {"<![CDATA[]]]]><a/>", "<![CDATA[]]]]>\r\n<a/>\r\n"},
+        {"<a b=\"'\">\"'<c/>", "<a b=\"'\">\"'<c/>\r\n"},
+        {"<a/><!--x", "<a/>\r\n<!--x\r\n"},
+        {"<a/><![CD", "<a/>\r\n<![CD\r\n"},
+        {"<a/><", "<a/>\r\n<\r\n"},
+        {"", "\r\n"},
+        {"x\r", "x\r\r\n"},
+        {"<a/>\r", "<a/>\r\r\n"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(breakLinesBetweenMarkup(c.in), QByteArray(c.out)) << c.in;
+        // The serialiser hands its bytes over in pieces: a piece may end
+        // anywhere, inside an opening such as "<![CDATA[" or a closing "-->".
+        const QByteArray in(c.in);
+        for (qsizetype piece = 1; piece <= in.size(); ++piece) {
+            QByteArray out;
+            LineBreakingWriter writer(out);
+            for (qsizetype at = 0; at < in.size(); at += piece)
+                writer.write(in.constData() + at, size_t(std::min(piece, in.size() - at)));
+            writer.finish();
+            EXPECT_EQ(out, QByteArray(c.out)) << c.in << " in pieces of " << piece;
+        }
+    }
 }
 
 TEST(XmlLoad, DropsIndentationKeepsCommentsAndDeclaration)
