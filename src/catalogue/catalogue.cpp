@@ -52,6 +52,11 @@ constexpr int kInvalidUseOfNull = 94;
 
 const QString kErrorCaption = QStringLiteral("Halvoret XML error");
 
+// How long ago a file must have changed for its size and time to tell it
+// apart from a later change: file systems keep times in ticks of up to two
+// seconds.
+constexpr qint64 kSettledMs = 2000;
+
 bool oneOf(const QString& key, std::initializer_list<const char*> keys)
 {
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == QLatin1String(k); });
@@ -108,7 +113,8 @@ Catalogue::Stamp Catalogue::stampOf(const QString& path)
     const QFileInfo info(path);
     if (!info.exists())
         return {};
-    return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    return {true, info.size(), modified, modified < QDateTime::currentMSecsSinceEpoch() - kSettledMs};
 }
 
 std::vector<Catalogue::Source> Catalogue::currentSources() const
@@ -116,8 +122,6 @@ std::vector<Catalogue::Source> Catalogue::currentSources() const
     std::vector<Source> sources;
     const QString generic = AppFolder::file(QStringLiteral("generic.xml"));
     sources.push_back({QStringLiteral("generic:") + generic, stampOf(generic)});
-    const QString effects = effectsFolder(m_config);
-    sources.push_back({QStringLiteral("effects:") + effects, stampOf(effects)});
     for (const char* kind : {"UserLibrary", "TarvexLibrary"})
         for (const pugi::xml_node& n : m_config.elements(kind)) {
             const QString path = resolvePathCase(nodeText(n));
@@ -129,7 +133,9 @@ std::vector<Catalogue::Source> Catalogue::currentSources() const
 bool Catalogue::rescanObjTree()
 {
     std::vector<Source> sources = currentSources();
-    if (m_builtClean && sources == m_builtFrom) {
+    const auto settled = [](const Source& s) { return s.stamp.settled; };
+    if (m_builtClean && sources == m_builtFrom && std::all_of(sources.begin(), sources.end(), settled) &&
+        QDir(effectsFolder(m_config)).exists() && readEffectsFolder(effectsFolder(m_config)) == m_effects) {
         rebuildLocalModels();
         return true;
     }
@@ -189,19 +195,9 @@ const std::optional<std::vector<CatalogueEntry>>& Catalogue::genericLibrary()
 {
     const QString path = AppFolder::file(QStringLiteral("generic.xml"));
     const Stamp stamp = stampOf(path);
-    if (!m_generic || m_generic->stamp != stamp || !stamp.exists || !m_generic->value)
+    if (!m_generic || !m_generic->stamp.sameFileAs(stamp) || !m_generic->value)
         m_generic = Cached<std::optional<std::vector<CatalogueEntry>>>{stamp, readGenericLibrary(path)};
     return m_generic->value;
-}
-
-const std::vector<CatalogueEntry>& Catalogue::effects(const QString& folder)
-{
-    const Stamp stamp = stampOf(folder);
-    if (!m_effects || m_effectsFolder != folder || m_effects->stamp != stamp) {
-        m_effects = Cached<std::vector<CatalogueEntry>>{stamp, readEffectsFolder(folder)};
-        m_effectsFolder = folder;
-    }
-    return m_effects->value;
 }
 
 const LibraryFile* Catalogue::libraryFile(const QString& path, LibraryKind kind)
@@ -209,7 +205,7 @@ const LibraryFile* Catalogue::libraryFile(const QString& path, LibraryKind kind)
     const QString key = QString::number(int(kind)) + QLatin1Char(':') + resolvePathCase(path);
     const Stamp stamp = stampOf(resolvePathCase(path));
     auto it = m_libraries.find(key);
-    if (it == m_libraries.end() || it->stamp != stamp) {
+    if (it == m_libraries.end() || !it->stamp.sameFileAs(stamp)) {
         std::optional<LibraryFile> file = readLibraryFile(path, kind);
         if (!file) {
             m_libraries.remove(key);
@@ -238,7 +234,8 @@ bool Catalogue::readFixedSources()
         return false;
     }
     addCategory("effects");
-    addEntries(QStringLiteral("effects"), effects(folder));
+    m_effects = readEffectsFolder(folder);
+    addEntries(QStringLiteral("effects"), m_effects);
     return true;
 }
 

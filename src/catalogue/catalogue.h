@@ -50,13 +50,17 @@ class Catalogue
     int skippedDuplicates() const { return m_skipped; }
 
   private:
-    // What a source file or folder looked like when it was read.
+    // What a source file looked like when it was read. A file changed within
+    // the last moments may change again without its time moving on: such a
+    // stamp is not settled and proves nothing.
     struct Stamp
     {
         bool exists = false;
         qint64 size = -1;
         qint64 modified = 0;
+        bool settled = false;
         bool operator==(const Stamp&) const = default;
+        bool sameFileAs(const Stamp& now) const { return settled && *this == now; }
     };
     struct Source
     {
@@ -72,7 +76,6 @@ class Catalogue
     static Stamp stampOf(const QString& path);
     std::vector<Source> currentSources() const;
     const std::optional<std::vector<CatalogueEntry>>& genericLibrary();
-    const std::vector<CatalogueEntry>& effects(const QString& folder);
     const LibraryFile* libraryFile(const QString& path, LibraryKind kind);
     void rebuildLocalModels();
     void logSkipped() const;
@@ -93,8 +96,9 @@ class Catalogue
     // Each source as last read, reread only when its file's path, size or
     // modification time changed; a file that could not be read is not kept.
     std::optional<Cached<std::optional<std::vector<CatalogueEntry>>>> m_generic;
-    std::optional<Cached<std::vector<CatalogueEntry>>> m_effects;
-    QString m_effectsFolder;
+    // The effects listing of the last whole build: a folder is listed again
+    // at every rescan, which costs little and needs no stamp.
+    std::vector<CatalogueEntry> m_effects;
     QHash<QString, Cached<LibraryFile>> m_libraries;
     // The sources the tree was last built from whole, and whether that build
     // went without a message: only then may a rescan keep all but the local

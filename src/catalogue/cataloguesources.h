@@ -16,6 +16,7 @@ struct CatalogueEntry
 {
     QString key;
     QString text;
+    bool operator==(const CatalogueEntry&) const = default;
 };
 
 // generic.xml: per LibraryObject, the text of its first child node names the

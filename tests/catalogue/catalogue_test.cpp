@@ -405,3 +405,98 @@ TEST_F(Sources, StockLibraryOfThousandsListsAndLooksUpEveryObject)
     EXPECT_TRUE(catalogue().isLibraryObject(keys.last()));
     EXPECT_EQ(catalogue().skippedDuplicates(), 0);
 }
+
+namespace {
+// Dates a source file back, as a user's libraries are: only then can its
+// size and time tell whether it changed.
+void dateBack(const QString& path, int minutes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes),
+                                 QFileDevice::FileModificationTime));
+}
+
+// The whole tree, each node with its parent and text, in tree order.
+QStringList treeOf(const CatalogueModel& model, const QString& key = QStringLiteral("root"))
+{
+    QStringList lines{model.parentKey(key) + QLatin1Char('/') + key + QLatin1Char('=') + model.text(key)};
+    for (const QString& child : model.childKeys(key))
+        lines += treeOf(model, child);
+    return lines;
+}
+} // namespace
+
+TEST_F(Sources, ARescanRereadsOnlyLibrariesWhoseSizeOrTimeChanged)
+{
+    const QString lib = library(QStringLiteral("lib.xml"),
+                                "<FSData><ModelData name=\"U1\" sourceFile=\"one.mdl\"/></FSData>");
+    session.config.append("UserLibrary", lib);
+    dateBack(lib, 60);
+    dateBack(app.file(QStringLiteral("generic.xml")), 60);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("lib.xml"), QStringList{QStringLiteral("U1")});
+
+    // Same size, same time: an Open with this library takes the entries it has.
+    test::writeFile(lib, "<FSData><ModelData name=\"U2\" sourceFile=\"two.mdl\"/></FSData>");
+    dateBack(lib, 60);
+    ASSERT_TRUE(session.document
+                    .loadBuffer("<FSData><ModelData name=\"L1\" sourceFile=\"C:\\m\\a.mdl\"/>"
+                                "<ModelData name=\"U1\" sourceFile=\"dup.mdl\"/></FSData>")
+                    .ok);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("lib.xml"), QStringList{QStringLiteral("U1")});
+    EXPECT_EQ(children("local"), QStringList{QStringLiteral("L1")});
+    EXPECT_EQ(catalogue().skippedDuplicates(), 1);
+
+    // Edited by the user: read again.
+    dateBack(lib, 30);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("lib.xml"), QStringList{QStringLiteral("U2")});
+    EXPECT_EQ(catalogue().getObjectName(QStringLiteral("U1")), QStringLiteral("dup.mdl"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Sources, ARescanThatKeepsTheLibrariesGivesTheTreeAWholeRebuildGives)
+{
+    for (const char* name : {"a.fx", "b.fx"})
+        test::writeFile(sim + QStringLiteral("/effects/") + QLatin1String(name), "");
+    session.config.append("UserLibrary", library(QStringLiteral("lib.xml"),
+                                                 "<FSData><ModelData name=\"U1\" sourceFile=\"one.mdl\"/>"
+                                                 "<ModelData name=\"U2\" sourceFile=\"two.mdl\"/></FSData>"));
+    dateBack(app.file(QStringLiteral("lib.xml")), 60);
+    dateBack(app.file(QStringLiteral("generic.xml")), 60);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    const char* const files[] = {
+        "<FSData><ModelData name=\"L1\" sourceFile=\"C:\\m\\a.mdl\"/><ModelData name=\"rectangular\" "
+        "sourceFile=\"r.mdl\"/><ModelData name=\"AAAA0002\" sourceFile=\"t.mdl\"/></FSData>",
+        "<FSData><ModelData name=\"L2\" sourceFile=\"b.mdl\"/><ModelData name=\"L2\" sourceFile=\"c.mdl\"/>"
+        "</FSData>",
+        "<FSData/>",
+    };
+    for (const char* file : files) {
+        ASSERT_TRUE(session.document.loadBuffer(file).ok);
+        ASSERT_TRUE(catalogue().rescanObjTree());
+        Catalogue whole(session.config, session.document);
+        ASSERT_TRUE(whole.rescanObjTree());
+        EXPECT_EQ(treeOf(catalogue().model()), treeOf(whole.model())) << file;
+        EXPECT_EQ(catalogue().skippedDuplicates(), whole.skippedDuplicates()) << file;
+    }
+    // A new effect or a library taken off the list needs the whole rebuild.
+    test::writeFile(sim + QStringLiteral("/effects/c.fx"), "");
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("effects").size(), 3);
+    session.config.root().remove_child(session.config.element("UserLibrary"));
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_TRUE(children("user").isEmpty());
+}
+
+TEST_F(Sources, ABrokenLibraryIsReportedAtEveryRescan)
+{
+    session.config.append("UserLibrary", library(QStringLiteral("broken.xml"), "<FSData><ModelData"));
+    dateBack(app.file(QStringLiteral("broken.xml")), 60);
+    dateBack(app.file(QStringLiteral("generic.xml")), 60);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Please select a valid user library file")));
+}
