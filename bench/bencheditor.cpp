@@ -5,7 +5,9 @@
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
 #include "document/placementedits.h"
+#include "geo/editorimport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -20,6 +22,16 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("bench: cannot write %s", qPrintable(path));
+}
+
+// A user's libraries were written long before the session that reads them.
+void writeOldFile(const QString& path, const QByteArray& bytes)
+{
+    writeFile(path, bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime))
+        qFatal("bench: cannot date %s", qPrintable(path));
 }
 
 QByteArray guid(int i, char salt)
@@ -52,29 +64,22 @@ BenchEditor::BenchEditor(const QString& folder, int libraryEntries) : m_folder(f
     QDir().mkpath(QDir(sim).filePath(QStringLiteral("effects")));
     for (const char* fx : {"fx_beacon.fx", "fx_smoke.fx", "fx_lights.FX"})
         writeFile(QDir(sim).filePath(QStringLiteral("effects/") + QLatin1String(fx)), "[Library Effect]\r\n");
-    writeFile(genericPath(), genericLibrary(libraryEntries));
-    writeFile(libraryPath(), userLibrary(libraryEntries));
+    writeOldFile(genericPath(), genericLibrary(libraryEntries));
+    writeOldFile(libraryPath(), userLibrary(libraryEntries));
     AppFolder::set(folder);
     session.config.createDefaults(QDir::toNativeSeparators(sim));
     session.config.append("UserLibrary", libraryPath());
-    list.setNameLookup([this](const QString& key) { return session.catalogue.getObjectName(key); });
-    // In the order the windows connect them: the catalogue holds the file's
-    // local models before the list fills.
-    auto rescan = [this] { session.catalogue.rescanObjTree(); };
-    QObject::connect(&session.store, &DocumentStore::loaded, &list, rescan);
-    QObject::connect(&session.store, &DocumentStore::created, &list, rescan);
-    QObject::connect(&session.undo, &UndoHistory::catalogueChanged, &list, rescan);
-    for (auto signal : {&DocumentStore::created, &DocumentStore::loaded})
-        QObject::connect(&session.store, signal, &session.undo, &UndoHistory::reset);
-    QObject::connect(&session.store, &DocumentStore::closed, &session.undo, &UndoHistory::reset);
-    QObject::connect(&session.store, &DocumentStore::loaded, &list, [this] {
-        list.refill();
-        selectRow(0);
-    });
-    QObject::connect(&session.undo, &UndoHistory::restored, &list, [this] {
-        list.refill();
-        selectRow(std::max(0, std::min(m_selected, list.rowCount() - 1)));
-    });
+    // What the windows connect besides the session: the catalogue rebuilt for
+    // a new file and after an undo of local models, the property rows and the
+    // catalogue entry of each new current object.
+    QObject::connect(&session.store, &DocumentStore::loaded, &session.listModel,
+                     [this] { session.catalogue.rescanObjTree(); });
+    QObject::connect(&session.store, &DocumentStore::created, &session.listModel,
+                     [this] { session.catalogue.rescanObjTree(); });
+    QObject::connect(&session.undo, &UndoHistory::catalogueChanged, &session.listModel,
+                     [this] { session.catalogue.rescanObjTree(); });
+    QObject::connect(&session.selection, &ObjectSelection::currentChanged, &session.listModel,
+                     [this](int index) { showCurrent(index); });
     session.catalogue.rescanObjTree();
 }
 
@@ -101,26 +106,28 @@ bool BenchEditor::open(const QString& path)
     return true;
 }
 
-void BenchEditor::selectRow(int index)
+void BenchEditor::showCurrent(int index)
 {
-    // What a click on a row does besides the window: the property rows, and
-    // the catalogue entry of the object found.
-    m_selected = index;
-    const pugi::xml_node object = session.document.object(index);
-    if (!object)
-        return;
-    const std::vector<PropertyRow> rows = propertyRows(object);
-    const pugi::xml_node kind = kindElement(object);
+    // The property grid and the catalogue follow the current object.
+    const std::vector<PropertyRow> rows = session.editor.showProperties(index);
+    const pugi::xml_node kind = kindElement(session.document.object(index));
     const char* key =
         kind.attribute("name") ? kind.attribute("name").value() : kind.attribute("effectName").value();
     (void)session.catalogue.model().indexOf(toQString(key));
-    if (rows.empty())
+    if (index >= 0 && rows.empty())
         qFatal("bench: an object without property rows");
+}
+
+void BenchEditor::select(int index)
+{
+    session.selection.setCurrent(index);
+    paint();
 }
 
 void BenchEditor::paint()
 {
-    const int first = std::max(0, std::min(m_selected, list.rowCount() - kVisibleRows));
+    const PlacementListModel& list = session.listModel;
+    const int first = std::max(0, std::min(session.selection.current(), list.rowCount() - kVisibleRows));
     const int last = std::min(list.rowCount(), first + kVisibleRows);
     for (int r = first; r < last; ++r)
         for (int c = 0; c < list.columnCount(); ++c) {
@@ -130,35 +137,30 @@ void BenchEditor::paint()
         }
 }
 
-void BenchEditor::editProperty(int index, const QString& value)
+void BenchEditor::editProperty(const QString& value)
 {
-    const pugi::xml_node object = session.document.object(index);
-    const std::vector<PropertyRow> rows = propertyRows(object);
-    if (!session.undo.saveUndoStep(UndoChangeParameter))
-        qFatal("bench: the undo history refused a step");
-    if (writeProperty(object, rows.front().address, value))
-        session.document.objectChanged(index);
+    const int index = session.selection.current();
+    if (!session.editor.setProperty(index, 0, value))
+        qFatal("bench: the property edit was not made");
+    const PlacementListModel& list = session.listModel;
     for (int c = 0; c < list.columnCount(); ++c)
         (void)list.data(list.index(index, c), Qt::DisplayRole);
 }
 
 bool BenchEditor::undo()
 {
-    if (!session.undo.undoLastStep())
+    if (!session.editor.undo())
         return false;
     paint();
     return true;
 }
 
-bool BenchEditor::addAtEnd(const QString& key, double latitude, double longitude)
+bool BenchEditor::import(const QString& shapefile)
 {
-    PlacementDocument& document = session.document;
-    if (!session.undo.saveUndoStep(UndoAddObject))
+    EditorImportSink sink(session.editor, 0);
+    if (importSHP(shapefile, sink).status != ImportStatus::Completed)
         return false;
-    const pugi::xml_node created = insertNewObject(document, key, {}, {latitude, longitude, 0}, templates);
-    const int index = document.indexOf(created);
-    list.objectInserted(index);
-    selectRow(index);
+    session.selection.setCurrent(sink.lastAdded());
     paint();
     return true;
 }

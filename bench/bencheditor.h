@@ -2,8 +2,6 @@
 #pragma once
 
 #include "app/session.h"
-#include "document/objecttemplates.h"
-#include "document/placementlistmodel.h"
 
 #include <QString>
 
@@ -24,31 +22,30 @@ class BenchEditor
     ~BenchEditor();
 
     Session session;
-    PlacementListModel list{session.document};
-    BuildingTemplates templates;
 
     QString folder() const { return m_folder; }
     QString libraryPath() const;
     QString genericPath() const;
 
-    // File ▸ Open on the path, up to the first rows of the list painted.
+    // File > Open on the path, up to the first rows of the list painted.
     bool open(const QString& path);
-    // The rows a maximised list shows and the selected row's property rows.
+    // The rows a maximised list shows around the current object.
     void paint();
-    // A property grid commit on object `index`: its undo snapshot, the write,
-    // the list row updated and repainted.
-    void editProperty(int index, const QString& value);
-    // Edit ▸ Undo, the list refilled and painted.
+    // A click on the object's row: it becomes the current object.
+    void select(int index);
+    // A property grid commit on the current object's first row: the editor's
+    // verb with its undo snapshot, then the list's row repainted.
+    void editProperty(const QString& value);
+    // Edit > Undo, the list refilled and painted.
     bool undo();
-    // Adds the catalogue entry at the end of the list, as the list's own add
-    // does, and shows its row.
-    bool addAtEnd(const QString& key, double latitude, double longitude);
+    // The import command's own sink over the editor: each point its undo step,
+    // the last one current at the end.
+    bool import(const QString& shapefile);
 
   private:
-    void selectRow(int index);
+    void showCurrent(int index);
 
     QString m_folder;
-    int m_selected = -1;
 };
 
 } // namespace hx::bench

@@ -32,12 +32,13 @@ double parseSeconds(const QByteArray& bytes)
     });
 }
 
-// A new modification time: the catalogue must see the file as changed.
+// Another modification time, still well in the past: the catalogue sees a
+// changed file, as after the user edited it.
 void touch(const QString& path, int& generation)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) ||
-        !file.setFileTime(QDateTime::currentDateTime().addSecs(++generation),
+        !file.setFileTime(QDateTime::currentDateTime().addSecs(-1800 + ++generation),
                           QFileDevice::FileModificationTime))
         qFatal("bench: cannot touch %s", qPrintable(path));
 }

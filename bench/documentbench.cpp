@@ -54,21 +54,25 @@ void runFile(int objects, Encoding encoding, Figures& figures)
            parse, 3);
     record(QStringLiteral("save with formatting"), medianSeconds([&] { editor.session.store.saveXML(); }),
            serialiseWrite, 1.5);
-    const int middle = objects / 2;
+    editor.select(objects / 2);
     int edits = 0;
     const double edit =
-        medianSeconds([&] { editor.editProperty(middle, QString::number(52.5 + 1e-6 * ++edits, 'f', 7)); });
+        medianSeconds([&] { editor.editProperty(QString::number(52.5 + 1e-6 * ++edits, 'f', 7)); });
     record(QStringLiteral("property edit with its undo snapshot"), edit, serialise, 1);
     if (goals && encoding == Encoding::Utf8)
         step(QStringLiteral("property edit back to the event loop") + tag, edit,
              {QStringLiteral("one frame (16 ms)"), 0.016}, 1);
+    const auto editFirst = [&] {
+        editor.select(objects / 2);
+        editor.editProperty(QStringLiteral("52.25"));
+    };
     record(QStringLiteral("undo, list refilled and painted"),
            medianSeconds(
                [&] {
                    if (!editor.undo())
                        qFatal("bench: nothing to undo");
                },
-               kRuns, [&] { editor.editProperty(middle, QStringLiteral("52.25")); }),
+               kRuns, editFirst),
            parse, 2);
     const qint64 peak = openPeakInChild(path);
     stepBytes(QStringLiteral("memory: peak of an open over the empty editor") + tag, peak,

@@ -2,8 +2,6 @@
 #include "bench.h"
 #include "bencheditor.h"
 
-#include "geo/shapefileexchange.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,32 +30,6 @@ void writePoints(const QString& path, int points)
     SHPClose(shp);
 }
 
-// What the import command's sink does around the list's own add: one undo
-// run, the document's index growing in place.
-class EditorSink : public ShapefileImportSink
-{
-  public:
-    explicit EditorSink(BenchEditor& e) : editor(e) {}
-    void begin(qsizetype) override
-    {
-        editor.session.document.objects();
-        editor.session.undo.beginAddRun();
-        editor.session.document.setAppending(true);
-    }
-    void addPoint(const QString& key, double lat, double lon) override
-    {
-        if (!editor.addAtEnd(key, lat, lon))
-            qFatal("bench: an imported point was refused");
-    }
-    void end() override
-    {
-        editor.session.document.setAppending(false);
-        editor.session.undo.endAddRun();
-    }
-
-    BenchEditor& editor;
-};
-
 void run()
 {
     QTemporaryDir dir;
@@ -70,8 +42,7 @@ void run()
         writePoints(points, sizes[i]);
         seconds[i] = medianSeconds(
             [&] {
-                EditorSink sink(editor);
-                if (importSHP(points, sink).status != ImportStatus::Completed)
+                if (!editor.import(points))
                     qFatal("bench: the import failed");
             },
             kRuns, [&] { editor.session.store.newXML(target); });
