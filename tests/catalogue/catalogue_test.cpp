@@ -411,10 +411,11 @@ namespace {
 // size and time tell whether it changed.
 void dateBack(const QString& path, int minutes)
 {
+    // Whole minutes ago, so that two calls with the same minutes give one time.
+    static const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes),
-                                 QFileDevice::FileModificationTime));
+    ASSERT_TRUE(file.setFileTime(start.addSecs(-60 * minutes), QFileDevice::FileModificationTime));
 }
 
 // The whole tree, each node with its parent and text, in tree order.
