@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/widgets/twipsitem.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
@@ -62,8 +63,37 @@ void addAtLeast(QGridLayout& grid, QWidget* widget, QSize twips, int row, int co
     grid.addItem(item, row, column, 1, columnSpan, alignment);
 }
 
+namespace {
+// A window's least size does not know that a wrapped label needs more lines
+// when the window is narrower: the window grows back to the height its
+// layout needs at the width it has.
+class HeightForWidthFloor final : public QObject
+{
+  public:
+    explicit HeightForWidthFloor(QWidget& form) : QObject(&form), m_form(form)
+    {
+        form.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QLayout* layout = m_form.layout();
+        if (watched == &m_form && event->type() == QEvent::Resize && layout && layout->hasHeightForWidth()) {
+            const int needed = layout->totalHeightForWidth(m_form.width());
+            if (m_form.height() < needed)
+                m_form.resize(m_form.width(), needed);
+        }
+        return false;
+    }
+
+  private:
+    QWidget& m_form;
+};
+} // namespace
+
 void resizeToAtLeast(QWidget& form, QSize twips)
 {
+    new HeightForWidthFloor(form);
     QSize size = twipsToPixels(twips).expandedTo(form.sizeHint());
     if (const QLayout* layout = form.layout(); layout && layout->hasHeightForWidth())
         size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));

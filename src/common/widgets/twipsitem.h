@@ -37,7 +37,8 @@ void addAtLeast(QGridLayout& grid, QWidget* widget, QSize twips, int row, int co
                 Qt::Alignment alignment = {});
 
 // Gives a form with a layout its inner size in twips, or the size its
-// controls need where that is more (a larger font).
+// controls need where that is more (a larger font), and keeps it tall enough
+// for its wrapped labels whatever width it is given.
 void resizeToAtLeast(QWidget& form, QSize twips);
 
 } // namespace hx

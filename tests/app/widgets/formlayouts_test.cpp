@@ -26,7 +26,9 @@ namespace {
 QRect textRect(const QLabel& label)
 {
     const QRect inside = label.contentsRect();
-    const int flags = int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    // Measured from the top: centring in the tall measuring box would round.
+    const int flags = int(label.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                      (label.wordWrap() ? Qt::TextWordWrap : 0);
     return label.fontMetrics().boundingRect(QRect(inside.topLeft(), QSize(inside.width(), 100000)), flags,
                                             label.text());
 }
@@ -114,6 +116,17 @@ TEST_P(FormLayouts, EveryTextFitsItsFormAtItsSizeInTwips)
         const std::unique_ptr<QWidget> form = show(f);
         EXPECT_GE(form->width(), twipsToPixels(f.innerTwips.width()));
         EXPECT_GE(form->height(), twipsToPixels(f.innerTwips.height()));
+        expectTextsFit(*form);
+    }
+}
+
+TEST_P(FormLayouts, EveryTextFitsItsFormAtItsSmallest)
+{
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.name);
+        const std::unique_ptr<QWidget> form = show(f);
+        form->resize(1, 1); // as small as its layout lets it be
+        QCoreApplication::processEvents();
         expectTextsFit(*form);
     }
 }
