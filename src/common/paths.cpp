@@ -51,9 +51,12 @@ QString resolvePathCase(const QString& path)
         if (dir.exists(parts[i])) {
             match = parts[i];
         } else {
+            // Stored paths were lowered whole: "İ" became two characters, so
+            // a name matches when it lowers to the same text, whatever its length.
+            const QString lower = parts[i].toLower();
             const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             for (const QString& n : names) {
-                if (n.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                if (n.compare(parts[i], Qt::CaseInsensitive) == 0 || n.toLower() == lower) {
                     match = n;
                     break;
                 }

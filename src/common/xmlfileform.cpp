@@ -267,6 +267,19 @@ XmlInput decodeXmlInput(const QByteArray& bytes)
     return input;
 }
 
+bool isValidXmlText(const QByteArray& bytes)
+{
+    const XmlInput input = decodeXmlInput(bytes);
+    if (!input.error.isEmpty())
+        return false;
+    if (input.encoding != pugi::encoding_auto || hasByteOrderMarkOrWideText(bytes))
+        return true;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes); // decodes only when taken as a string
+    Q_UNUSED(text);
+    return !utf8.hasError();
+}
+
 QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form)
 {
     CharacterWriter writer(form);

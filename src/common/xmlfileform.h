@@ -32,6 +32,11 @@ struct XmlInput
 // decodes what the parser cannot decode itself.
 XmlInput decodeXmlInput(const QByteArray& bytes);
 
+// False when the bytes are read as UTF-8 (no declaration, no byte-order mark)
+// and are not UTF-8: such a file is not well-formed, though the parser, which
+// does not check, would take it.
+bool isValidXmlText(const QByteArray& bytes);
+
 // UTF-8 markup as the parser writes it, in the file's own encoding. A
 // character the encoding cannot hold (a lone surrogate in any of them) stays a
 // character reference in text and attribute values; in names, comments,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configdocument.h"
 
-#include "common/errors.h"
+#include <QFile>
 
 #include <cstring>
 
@@ -58,10 +58,11 @@ QString ConfigDocument::text(const char* name) const
 
 void ConfigDocument::setText(const char* name, const QString& value)
 {
+    // A hand-edited file may lack the element: it is added at the end, as a
+    // BGLPath is for a new placement file.
     pugi::xml_node node = element(name);
     if (!node)
-        throw HxError(ErrObjectRequired,
-                      QStringLiteral("config.xml has no %1 element").arg(QLatin1String(name)));
+        node = append(name);
     setNodeText(node, value);
 }
 
@@ -97,7 +98,19 @@ void ConfigDocument::createDefaults(const QString& fsPath)
 
 XmlLoadResult ConfigDocument::load(const QString& path)
 {
-    XmlLoadResult result = loadXmlFile(m_doc, path);
+    QFile file(path);
+    XmlLoadResult result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    // Its paths open files: Latin-1 bytes taken for UTF-8 would name others.
+    if (!isValidXmlText(bytes)) {
+        result.error = QStringLiteral("config.xml is not UTF-8 and declares no other encoding");
+        return result;
+    }
+    result = loadXmlBuffer(m_doc, bytes);
     if (result.ok)
         m_form = result.form;
     return result;

@@ -4,6 +4,7 @@
 #include "common/appfolder.h"
 #include "common/errors.h"
 #include "common/prompts.h"
+#include "config/recentfiles.h"
 #include "config/registry.h"
 
 #include <QFileInfo>
@@ -32,6 +33,7 @@ bool loadConfig(ConfigDocument& config)
     if (!config.load(configFilePath()).ok)
         return fatal(QStringLiteral("Failed to load config.xml file, please remove the current "
                                     "config.xml and restart Halvoret XML"));
+    RecentFiles::keepFirstEntries(config);
     return true;
 }
 

@@ -19,6 +19,13 @@ qsizetype findEntry(const std::vector<pugi::xml_node>& nodes, const QString& low
 
 RecentFiles::RecentFiles(ConfigDocument& config, QObject* parent) : QObject(parent), m_config(config) {}
 
+void RecentFiles::keepFirstEntries(ConfigDocument& config)
+{
+    const std::vector<pugi::xml_node> nodes = config.elements("LastFile");
+    for (size_t i = kMaxEntries; i < nodes.size(); ++i)
+        nodes[i].parent().remove_child(nodes[i]);
+}
+
 QStringList RecentFiles::entries() const
 {
     QStringList list;

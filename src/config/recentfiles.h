@@ -18,6 +18,10 @@ class RecentFiles : public QObject
 
     explicit RecentFiles(ConfigDocument& config, QObject* parent = nullptr);
 
+    // A hand-edited config.xml may hold more: only the first eight count, and
+    // the others are dropped at load so that none reappears later.
+    static void keepFirstEntries(ConfigDocument& config);
+
     QStringList entries() const;
     void addLastFile(const QString& path);
     void removeLastFile(const QString& path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/errors.h"
 #include "config/configstore.h"
+#include "config/recentfiles.h"
 #include "config/registry.h"
 #include "config/systemfiles.h"
 
@@ -85,7 +86,11 @@ TEST(Config, NoSimulatorFolderWritesFileThenEnds)
 
 TEST(Config, BrokenFileEndsAndStaysAsItIs)
 {
-    for (const QByteArray& bad : {QByteArray(""), QByteArray("<Configuration><FsPath>C:\\FS9</Fs")}) {
+    // Latin-1 bytes without a declaration are no UTF-8: not well-formed, and
+    // read as UTF-8 the path would name another folder.
+    for (const QByteArray& bad :
+         {QByteArray(""), QByteArray("<Configuration><FsPath>C:\\FS9</Fs"),
+          QByteArray("<Configuration><FsPath>C:\\Sc\xe9nery</FsPath></Configuration>")}) {
         test::TempAppFolder app;
         test::ScriptedPrompts prompts;
         test::writeFile(app.file(QStringLiteral("config.xml")), bad);
@@ -115,6 +120,34 @@ TEST(Config, HandEditedFilesLoadAndSaveOneElementPerLine)
                   QByteArray("<Configuration>\r\n<FsPath>C:\\FS9</FsPath>\r\n<MDLPath/>\r\n<XMLPath/>\r\n</"
                              "Configuration>\r\n"));
     }
+}
+
+TEST(Config, HandEditedFilesMayLackXmlPathOrHoldTooManyRecentFiles)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    QByteArray lastFiles;
+    for (int i = 1; i <= 10; ++i)
+        lastFiles += "<LastFile>c:\\f" + QByteArray::number(i) + ".xml</LastFile>";
+    test::writeFile(app.file(QStringLiteral("config.xml")),
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Configuration><FsPath>C:\\Sc\xe9nery"
+                    "</FsPath>" +
+                        lastFiles + "</Configuration>");
+    ConfigDocument config;
+    ASSERT_TRUE(loadConfig(config));
+    EXPECT_EQ(config.fsPath(), QStringLiteral("C:\\Sc\u00e9nery"));
+    // No XMLPath: opening a file adds it rather than failing.
+    config.setXmlPath(QStringLiteral("c:\\scenery\\a.xml"));
+    EXPECT_EQ(config.xmlPath(), QStringLiteral("c:\\scenery\\a.xml"));
+    EXPECT_EQ(config.elements("XMLPath").size(), 1u);
+    // The first eight recent files count; the others never come back.
+    RecentFiles recent(config);
+    EXPECT_EQ(recent.entries().size(), 8);
+    recent.removeLastFile(QStringLiteral("c:\\f1.xml"));
+    EXPECT_EQ(recent.entries().size(), 7);
+    EXPECT_EQ(recent.entries().last(), QStringLiteral("c:\\f8.xml"));
+    EXPECT_EQ(app.endCount(), 0);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST(SystemFiles, FoundBesideTheProgramOrInEitherWindowsFolder)

@@ -95,6 +95,20 @@ TEST(Paths, LowerCasePathFindsTheFileOnACaseSensitiveSystem)
               QStringLiteral("/sim/modules/fsuipc.dll"));
 }
 
+// Lowered, "İ" (U+0130) becomes "i" and a combining dot: two characters for
+// one. A recent file or BGL path stored that way is still found on disk.
+TEST(Paths, ALowerCasePathLongerThanTheNameOnDiskIsFound)
+{
+    QTemporaryDir dir;
+    const QString folder = QStringLiteral("\u0130zmir \u0130HL");
+    test::writeFile(dir.filePath(folder + QStringLiteral("/Apron.XML")), "<a/>");
+    const QString stored = (dir.path() + QLatin1Char('/') + folder + QStringLiteral("/Apron.XML")).toLower();
+    ASSERT_GT(stored.size(), dir.path().size() + folder.size() + 10);
+    EXPECT_EQ(resolvePathCase(stored), dir.filePath(folder + QStringLiteral("/Apron.XML")));
+    // The folder of a BGL path that does not exist yet.
+    EXPECT_EQ(resolvePathCase(dir.path() + QLatin1Char('/') + folder.toLower()), dir.filePath(folder));
+}
+
 TEST(StatusLog, TimePrefix)
 {
     logStatus(QStringLiteral("c:\\a.xml saved"));
