@@ -376,7 +376,6 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     file.commitOrThrow();
 }
 
-namespace {
 // The line-break pass reads bytes as ASCII text, which UTF-8 is: the markup
 // is formatted while the parser writes it, before it takes the file's own
 // encoding, where in UTF-16 a "<" byte may be half of another letter.
@@ -389,7 +388,6 @@ QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form, 
     writer.finish();
     return encodeXmlOutput(lines, form);
 }
-} // namespace
 
 void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form,
                      qsizetype sizeHint)

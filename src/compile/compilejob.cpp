@@ -5,10 +5,12 @@
 #include "common/errors.h"
 #include "common/filedialogs.h"
 #include "common/paths.h"
+#include "common/prompts.h"
 #include "common/statuslog.h"
 #include "compile/dosoutputs.h"
 #include "config/configdocument.h"
 #include "document/placementdocument.h"
+#include "validation/documentcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,7 +179,7 @@ BglCompile::BglTarget BglCompile::findBglPath() const
 
 bool BglCompile::mCompile(CompileLog& log)
 {
-    if (!m_document.isOpen())
+    if (!m_document.isOpen() || !confirmErrors())
         return false;
     BglTarget target = findBglPath();
     const QString chosen = showSaveDialog(QStringLiteral("Generate BGL file"),
@@ -196,7 +198,7 @@ bool BglCompile::mCompile(CompileLog& log)
 
 bool BglCompile::compileTo(const QString& target, CompileLog& log)
 {
-    writeJobFiles();
+    log.sourceWritten(writeJobFiles());
     runJob(log);
     log.waitUntilClosed();
     const bool placed = placeResult(target);
@@ -217,16 +219,35 @@ void BglCompile::runJob(CompileLog& log)
     QObject::disconnect(shown);
 }
 
-void BglCompile::writeJobFiles() const
+bool BglCompile::confirmErrors() const
+{
+    // Warnings never stop a compile, and errors need no catalogue.
+    const CheckSources sources{nullptr, getFolderPath(m_config.xmlPath())};
+    const int errors = countProblems(checkDocument(m_document, sources)).errors;
+    if (errors == 0)
+        return true;
+    const QString text = errors == 1 ? QStringLiteral("The file has 1 error. Compile anyway?")
+                                     : QStringLiteral("The file has %1 errors. Compile anyway?").arg(errors);
+    Message question = Message::yesNo(text);
+    question.icon = Icon::Question;
+    question.defaultAnswer = Answer::No;
+    return prompts().message(question) == Answer::Yes;
+}
+
+CompileSource BglCompile::writeJobFiles() const
 {
     // A result left behind by an earlier run that stopped half way must not
     // pass for this run's.
     removeExisting(AppFolder::file(kResult));
-    // The compiler reads the document as the XML library writes it, without the line-break pass.
-    writeFileAtomically(AppFolder::file(kJobXml), m_document.serialized());
+    const QByteArray job = m_document.formatted();
+    writeFileAtomically(AppFolder::file(kJobXml), job);
     const QString app = AppFolder::path();
     writeFileAtomically(AppFolder::file(jobScriptName()),
                         jobScript(app, findCompiler(app, qEnvironmentVariable("PATH"))));
+    // The same lines as text, whatever the file's encoding.
+    const XmlFileForm& form = m_document.form();
+    const bool utf8 = form.encoding == pugi::encoding_utf8 && !form.byteOrderMark && form.codec.isEmpty();
+    return CompileSource(utf8 ? job : formattedXml(m_document.xml()), savedFormLines(m_document.xml()));
 }
 
 bool BglCompile::placeResult(const QString& target) const

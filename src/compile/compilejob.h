@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "compile/compilerlines.h"
+
 #include <QString>
 
 #include <pugixml.hpp>
 
 namespace hx {
 
+class Catalogue;
 class ConfigDocument;
 class DOSOutputs;
 class PlacementDocument;
@@ -20,6 +23,8 @@ class CompileLog
     // Before the compiler starts; no other command may start until it is closed.
     virtual void showRunning() = 0;
     virtual void append(const QString& text) = 0;
+    // compile.xml as written, before the compiler reads it.
+    virtual void sourceWritten(const CompileSource& source) { Q_UNUSED(source); }
     // After the compiler has finished: returns once the user has read the log.
     virtual void waitUntilClosed() = 0;
 };
@@ -63,13 +68,20 @@ class BglCompile
     };
     BglTarget findBglPath() const;
 
-    // The whole command; false when nothing ran (no file open, dialog cancelled).
+    // The whole command; false when nothing ran (no file open, errors the
+    // user did not want compiled, dialog cancelled).
     bool mCompile(CompileLog& log);
     // The run itself: job files, compiler, result moved to target (as given,
     // case resolved on disk). True when the target was created.
     bool compileTo(const QString& target, CompileLog& log);
 
-    void writeJobFiles() const;
+    // The errors of the open file, and the question whether to compile all
+    // the same when there are any; true when the compile goes on.
+    bool confirmErrors() const;
+
+    // compile.xml in the form a save writes, one piece of markup per line, so
+    // that a line the compiler names is a line of one object.
+    CompileSource writeJobFiles() const;
     // Replaces the target by compile.bgl, only when the compiler wrote one;
     // true when it did.
     bool placeResult(const QString& target) const;

@@ -126,6 +126,11 @@ QByteArray PlacementDocument::serialized() const
     return bytes;
 }
 
+QByteArray PlacementDocument::formatted() const
+{
+    return formattedXml(*m_doc, m_form);
+}
+
 void PlacementDocument::close()
 {
     m_doc.reset();

@@ -54,6 +54,8 @@ class PlacementDocument : public QObject
     // Serialised, formatted and written atomically.
     void saveTo(const QString& path) const;
     QByteArray serialized() const;
+    // The bytes a save writes: one piece of markup per line, the file's encoding.
+    QByteArray formatted() const;
     void close();
 
     // Placed objects, cached until the structure changes.

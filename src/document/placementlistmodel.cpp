@@ -79,17 +79,17 @@ QString PlacementListModel::cellText(int row, int column) const
     }
 }
 
-QString PlacementListModel::displayName(const pugi::xml_node& object) const
+QString objectDisplayName(const pugi::xml_node& object, const std::function<QString(const QString&)>& lookup)
 {
     const pugi::xml_node kind = kindElement(object);
-    const auto lookup = [this](const QString& key) { return m_lookup ? m_lookup(key) : key; };
+    const auto nameOf = [&lookup](const QString& key) { return lookup ? lookup(key) : key; };
     QString name;
     switch (objectKind(object)) {
     case ObjectKind::LibraryObject:
-        name = lookup(attributeText(kind, "name"));
+        name = nameOf(attributeText(kind, "name"));
         break;
     case ObjectKind::Effect:
-        name = lookup(attributeText(kind, "effectName"));
+        name = nameOf(attributeText(kind, "effectName"));
         break;
     case ObjectKind::Unknown:
         if (std::strcmp(kind.name(), "GenericBuilding") != 0)
@@ -101,6 +101,11 @@ QString PlacementListModel::displayName(const pugi::xml_node& object) const
         break;
     }
     return name.isNull() ? QStringLiteral("") : name;
+}
+
+QString PlacementListModel::displayName(const pugi::xml_node& object) const
+{
+    return objectDisplayName(object, m_lookup);
 }
 
 void PlacementListModel::refill()

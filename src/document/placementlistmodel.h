@@ -13,6 +13,10 @@ namespace hx {
 class PlacementDocument;
 class PlacementEditor;
 
+// The name the list shows for an object: a library object's or effect's
+// catalogue name by its key, a building's or trigger's own element name.
+QString objectDisplayName(const pugi::xml_node& object, const std::function<QString(const QString&)>& lookup);
+
 // The rows of the placement list over the open document: model row i shows
 // object i (the list's own row numbers count the heading as row 0). Cells are
 // read from the document when shown; only display names are kept, since they

@@ -101,9 +101,10 @@ struct Compile : ::testing::Test, test::CompileFolders
     void openPlacement()
     {
         const QString path = tmp.file(QStringLiteral("Scenery/Test.xml"));
-        test::writeFile(
-            path, "<?xml version=\"1.0\"?>\n<FSData version=\"9.0\">\n  <SceneryObject lat=\"52.1\" "
-                  "lon=\"4.3\"><LibraryObject name=\"0123\" scale=\"1\"/></SceneryObject>\n</FSData>\n");
+        test::writeFile(path,
+                        "<?xml version=\"1.0\"?>\n<FSData version=\"9.0\">\n  <SceneryObject lat=\"52.1\" "
+                        "lon=\"4.3\" alt=\"0M\"><LibraryObject name=\"0123456789abcdef0123456789abcdef\" "
+                        "scale=\"1\"/></SceneryObject>\n</FSData>\n");
         ASSERT_TRUE(s.store.loadXML(path));
     }
     void installCompiler(const QByteArray& body)
@@ -182,13 +183,13 @@ TEST_F(Compile, WorkingCompilerReplacesTheTargetOnceTheLogIsClosed)
     log.onClose = [&] {
         jobSeenAtClose = QFile::exists(inApp(QStringLiteral("compile.sh")));
         EXPECT_EQ(test::readFile(target), QByteArray("old"));
-        EXPECT_EQ(test::readFile(inApp(QStringLiteral("compile.xml"))), s.document.serialized());
+        EXPECT_EQ(test::readFile(inApp(QStringLiteral("compile.xml"))), s.document.formatted());
     };
     prompts.file(target);
     ASSERT_TRUE(compile.mCompile(log));
 
     EXPECT_TRUE(jobSeenAtClose);
-    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
+    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.formatted());
     EXPECT_FALSE(jobFilesLeft());
     EXPECT_FALSE(QFile::exists(inApp(QStringLiteral("compile.bgl"))));
     EXPECT_EQ(log.text(), test::workingCompilerLog());
@@ -267,7 +268,7 @@ TEST_F(Compile, JobFileChosenAsTheTargetKeepsTheResult)
         const QString target = inApp(QLatin1String(name));
         prompts.file(target);
         ASSERT_TRUE(compile.mCompile(log)) << name;
-        EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized()) << name;
+        EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.formatted()) << name;
         const QStringList left = QDir(app).entryList({QStringLiteral("compile.*")}, QDir::Files);
         EXPECT_EQ(left, QStringList{QLatin1String(name)}) << name;
         QFile::remove(target);
@@ -310,7 +311,7 @@ TEST_F(Compile, LowerCasedTargetFindsFoldersAndFilesWrittenWithCapitals)
 
     prompts.file(tmp.file(QStringLiteral("Out Folder/Sub/Old.bgl")).toLower());
     ASSERT_TRUE(compile.mCompile(log));
-    EXPECT_EQ(test::readFile(folder + QStringLiteral("/Old.bgl")), "BGL\n" + s.document.serialized());
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("/Old.bgl")), "BGL\n" + s.document.formatted());
 
     prompts.file(tmp.file(QStringLiteral("Out Folder/Sub/Fresh.bgl")).toLower());
     ASSERT_TRUE(compile.mCompile(log));
@@ -356,7 +357,7 @@ TEST_F(Compile, WindowsCompilerRunsThroughWine)
     prompts.file(target);
     ASSERT_TRUE(compile.mCompile(log));
 
-    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
+    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.formatted());
     QString consoleLog = test::workingCompilerLog();
     consoleLog.replace(u'\n', QStringLiteral("\r\n"));
     EXPECT_TRUE(log.text().contains(consoleLog)) << log.text().toStdString();
@@ -454,5 +455,122 @@ TEST(JobScript, QuotedTextReachesTheShellUnchanged)
                     {QStringLiteral("-c"), QStringLiteral("printf %s ") + shellQuote(text)});
         ASSERT_TRUE(shell.waitForFinished());
         EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), text);
+    }
+}
+
+TEST_F(Compile, ErrorsAskFirstAndOnlyYesCompiles)
+{
+    const QString path = tmp.file(QStringLiteral("Scenery/Bad.xml"));
+    // Two errors (a short GUID, no altitude) and a warning (placed twice).
+    test::writeFile(path, "<FSData><SceneryObject lat=\"1\" lon=\"2\"><LibraryObject name=\"0123\"/>"
+                          "</SceneryObject><SceneryObject lat=\"1\" lon=\"2\"><LibraryObject name=\"0123\"/>"
+                          "</SceneryObject></FSData>");
+    ASSERT_TRUE(s.store.loadXML(path));
+    installCompiler(test::workingCompiler());
+    const QString target = tmp.file(QStringLiteral("Out/Bad.bgl"));
+    test::writeFile(target, "old");
+
+    prompts.answer(Answer::No);
+    EXPECT_FALSE(compile.mCompile(log));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const Message& asked = prompts.messages[0];
+    EXPECT_EQ(asked.text, QStringLiteral("The file has 4 errors. Compile anyway?"));
+    EXPECT_EQ(asked.buttons, Buttons::YesNo);
+    EXPECT_EQ(asked.defaultAnswer, Answer::No);
+    EXPECT_TRUE(prompts.fileRequests.empty());
+    EXPECT_FALSE(jobFilesLeft());
+    EXPECT_EQ(log.shown, 0);
+
+    prompts.answer(Answer::Yes).file(target);
+    EXPECT_TRUE(compile.mCompile(log));
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.formatted());
+}
+
+TEST_F(Compile, WarningsAloneDoNotAsk)
+{
+    openPlacement();
+    s.document.root().append_copy(s.document.object(0)); // the same object twice: a warning
+    s.document.structureChanged();
+    prompts.file(QString());
+    EXPECT_FALSE(compile.mCompile(log));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.fileRequests.size(), 1u);
+}
+
+// The compiler reads the saved form, so a line it names is a line of one
+// object, and the text of that line is at hand after the job files are gone.
+TEST_F(Compile, CompilerLineReferencesLeadToTheirObject)
+{
+    const QString path = tmp.file(QStringLiteral("Scenery/Three.xml"));
+    QByteArray xml = "<FSData version=\"9.0\">";
+    for (int i = 0; i < 3; ++i)
+        xml += "<!--Object " + QByteArray::number(i + 1) + "--><SceneryObject lat=\"52." +
+               QByteArray::number(i) +
+               "\" lon=\"4\" alt=\"0M\"><LibraryObject name=\"0123456789abcdef0123456789abcde" +
+               QByteArray::number(i) + "\"/></SceneryObject>";
+    test::writeFile(path, xml + "</FSData>");
+    ASSERT_TRUE(s.store.loadXML(path));
+    // The third object's LibraryObject is line 12: root, then four lines per object.
+    installCompiler("echo \"$1(12): error C2203: unknown library object\"\n"
+                    "echo 'warning: line 7 has a typo' >&2\n"
+                    "grep -n '' \"$1\" | sed -n '3p'\n");
+    CompileSource source;
+    struct Capture : RecordingLog
+    {
+        CompileSource* into;
+        void sourceWritten(const CompileSource& s) override { *into = s; }
+    } capturing;
+    capturing.into = &source;
+    test::writeFile(tmp.file(QStringLiteral("Out/Three.bgl")), "old");
+    prompts.file(tmp.file(QStringLiteral("Out/Three.bgl")));
+    ASSERT_TRUE(compile.mCompile(capturing));
+    EXPECT_FALSE(jobFilesLeft());
+
+    const QStringList lines = capturing.text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << capturing.text().toStdString();
+    const std::optional<LineReference> first = findLineReference(lines[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->line, 12);
+    EXPECT_EQ(source.objectAt(first->line), 2);
+    EXPECT_EQ(source.lineText(12),
+              QStringLiteral("<LibraryObject name=\"0123456789abcdef0123456789abcde2\"/>"));
+    const std::optional<LineReference> second = findLineReference(lines[1]);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(source.objectAt(second->line), 1);
+    // The compiler saw the same third line as the editor keeps.
+    EXPECT_EQ(QString(lines[2]).remove(u'\r'), QStringLiteral("3:") + source.lineText(3));
+    EXPECT_EQ(source.objectAt(3), 0);
+    EXPECT_EQ(source.objectAt(1), -1); // the root's own line belongs to no object
+}
+
+TEST(LineReferences, FormsCompilersPrint)
+{
+    const struct
+    {
+        const char* output;
+        int line; // 0: no reference
+        const char* link;
+    } cases[] = {
+        {"ERROR C2012: compile.xml(14): parse error", 14, "(14)"},
+        {"compile.xml(9, 17) : error: bad attribute", 9, "(9, 17)"},
+        {"Parse error at line 31, position 4", 31, "line 31"},
+        {"ERROR: Line: 8 Pos: 3 Invalid value", 8, "Line: 8"},
+        {"compile.xml:120:5: unknown element", 120, ":120:"},
+        {"bglcomp: placing object 3 of the file", 0, ""},
+        {"ERROR C2012 in section 5", 0, ""},
+        {"see line (none)", 0, ""},
+        {"compile.xml(0): nothing", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const QString output = QLatin1String(c.output);
+        const std::optional<LineReference> ref = findLineReference(output);
+        if (c.line == 0) {
+            EXPECT_FALSE(ref) << c.output;
+            continue;
+        }
+        ASSERT_TRUE(ref) << c.output;
+        EXPECT_EQ(ref->line, c.line) << c.output;
+        EXPECT_EQ(output.mid(ref->position, ref->length), QLatin1String(c.link)) << c.output;
     }
 }

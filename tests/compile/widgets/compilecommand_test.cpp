@@ -76,8 +76,9 @@ struct CompileWindow : ::testing::Test, test::CompileFolders
     void openPlacement()
     {
         const QString path = tmp.file(QStringLiteral("Scenery/Town.xml"));
-        test::writeFile(path, "<FSData version=\"9.0\"><SceneryObject lat=\"1\" lon=\"2\"><LibraryObject "
-                              "name=\"0123\"/></SceneryObject></FSData>");
+        test::writeFile(
+            path, "<FSData version=\"9.0\"><SceneryObject lat=\"1\" lon=\"2\" alt=\"0M\"><LibraryObject "
+                  "name=\"0123456789abcdef0123456789abcdef\"/></SceneryObject></FSData>");
         ASSERT_TRUE(s.store.loadXML(path));
         // Paused half way, so that the running window can be looked at.
         test::writeExecutable(inApp(QStringLiteral("bglcomp")), test::workingCompiler("sleep 1"));
@@ -144,7 +145,7 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
     EXPECT_EQ(prompts.fileRequests.size(), 1u);
     ASSERT_EQ(reader.closedTexts.size(), 1);
     EXPECT_EQ(reader.closedTexts[0], test::workingCompilerLog());
-    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.serialized());
+    EXPECT_EQ(test::readFile(target), "BGL\n" + s.document.formatted());
     EXPECT_EQ(jobFiles(), QStringList());
     EXPECT_TRUE(window->status().panel(1)->text().endsWith(QStringLiteral("] ") + target +
                                                            QStringLiteral(" created")));

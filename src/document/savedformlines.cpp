@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/savedformlines.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hx {
+
+namespace {
+int newlines(const char* text)
+{
+    int n = 0;
+    for (; *text; ++text)
+        n += *text == '\n';
+    return n;
+}
+
+// Follows the line-break pass: a break stands between two pieces of markup
+// and nowhere else. Attribute values hold no line break once written (the
+// serialiser turns one into a character reference); text, comments, CDATA,
+// instructions and the doctype keep theirs.
+class LineCounter
+{
+  public:
+    explicit LineCounter(int line) : m_line(line) {}
+    int line() const { return m_line; }
+
+    int markup(const char* inside = "")
+    {
+        if (m_afterMarkup)
+            ++m_line;
+        const int at = m_line;
+        m_line += newlines(inside);
+        m_afterMarkup = true;
+        return at;
+    }
+    void text(const char* value)
+    {
+        if (!*value)
+            return; // writes nothing, so the markup around it still meets
+        m_line += newlines(value);
+        m_afterMarkup = false;
+    }
+
+  private:
+    int m_line;
+    bool m_afterMarkup = false;
+};
+
+int openNode(LineCounter& lines, const pugi::xml_node& n)
+{
+    switch (n.type()) {
+    case pugi::node_element:
+    case pugi::node_declaration:
+        return lines.markup();
+    case pugi::node_pcdata:
+        lines.text(n.value());
+        return lines.line();
+    default: // comment, CDATA, instruction, doctype
+        return lines.markup(n.value());
+    }
+}
+
+// Visits every node below (and including) `from` in the order the serialiser
+// writes them, iteratively so that deep files cost no stack. `started` gets
+// each node with the line its markup starts on, `ended` each element with the
+// line of its end tag (the start line for an empty element).
+template <typename Started, typename Ended>
+void walk(const pugi::xml_node& from, LineCounter& lines, Started&& started, Ended&& ended)
+{
+    const auto close = [&](const pugi::xml_node& n, int startLine) {
+        if (n.type() == pugi::node_element)
+            ended(n, n.first_child() ? lines.markup() : startLine);
+    };
+    std::vector<int> startLines;
+    pugi::xml_node n = from;
+    while (n) {
+        const int at = n.type() == pugi::node_document ? lines.line() : openNode(lines, n);
+        if (!started(n, at))
+            return;
+        if (n.first_child()) {
+            startLines.push_back(at);
+            n = n.first_child();
+            continue;
+        }
+        close(n, at);
+        while (n != from && !n.next_sibling()) {
+            n = n.parent();
+            close(n, startLines.back());
+            startLines.pop_back();
+        }
+        if (n == from)
+            break;
+        n = n.next_sibling();
+    }
+}
+
+bool named(const pugi::xml_node& n, const char* name)
+{
+    const char* own = n.name(); // "" for nodes without a name
+    return own[0] == name[0] && std::strcmp(own, name) == 0 && n.type() == pugi::node_element;
+}
+} // namespace
+
+SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor& finished)
+{
+    SavedFormLines out;
+    const pugi::xml_node root = doc.document_element();
+    std::vector<int> open;       // objects whose end tag is still to come
+    std::vector<int> openModels; // the same for models
+    LineCounter lines(1);
+    walk(
+        doc, lines,
+        [&](const pugi::xml_node& n, int line) {
+            if (n == root)
+                return true;
+            if (named(n, "SceneryObject")) {
+                out.enclosing.push_back(open.empty() ? -1 : open.back());
+                open.push_back(int(out.objects.size()));
+                out.objects.push_back({line, line});
+            } else if (named(n, "ModelData")) {
+                openModels.push_back(int(out.models.size()));
+                out.models.push_back({line, line});
+                out.modelElements.push_back(n);
+            }
+            return true;
+        },
+        [&](const pugi::xml_node& n, int line) {
+            if (n == root)
+                return;
+            if (named(n, "SceneryObject")) {
+                const int index = open.back();
+                out.objects[size_t(index)].last = line;
+                open.pop_back();
+                if (finished)
+                    finished(index, n, out.objects[size_t(index)]);
+            } else if (named(n, "ModelData")) {
+                out.models[size_t(openModels.back())].last = line;
+                openModels.pop_back();
+            }
+        });
+    out.lineCount = lines.line();
+    return out;
+}
+
+int SavedFormLines::objectAt(int line) const
+{
+    const auto after = std::upper_bound(objects.begin(), objects.end(), line,
+                                        [](int l, const LineSpan& s) { return l < s.first; });
+    // Spans nest or stand apart, so an object that holds the line holds the
+    // last one starting before it, or is one of that one's enclosing objects.
+    for (int i = int(after - objects.begin()) - 1; i >= 0; i = enclosing[size_t(i)]) {
+        if (objects[size_t(i)].contains(line))
+            return i;
+    }
+    return -1;
+}
+
+int lineWithin(const pugi::xml_node& element, int elementLine, const pugi::xml_node& node)
+{
+    LineCounter lines(elementLine);
+    int found = 0;
+    walk(
+        element, lines,
+        [&](const pugi::xml_node& n, int line) {
+            if (n == node)
+                found = line;
+            return found == 0;
+        },
+        [](const pugi::xml_node&, int) {});
+    return found;
+}
+
+} // namespace hx

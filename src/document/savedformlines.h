@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace hx {
+
+// Lines of the file as saving writes it (every piece of markup on a line of
+// its own), counted from 1.
+struct LineSpan
+{
+    int first = 0;
+    int last = 0;
+    bool contains(int line) const { return line >= first && line <= last; }
+};
+
+// Where every placed object and model declaration stands in the saved form of
+// a document, worked out from the document alone: no serialising needed, so a
+// check can tell lines on every change and a compiler's line numbers in
+// compile.xml lead back to their object.
+struct SavedFormLines
+{
+    std::vector<LineSpan> objects;             // by object index (SceneryObject below the root)
+    std::vector<int> enclosing;                // per object: the object holding it, -1 for none
+    std::vector<LineSpan> models;              // ModelData below the root, document order
+    std::vector<pugi::xml_node> modelElements; // the same ModelData elements
+    int lineCount = 0;
+
+    // The innermost object whose lines hold `line`; -1 when none does.
+    int objectAt(int line) const;
+};
+
+// Called once an object's end tag is reached, its lines complete, while its
+// nodes are still at hand from the walk; objects inside it come first.
+using ObjectVisitor = std::function<void(int index, const pugi::xml_node& object, const LineSpan& lines)>;
+
+SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor& finished = {});
+
+// The line of `node`, a descendant of `element` or the element itself, when
+// element's start tag is on `elementLine`. Costs a walk over element only.
+int lineWithin(const pugi::xml_node& element, int elementLine, const pugi::xml_node& node);
+
+} // namespace hx

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "validation/documentcheck.h"
+
+#include "app/session.h"
+#include "validation/guidtext.h"
+
+#include "scriptedprompts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace hx;
+
+namespace {
+const QByteArray kKnown = "ce97888c4988454d39db07a908b86dab";
+const QByteArray kModel = "6f1b2c3d4e5f40718293a4b5c6d7e8f9";
+const QByteArray kPlace = "lat=\"52.3\" lon=\"4.7\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"90\"";
+
+QByteArray object(const QByteArray& child, const QByteArray& place = kPlace)
+{
+    return "<!--Object-->\n<SceneryObject " + place + ">\n" + child + "\n</SceneryObject>\n";
+}
+
+QByteArray library(const QByteArray& guid = kKnown, const QByteArray& scale = "1.0")
+{
+    return "<LibraryObject name=\"" + guid + "\" scale=\"" + scale + "\"/>";
+}
+
+QByteArray building(const QByteArray& textures, const QByteArray& shape)
+{
+    return "<GenericBuilding scale=\"1.0\" " + textures + ">\n" + shape + "\n</GenericBuilding>";
+}
+
+const QByteArray kTextures = "bottomTexture=\"18\" windowTexture=\"32\" topTexture=\"18\" roofTexture=\"25\"";
+
+QByteArray rectangular(const QByteArray& sizeX = "40", const QByteArray& repeat = "256")
+{
+    return "<RectangularBuilding roofType=\"FLAT\" sizeX=\"" + sizeX +
+           "\" sizeZ=\"40\" sizeBottomY=\"10\" textureIndexBottomX=\"" + repeat +
+           "\" sizeWindowY=\"80\" sizeTopY=\"10\"/>";
+}
+
+QByteArray multiSided(const QByteArray& sides)
+{
+    return "<MultiSidedBuilding buildingSides=\"" + sides +
+           "\" smoothing=\"FALSE\" sizeX=\"40\" sizeZ=\"40\" sizeBottomY=\"10\" sizeWindowY=\"80\" "
+           "sizeTopY=\"10\" sizeRoofY=\"0\"/>";
+}
+
+QByteArray place(const char* lat, const char* lon = "4.7", const char* alt = "0M", const char* heading = "90")
+{
+    return QByteArray("lat=\"") + lat + "\" lon=\"" + lon + "\" alt=\"" + alt + "\" heading=\"" + heading +
+           "\"";
+}
+
+// A placement file as a save writes it: line 1 the root, then per object its
+// comment, its start tag on line 3 + 4k, its kind element, its end tag.
+QByteArray file(const QByteArray& body)
+{
+    return "<FSData version=\"9.0\">\n" + body + "</FSData>\n";
+}
+
+// An app folder with a catalogue of one library object and one effect, and a
+// model file beside the placement file.
+struct Check : ::testing::Test
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session session;
+    QString modelFile = app.file(QStringLiteral("scenery/hangar.mdl"));
+
+    void SetUp() override
+    {
+        const QString sim = app.file(QStringLiteral("sim"));
+        QDir().mkpath(sim + QStringLiteral("/effects"));
+        test::writeFile(sim + QStringLiteral("/effects/FX_Beacon.fx"), "");
+        test::writeFile(modelFile, "MDL");
+        session.config.createDefaults(sim);
+        test::writeFile(app.file(QStringLiteral("generic.xml")),
+                        "<Library><LibraryObject><Name>house</Name><GUID>" + kKnown +
+                            "</GUID></LibraryObject></Library>");
+    }
+    QByteArray modelData(const QString& path) const
+    {
+        return "<!--Object definition-->\n<ModelData name=\"" + kModel + "\" sourceFile=\"" + path.toUtf8() +
+               "\"/>\n";
+    }
+    std::vector<Problem> check(const QByteArray& xml)
+    {
+        const XmlLoadResult loaded = session.document.loadBuffer(xml);
+        EXPECT_TRUE(loaded.ok) << loaded.error.toStdString();
+        EXPECT_TRUE(session.catalogue.rescanObjTree());
+        return checkDocument(session.document, {&session.catalogue, app.file(QStringLiteral("scenery"))});
+    }
+};
+
+QString describe(const std::vector<Problem>& problems)
+{
+    QString all;
+    for (const Problem& p : problems)
+        all +=
+            QStringLiteral("[%1 line %2 row %3: %4] ").arg(p.code()).arg(p.line).arg(p.row()).arg(p.message);
+    return all;
+}
+
+struct OneProblem
+{
+    const char* what;
+    QByteArray body;
+    const char* code;
+    int line;
+    int row; // 0: not a placed object
+};
+} // namespace
+
+TEST_F(Check, EachFixtureGivesExactlyItsProblemOnItsLine)
+{
+    const QByteArray second = object(library(), place("52.31"));
+    const QByteArray used = object(library(kModel));
+    const std::vector<OneProblem> cases = {
+        {"comma as decimal point", object(library(), place("52,3")), "HX101", 3, 1},
+        {"letters in a repeat count", object(building(kTextures, rectangular("40", "2x"))), "HX101", 5, 1},
+        {"sides not whole", object(building(kTextures, multiSided("3.5"))), "HX101", 5, 1},
+        {"latitude past the pole", object(library(), place("90.5")), "HX102", 3, 1},
+        {"longitude past the date line", object(library(), place("52.3", "-180.01")), "HX102", 3, 1},
+        {"heading past a full turn", object(library(), place("52.3", "4.7", "0M", "361")), "HX102", 3, 1},
+        {"pitch", object(library(), "lat=\"52.3\" lon=\"4.7\" alt=\"0M\" pitch=\"-400\""), "HX102", 3, 1},
+        {"scale zero", object(library(kKnown, "0")), "HX102", 4, 1},
+        {"footprint zero", object(building(kTextures, rectangular("0"))), "HX102", 5, 1},
+        {"two sides", object(building(kTextures, multiSided("2"))), "HX102", 5, 1},
+        {"texture past the table",
+         object(building("bottomTexture=\"86\" windowTexture=\"32\" topTexture=\"18\" roofTexture=\"25\"",
+                         rectangular())),
+         "HX107", 4, 1},
+        {"no altitude", object(library(), "lat=\"52.3\" lon=\"4.7\""), "HX103", 3, 1},
+        {"effect without a name", object("<Effect effectParams=\"\"/>"), "HX103", 4, 1},
+        {"trigger vertex without biasZ",
+         object("<Trigger type=\"REFUEL_REPAIR\">\n<Fuel type=\"100\" availability=\"YES\"/>\n"
+                "<Vertex biasX=\"-10\"/>\n</Trigger>"),
+         "HX103", 6, 1},
+        {"short GUID", object(library("0123")), "HX104", 4, 1},
+        {"model file missing", object(library(kModel)) + modelData(QStringLiteral("C:\\gone\\shed.mdl")),
+         "HX105", 7, 0},
+        {"altitude unit", object(library(), place("52.3", "4.7", "12X")), "HX106", 3, 1},
+        {"unknown library object", object(library("0123456789abcdef0123456789abcdef")), "HX201", 4, 1},
+        {"unknown effect", object("<Effect effectName=\"fx_nothere.fx\" effectParams=\"\"/>"), "HX202", 4, 1},
+        {"placed twice", object(library()) + object(library()), "HX203", 7, 2},
+        {"typo in a coordinate", object(library()) + second + object(library(), place("53.3")), "HX204", 11,
+         3},
+        {"model nobody places", object(library()) + modelData(QStringLiteral("hangar.mdl")), "HX205", 7, 0},
+        {"model placed, file found", used + modelData(modelFile), nullptr, 0, 0},
+    };
+    for (const OneProblem& c : cases) {
+        const std::vector<Problem> problems = check(file(c.body));
+        if (!c.code) {
+            EXPECT_TRUE(problems.empty()) << c.what << ": " << describe(problems).toStdString();
+            continue;
+        }
+        if (problems.size() != 1) {
+            ADD_FAILURE() << c.what << ": " << describe(problems).toStdString();
+            continue;
+        }
+        const Problem& p = problems.front();
+        EXPECT_EQ(p.code(), QLatin1String(c.code)) << c.what;
+        EXPECT_EQ(p.line, c.line) << c.what;
+        EXPECT_EQ(p.row(), c.row) << c.what;
+        EXPECT_TRUE(p.message.contains(QStringLiteral(": "))) << c.what << " says what to do";
+    }
+}
+
+TEST_F(Check, ProblemsNameTheirObjectAndSeverity)
+{
+    const std::vector<Problem> problems = check(file(object(library(kKnown, "-1")) + object(library("0123")) +
+                                                     object(library(), place("52.3", "4.7", "0M", "91"))));
+    ASSERT_EQ(problems.size(), 2u) << describe(problems).toStdString();
+    EXPECT_EQ(problems[0].objectName, QStringLiteral("house"));
+    EXPECT_EQ(problems[0].severity(), Severity::Error);
+    EXPECT_EQ(problems[1].objectName, QStringLiteral("!unknown!"));
+    EXPECT_EQ(problems[1].row(), 2);
+    const ProblemCounts counts = countProblems(problems);
+    EXPECT_EQ(counts.errors, 2);
+    EXPECT_EQ(problemCountsText(counts), QStringLiteral("2 errors, 0 warnings"));
+    EXPECT_EQ(problemCountsText({1, 1}), QStringLiteral("1 error, 1 warning"));
+}
+
+// Forms that look odd but that the compiler and the simulator take.
+TEST_F(Check, AcceptedFormsGiveNoProblem)
+{
+    const QByteArray dashed = "{c545a270-e2ec-11d2-9c84-00105a0ce62a}";
+    test::writeFile(app.file(QStringLiteral("generic.xml")),
+                    "<Library><LibraryObject><Name>house</Name><GUID>" + kKnown +
+                        "</GUID></LibraryObject><LibraryObject><Name>hangar</Name>"
+                        "<GUID>c545a27011d2e2ec1000849c2ae60c5a</GUID></LibraryObject></Library>");
+    const std::vector<Problem> problems = check(file(
+        object(library(dashed)) + object(library("{" + kKnown.toUpper() + "}"), place("52.3001")) +
+        object("<NoCrash/>\n<Effect effectName=\" fx_beacon\" effectParams=\"\"/>", place("52.3002")) +
+        object(library(), "lat=\" 52.3003 \" lon=\"+4.7\" alt=\"-1.5e1F\" heading=\"-0.000055\"") +
+        object("<Windsock poleHeight=\"5.5\"/>", place("52.3004")) +
+        object("<SimObject containerTitle=\"Windmill\"/>", place("52.3005", "4.7", "0.00000000000000"))));
+    EXPECT_TRUE(problems.empty()) << describe(problems).toStdString();
+}
+
+TEST_F(Check, NeverChangesTheDocument)
+{
+    check(file(object(library("0123", "x"), place("x", "y", "z", "w")) +
+               modelData(QStringLiteral("gone.mdl"))));
+    const QByteArray before = session.document.serialized();
+    const std::vector<Problem> problems =
+        checkDocument(session.document, {&session.catalogue, app.file(QStringLiteral("scenery"))});
+    EXPECT_GE(problems.size(), 6u) << describe(problems).toStdString();
+    EXPECT_EQ(session.document.serialized(), before);
+}
+
+TEST_F(Check, WithoutACatalogueOnlyTheCatalogueWarningsGo)
+{
+    check(file(object(library("0123456789abcdef0123456789abcdef")) + object(library("0123"))));
+    const std::vector<Problem> problems = checkDocument(session.document, {});
+    ASSERT_EQ(problems.size(), 1u) << describe(problems).toStdString();
+    EXPECT_EQ(problems[0].code(), QStringLiteral("HX104"));
+    EXPECT_EQ(problems[0].objectName, QStringLiteral("0123")); // the key stands for the name
+}
+
+TEST_F(Check, UnreadableFileIsOneProblem)
+{
+    const QString broken = app.file(QStringLiteral("broken.xml"));
+    test::writeFile(broken, "<FSData>\n<SceneryObject lat=\"1\">\n</FSData>\n");
+    const std::vector<Problem> problems = checkFile(broken, {&session.catalogue, {}});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].code(), QStringLiteral("HX100"));
+    EXPECT_EQ(problems[0].severity(), Severity::Error);
+    EXPECT_EQ(problems[0].line, 3);
+    EXPECT_EQ(problems[0].row(), 0);
+    EXPECT_EQ(checkFile(app.file(QStringLiteral("none.xml")), {}).size(), 1u);
+}
+
+TEST_F(Check, TheDemoFileHasNoProblems)
+{
+    const QString demo = test::sourceDir() + QStringLiteral("/demo");
+    QFile::remove(app.file(QStringLiteral("generic.xml")));
+    ASSERT_TRUE(QFile::copy(demo + QStringLiteral("/generic.xml"), app.file(QStringLiteral("generic.xml"))));
+    session.config.createDefaults(demo + QStringLiteral("/sim"));
+    QByteArray sample = test::readFile(demo + QStringLiteral("/demo-scenery.xml.in"));
+    ASSERT_FALSE(sample.isEmpty());
+    sample.replace("@DEMO_MODEL@",
+                   QDir::toNativeSeparators(demo + QStringLiteral("/demo_hangar.mdl")).toUtf8());
+    const std::vector<Problem> problems = check(sample);
+    EXPECT_TRUE(problems.empty()) << describe(problems).toStdString();
+}
+
+// The stock objects as an FS2004 catalogue lists them: 32 digits. Real files
+// write them braced with dashes.
+TEST_F(Check, RealFilesWithTheStockLibraryGiveNoErrors)
+{
+    QFile list(test::realworld(QStringLiteral("library/stock-library-objects.txt")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QByteArray generic = "<Library>";
+    while (!list.atEnd()) {
+        const QStringList parts =
+            QString::fromLatin1(list.readLine()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
+        if (parts.size() < 2)
+            continue;
+        const std::optional<Guid> g = parseGuid(parts.last().toLatin1().constData());
+        ASSERT_TRUE(g) << parts.last().toStdString();
+        QByteArray digits;
+        for (std::uint32_t w : g->words)
+            digits += QByteArray::number(w, 16).rightJustified(8, '0');
+        generic += "<LibraryObject><Name>" + parts.first().toHtmlEscaped().toUtf8() + "</Name><GUID>" +
+                   digits + "</GUID></LibraryObject>";
+    }
+    test::writeFile(app.file(QStringLiteral("generic.xml")), generic + "</Library>");
+    for (const char* name : {"placement/LEAB_ADEP5_ARV187.xml", "placement/newer-sim-objects.xml"}) {
+        const std::vector<Problem> problems = check(test::readFile(test::realworld(QLatin1String(name))));
+        std::vector<Problem> errors;
+        int unknownObjects = 0;
+        for (const Problem& p : problems) {
+            if (p.severity() == Severity::Error)
+                errors.push_back(p);
+            unknownObjects += p.check == CheckId::UnknownLibraryObject;
+        }
+        EXPECT_TRUE(errors.empty()) << name << ": " << describe(errors).toStdString();
+        EXPECT_LT(unknownObjects, session.document.objectCount() / 2) << name;
+    }
+}
+
+TEST(GuidText, BothFormsNameTheSameGuid)
+{
+    const std::optional<Guid> words = parseGuid("c545a27011d2e2ec1000849c2ae60c5a");
+    ASSERT_TRUE(words);
+    for (const char* same : {"{c545a270-e2ec-11d2-9c84-00105a0ce62a}", "C545A270-E2EC-11D2-9C84-00105A0CE62A",
+                             "{c545a27011d2e2ec1000849c2ae60c5a}", " c545a27011d2e2ec1000849c2ae60c5a "}) {
+        const std::optional<Guid> g = parseGuid(same);
+        ASSERT_TRUE(g) << same;
+        EXPECT_TRUE(*g == *words) << same;
+    }
+    for (const char* bad : {"", "0123", "c545a27011d2e2ec1000849c2ae60c5", "c545a27011d2e2ec1000849c2ae60c5g",
+                            "{c545a270-e2ec-11d2-9c84-00105a0ce62a", "c545a270_e2ec_11d2_9c84_00105a0ce62a",
+                            "{{c545a27011d2e2ec1000849c2ae60c5a}}"})
+        EXPECT_FALSE(parseGuid(bad)) << bad;
+}
