@@ -200,7 +200,7 @@ TEST_F(DemoFlows, CompilingWithAStandInOnTheSearchPathShowsTheLogAndWritesTheBgl
     test::writeExecutable(bin + QStringLiteral("/bglcomp"), test::workingCompiler());
     const SearchPath path(bin.toUtf8() + ':' + qgetenv("PATH"));
     openDemo();
-    const QByteArray compiled = session.document.serialized();
+    const QByteArray compiled = session.document.formatted();
     const QStringList before = appFiles();
 
     // The user takes the proposed name, which comes lowered.
