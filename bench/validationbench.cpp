@@ -45,17 +45,19 @@ void run()
     catalogue.rescanObjTree();
     doc.objects(); // the index every step shares is built once, as in the editor
 
-    report("lines of the saved form (every object)", bestSeconds([&] { (void)savedFormLines(doc.xml()); }),
-           "parse", floors().parse);
+    const Floor parse{QStringLiteral("parse"), floors().parse};
+    step(QStringLiteral("lines of the saved form (every object)"),
+         bestSeconds([&] { (void)savedFormLines(doc.xml()); }), parse);
     std::size_t found = 0;
-    report("problem check with catalogue (every object)", bestSeconds([&] {
-               found = checkDocument(doc, {&catalogue, dir.path()}).size();
-           }),
-           "parse", floors().parse);
-    report("problem check before compiling (errors)", bestSeconds([&] {
-               (void)checkDocument(doc, {nullptr, dir.path()});
-           }),
-           "parse", floors().parse);
+    // A full check may cost what reading the file again would, no more.
+    step(QStringLiteral("problem check with catalogue (every object)"), bestSeconds([&] {
+             found = checkDocument(doc, {&catalogue, dir.path()}).size();
+         }),
+         parse, 1.0);
+    step(QStringLiteral("problem check before compiling (errors)"), bestSeconds([&] {
+             (void)checkDocument(doc, {nullptr, dir.path()});
+         }),
+         parse, 1.0);
     note(QStringLiteral("problems found in the generated file: %1").arg(found));
     AppFolder::set(previousApp);
 }

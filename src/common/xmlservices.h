@@ -71,7 +71,7 @@ class LineBreakingWriter : public pugi::xml_writer
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The bytes saving writes: serialised, the line-break pass, the file's own encoding.
-QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form = {});
+QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form = {}, qsizetype sizeHint = 0);
 
 // Serialises, formats and writes the document atomically.
 void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form = {},

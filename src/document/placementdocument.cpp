@@ -128,7 +128,7 @@ QByteArray PlacementDocument::serialized() const
 
 QByteArray PlacementDocument::formatted() const
 {
-    return formattedXml(*m_doc, m_form);
+    return formattedXml(*m_doc, m_form, m_sizeHint);
 }
 
 void PlacementDocument::close()
