@@ -26,6 +26,7 @@ PreviewCanvas::PreviewCanvas(PreviewRenderer& state, QWidget* parent) : QOpenGLW
 
 void PreviewCanvas::showPicture(const QImage& picture, int side)
 {
+    dropPendingFrame();
     m_content = Content::Picture;
     m_picture = picture;
     m_side = side;
@@ -35,6 +36,7 @@ void PreviewCanvas::showPicture(const QImage& picture, int side)
 
 void PreviewCanvas::clearPicture(const QString& note)
 {
+    dropPendingFrame();
     m_content = Content::Blank;
     m_picture = QImage();
     m_note = note;
@@ -44,7 +46,28 @@ void PreviewCanvas::clearPicture(const QString& note)
 void PreviewCanvas::showFrame()
 {
     m_content = Content::Frame;
+    m_framePending = true;
     update();
+    // A hidden surface paints nothing: the frame is shown when it is shown
+    // again, and the renderer need not wait for it.
+    if (!isVisible())
+        dropPendingFrame();
+}
+
+// The renderer waits for its frame to be painted; a frame that never will be
+// (replaced by a picture or a blank, or its surface hidden) frees it at once.
+void PreviewCanvas::dropPendingFrame()
+{
+    if (!m_framePending)
+        return;
+    m_framePending = false;
+    m_state.rendererIdle = m_state.rendererReady;
+}
+
+void PreviewCanvas::hideEvent(QHideEvent* event)
+{
+    dropPendingFrame();
+    QOpenGLWidget::hideEvent(event);
 }
 
 QString PreviewCanvas::problemLine() const
@@ -93,6 +116,7 @@ void PreviewCanvas::paintFrame()
         paintNote(painter, rect(), problemLine());
     }
     // The frame is on its way to the screen; the next tick may start another.
+    m_framePending = false;
     m_state.rendererIdle = m_state.rendererReady;
 }
 

@@ -36,15 +36,18 @@ class PreviewCanvas : public QOpenGLWidget
     void initializeGL() override;
     void paintGL() override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     enum class Content { Blank, Picture, Frame };
     void paintPicture();
     void paintFrame();
+    void dropPendingFrame();
 
     PreviewRenderer& m_state;
     GlBuildingRenderer m_gl;
     Content m_content = Content::Blank;
+    bool m_framePending = false; // shown but not painted yet
     QImage m_picture;
     int m_side = 0;
     QString m_note;

@@ -63,6 +63,17 @@ struct Preview : ::testing::Test
         return window->renderer().rendererReady;
     }
     PreviewCanvas& canvas() { return window->picPreview(); }
+    // A document whose one object is the test building.
+    pugi::xml_node openBuilding()
+    {
+        session.document.createEmpty();
+        pugi::xml_node object = session.document.root().append_child("SceneryObject");
+        pugi::xml_document parsed;
+        parsed.load_string(kBuilding);
+        object.append_copy(parsed.first_child());
+        session.document.structureChanged();
+        return object;
+    }
     QImage frame(const char* xml, float angle)
     {
         building.load_string(xml);
@@ -212,12 +223,7 @@ TEST_F(Preview, RenderingStepFollowsTheSelectionAndTheRotateItem)
 {
     open();
     REQUIRE_GL();
-    session.document.createEmpty();
-    pugi::xml_node object = session.document.root().append_child("SceneryObject");
-    pugi::xml_document parsed;
-    parsed.load_string(kBuilding);
-    object.append_copy(parsed.first_child());
-    session.document.structureChanged();
+    pugi::xml_node object = openBuilding();
     const PreviewSelection selected{1, QStringLiteral("RectangularBuilding"), true};
     PreviewRenderer& r = window->renderer();
 
@@ -251,6 +257,45 @@ TEST_F(Preview, RenderingStepFollowsTheSelectionAndTheRotateItem)
     window->findChild<QAction*>(QStringLiteral("mRotatePreview"))->trigger();
     window->renderingStep(selected);
     EXPECT_EQ(r.previewAngle, 4);
+}
+
+// A frame that will never be painted (a picture or a blank replaced it, or
+// the window was hidden) must not leave the renderer busy: the next tick
+// renders the selected building again.
+TEST_F(Preview, ADroppedFrameLeavesTheRendererIdle)
+{
+    open();
+    REQUIRE_GL();
+    picture(QStringLiteral("AAAA0001"), ".bmp", Qt::blue);
+    openBuilding();
+    const PreviewSelection selected{1, QStringLiteral("RectangularBuilding"), true};
+    PreviewRenderer& r = window->renderer();
+    const std::function<void()> replacements[] = {
+        [&] { window->loadPreviewPicture(QStringLiteral("AAAA0001")); }, // a picture
+        [&] { window->loadPreviewPicture(QStringLiteral("nothing")); },  // a blank
+        [&] { window->hide(); },
+    };
+    for (const auto& replace : replacements) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        canvas().grabFramebuffer();
+        ASSERT_TRUE(r.rendererIdle);
+        window->renderingStep(selected);
+        ASSERT_FALSE(r.rendererIdle); // the frame waits for its paint
+        replace();
+        EXPECT_TRUE(r.rendererIdle);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        r.setPreviewBuilding({});
+        window->renderingStep(selected);
+        EXPECT_TRUE(r.previewBuilding()); // selecting the building renders it
+        EXPECT_GT(countPixels(canvas().grabFramebuffer(), [](QColor c) { return !isWhite(c); }), 2000);
+        EXPECT_TRUE(r.rendererIdle);
+    }
+    // Ticks while hidden never leave a frame waiting.
+    window->hide();
+    window->renderingStep(selected);
+    EXPECT_TRUE(r.rendererIdle);
 }
 
 TEST_F(Preview, PicturesBmpFirstSquareAtTopLeftOrCleared)
