@@ -12,6 +12,7 @@ packages=(
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   fonts-dejavu-core clang-format
   qt6-svg-dev gzip dpkg-dev lintian appstream desktop-file-utils
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 missing=()

@@ -11,7 +11,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -54,6 +57,14 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     nameTheProgram();
+    // The user's language where a translation exists (LANG=nl_NL.UTF-8 gives Dutch);
+    // Qt's own dialogs and buttons from Qt's translations.
+    QTranslator own, qt;
+    if (own.load(QLocale(), QStringLiteral("halvoret-xml"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QApplication::installTranslator(&own);
+    if (qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt);
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
     const QCommandLineOption& appFolder = commandLine.appFolder;

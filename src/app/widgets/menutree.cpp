@@ -2,6 +2,7 @@
 #include "app/widgets/menutree.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,8 +62,9 @@ const MenuEntry kEntries[] = {
 
 QAction* makeEntry(QMenu& menu, const MenuEntry& e)
 {
-    QAction* a =
-        (e.flags & F::Separator) ? menu.addSeparator() : menu.addAction(QString::fromUtf8(e.caption));
+    QAction* a = (e.flags & F::Separator)
+                     ? menu.addSeparator()
+                     : menu.addAction(QCoreApplication::translate("hx::MenuTree", e.caption));
     a->setObjectName(QString::fromUtf8(e.name));
     const QKeySequence key =
         *e.shortcut ? QKeySequence(QString::fromUtf8(e.shortcut)) : QKeySequence(e.standardKey);
@@ -82,7 +84,7 @@ QAction* makeEntry(QMenu& menu, const MenuEntry& e)
 void buildMenuTree(QMainWindow& main)
 {
     for (const MenuHeading& h : kMenus) {
-        auto* menu = new QMenu(QString::fromUtf8(h.caption), &main);
+        auto* menu = new QMenu(QCoreApplication::translate("hx::MenuTree", h.caption), &main);
         menu->setObjectName(QString::fromUtf8(h.name));
         if (h.inMenuBar)
             main.menuBar()->addMenu(menu);

@@ -12,6 +12,7 @@
 #include "preview/widgets/previewwindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace hx {
@@ -41,7 +42,7 @@ CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent)
       m_commands(new LibraryCommands(session, *this))
 {
     setObjectName(kForm);
-    setWindowTitle(QStringLiteral("Available objects"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Available objects"));
     m_tree->setModel(&m_catalogue.model());
     m_tree->setGeometry(0, twipsToPixels(400), width(), height());
     connect(m_tree, &ObjTreeView::leftReleased, this, &CatalogueWindow::ObjTree_Click);

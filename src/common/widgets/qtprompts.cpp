@@ -3,6 +3,7 @@
 
 #include "common/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -57,7 +58,12 @@ QString qtFilter(const QString& filter)
 
 Answer QtPrompts::message(const Message& m)
 {
-    QMessageBox box(qtIcon(m.icon), m.caption, m.text, QMessageBox::NoButton, m_owner);
+    // A message the translation knows is shown in the user's language; one put
+    // together from parts (a path, a number) shows as it is.
+    const auto shown = [](const QString& text) {
+        return QCoreApplication::translate("hx::Messages", text.toUtf8().constData());
+    };
+    QMessageBox box(qtIcon(m.icon), shown(m.caption), shown(m.text), QMessageBox::NoButton, m_owner);
     switch (m.buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

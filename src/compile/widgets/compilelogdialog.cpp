@@ -4,6 +4,7 @@
 #include "common/widgets/twipsitem.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,10 +17,11 @@
 namespace hx {
 
 CompileLogDialog::CompileLogDialog(QWidget* owner)
-    : QDialog(owner), m_close(new QPushButton(QStringLiteral("Close"), this)), m_log(new QPlainTextEdit(this))
+    : QDialog(owner), m_close(new QPushButton(QCoreApplication::translate("hx::Windows", "Close"), this)),
+      m_log(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frmCompile"));
-    setWindowTitle(QStringLiteral("Compile log"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Compile log"));
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads it: the next compile starts empty
     m_log->setObjectName(QStringLiteral("txt_compile_log"));
     m_log->setReadOnly(true);

@@ -8,6 +8,7 @@
 #include "geo/widgets/toolform.h"
 #include "properties/widgets/propertywindow.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -50,7 +51,7 @@ void showNumber(QLineEdit* box, double value)
 CoordinateWindow::CoordinateWindow(Session& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("frmCoorConv"));
-    setWindowTitle(QStringLiteral("Coordinate conversion"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Coordinate conversion"));
     buildToolForm(*this, kControls, kTabOrder, 4860, 1980);
     connect(box("txt_rd_x"), &QLineEdit::textChanged, this, &CoordinateWindow::txt_rd_Change);
     connect(box("txt_rd_y"), &QLineEdit::textChanged, this, &CoordinateWindow::txt_rd_Change);

@@ -9,6 +9,7 @@
 #include "geo/widgets/toolform.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -38,7 +39,7 @@ ScaleRandomizerWindow::ScaleRandomizerWindow(Session& session, QWidget* parent)
     : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("frmScaleRand"));
-    setWindowTitle(QStringLiteral("Scale randomizer"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Scale randomizer"));
     buildToolForm(*this, kControls, kTabOrder, 4185, 4860);
     connect(findChild<QPushButton*>(QStringLiteral("cmdRand")), &QPushButton::clicked, this,
             &ScaleRandomizerWindow::cmdRand_Click);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -40,9 +41,11 @@ class NumberBox final : public QLineEdit
 QWidget* createControl(QWidget& form, const FormControl& c)
 {
     const QString text = QString::fromUtf8(c.text);
+    // What a user reads is translated; what a box starts with is data.
+    const QString caption = QCoreApplication::translate("hx::ToolForm", c.text);
     switch (c.kind) {
     case FormControlKind::Label: {
-        auto* label = new QLabel(text, &form);
+        auto* label = new QLabel(caption, &form);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return label;
@@ -52,7 +55,7 @@ QWidget* createControl(QWidget& form, const FormControl& c)
     case FormControlKind::NumberBox:
         return new NumberBox(text, &form);
     case FormControlKind::Button:
-        return new QPushButton(text, &form);
+        return new QPushButton(caption, &form);
     case FormControlKind::HorizontalLine: {
         auto* line = new QFrame(&form);
         line->setFrameShape(QFrame::HLine);

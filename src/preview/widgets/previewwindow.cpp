@@ -14,6 +14,7 @@
 #include "preview/widgets/previewcanvas.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -60,7 +61,7 @@ PreviewWindow::PreviewWindow(Session& session, QWidget* parent)
       m_rotatePreviewItem(m_rotateMenu->addAction(QStringLiteral("Rotate Preview")))
 {
     setObjectName(kForm);
-    setWindowTitle(QStringLiteral("Preview"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Preview"));
     m_rotateMenu->setObjectName(QStringLiteral("mRotate"));
     m_rotatePreviewItem->setObjectName(QStringLiteral("mRotatePreview"));
     m_rotatePreviewItem->setCheckable(true);

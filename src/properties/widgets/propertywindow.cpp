@@ -14,6 +14,7 @@
 #include "properties/widgets/propertydelegate.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -81,7 +82,7 @@ PropertyWindow::PropertyWindow(Session& session, QWidget* parent)
       m_delegate(new PropertyDelegate(*m_grid)), m_label(new QLabel(this))
 {
     setObjectName(kForm);
-    setWindowTitle(QStringLiteral("Properties"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Properties"));
     m_grid->setObjectName(QStringLiteral("ObjProp"));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(m_delegate);

@@ -10,10 +10,13 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -136,4 +139,46 @@ TEST_F(Desktop, TheListExposesItsCellsToScreenReaders)
             if (QAccessibleInterface* cell = cells->cellAt(r, c))
                 texts << cell->text(QAccessible::Name);
     EXPECT_TRUE(texts.contains(QStringLiteral("1.5"))) << texts.join(u'|').toStdString();
+}
+
+// The translation the program installs for a Dutch user, installed here the same way.
+struct Dutch : test::EditorTest
+{
+    QTranslator translator;
+    void SetUp() override
+    {
+        ASSERT_TRUE(translator.load(QLocale(QStringLiteral("nl_NL")), QStringLiteral("halvoret-xml"),
+                                    QStringLiteral("_"), QStringLiteral(":/i18n")));
+        QCoreApplication::installTranslator(&translator);
+        startEditor();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&translator);
+        test::EditorTest::TearDown();
+    }
+};
+
+TEST(Translations, OnlyADutchUserGetsTheDutchTexts)
+{
+    QTranslator translator;
+    EXPECT_TRUE(translator.load(QLocale(QStringLiteral("nl_BE")), QStringLiteral("halvoret-xml"),
+                                QStringLiteral("_"), QStringLiteral(":/i18n")));
+    EXPECT_FALSE(translator.load(QLocale(QStringLiteral("en_GB")), QStringLiteral("halvoret-xml"),
+                                 QStringLiteral("_"), QStringLiteral(":/i18n")));
+}
+
+TEST_F(Dutch, MenusWindowsAndFormsSpeakDutchWhileTheirNamesStay)
+{
+    EXPECT_EQ(window->menu(QStringLiteral("mFile"))->title(), QStringLiteral("&Bestand"));
+    EXPECT_EQ(window->action(QStringLiteral("mQuit"))->text(), QStringLiteral("&Afsluiten"));
+    EXPECT_EQ(window->action(QStringLiteral("mCoorConv"))->text(),
+              QStringLiteral("&Co\u00f6rdinaten omrekenen..."));
+    // The keys the program has always had stay.
+    EXPECT_EQ(window->action(QStringLiteral("mSaveAs"))->shortcut(), QKeySequence(QStringLiteral("F12")));
+    QWidget* conversion = window->findChild<QWidget*>(QStringLiteral("frmCoorConv"));
+    ASSERT_NE(conversion, nullptr);
+    EXPECT_EQ(conversion->windowTitle(), QStringLiteral("Co\u00f6rdinaten omrekenen"));
+    EXPECT_EQ(conversion->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("RijksDriehoeksco\u00f6rdinaten:"));
 }
