@@ -154,11 +154,20 @@ void encodePiece(const QByteArray& x, qsizetype from, qsizetype to, Context cont
                  QByteArray& out)
 {
     char quote = 0;
+    const auto plain = [&](char c) {
+        return uchar(c) < 0x80 && (context != Context::Tag || (c != '"' && c != '\''));
+    };
     for (qsizetype i = from; i < to;) {
+        // ASCII is the same in every output encoding: runs of it go at once.
+        qsizetype run = i;
+        while (run < to && plain(x[run]))
+            ++run;
+        out.append(x.constData() + i, run - i);
+        if ((i = run) >= to)
+            break;
         const char c = x[i];
-        if (uchar(c) < 0x80) {
-            if (context == Context::Tag && (c == '"' || c == '\''))
-                quote = quote == 0 ? c : quote == c ? 0 : quote;
+        if (uchar(c) < 0x80) { // a quote of a tag
+            quote = quote == 0 ? c : quote == c ? 0 : quote;
             out += c;
             ++i;
             continue;
