@@ -132,11 +132,23 @@ QByteArray toUtf8(const QString& text)
     return text.toUtf8();
 }
 
-XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
+namespace {
+// Parses `bytes` into `doc`. When `owned` is not null the bytes lie in memory
+// from the parser's allocator, which it takes over: a file's bytes are then
+// parsed where they lie instead of being held twice while the document is
+// built. `failedAt` gets the parser's offset when a parse in place failed:
+// it has changed the bytes, which then tell no place.
+XmlLoadResult parseXml(pugi::xml_document& doc, const QByteArray& bytes, void* owned, qsizetype& failedAt)
 {
     XmlLoadResult result;
     const XmlInput input = decodeXmlInput(bytes);
+    const auto release = [&owned] {
+        if (owned)
+            pugi::get_memory_deallocation_function()(owned);
+        owned = nullptr;
+    };
     if (!input.error.isEmpty()) {
+        release();
         result.error = input.error;
         return result;
     }
@@ -145,11 +157,27 @@ XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
     pugi::xml_document fresh;
     const bool direct = !doc.first_child();
     pugi::xml_document& target = direct ? doc : fresh;
-    const pugi::xml_parse_result parsed =
-        target.load_buffer(input.bytes.constData(), size_t(input.bytes.size()), kLoadFlags, input.encoding);
+    const bool inPlace = owned && input.bytes.constData() == bytes.constData();
+    // What is read from the bytes is read before a parse in place changes them.
+    const QByteArray entity = referencedOwnEntity(input.bytes);
+    result.form.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+                                bytes.startsWith("\xFE\xFF") ||
+                                bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
+    const qsizetype size = input.bytes.size();
+    pugi::xml_parse_result parsed;
+    if (inPlace) {
+        owned = nullptr; // the document's now, whatever the parse gives
+        parsed = target.load_buffer_inplace_own(const_cast<char*>(bytes.constData()), size_t(size),
+                                                kLoadFlags, input.encoding);
+    } else {
+        parsed = target.load_buffer(input.bytes.constData(), size_t(size), kLoadFlags, input.encoding);
+        release();
+    }
     const auto refuse = [&](const QString& error, qsizetype offset) {
         result.error = error;
-        if (offset >= 0)
+        if (offset >= 0 && inPlace)
+            failedAt = offset;
+        else if (offset >= 0)
             lineAndColumn(input.bytes, offset, result.line, result.column);
         if (direct)
             doc.reset();
@@ -158,8 +186,8 @@ XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
     if (!parsed)
         return refuse(QString::fromUtf8(parsed.description()), qsizetype(parsed.offset));
     if (!target.document_element())
-        return refuse(QStringLiteral("No document element found"), input.bytes.size());
-    if (const QByteArray entity = referencedOwnEntity(input.bytes); !entity.isEmpty())
+        return refuse(QStringLiteral("No document element found"), size);
+    if (!entity.isEmpty())
         return refuse(QStringLiteral("The file refers to the entity &%1; of its own DOCTYPE, which this "
                                      "editor cannot write back as it stands")
                           .arg(QString::fromUtf8(entity)),
@@ -167,12 +195,16 @@ XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
     result.ok = true;
     result.form.encoding = parsed.encoding;
     result.form.codec = input.codec;
-    result.form.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-                                bytes.startsWith("\xFE\xFF") ||
-                                bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
     if (!direct)
         doc = std::move(fresh);
     return result;
+}
+} // namespace
+
+XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
+{
+    qsizetype unused = -1;
+    return parseXml(doc, bytes, nullptr, unused);
 }
 
 XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
@@ -183,7 +215,25 @@ XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
         result.error = file.errorString();
         return result;
     }
-    return loadXmlBuffer(doc, file.readAll());
+    const qint64 size = file.size();
+    void* owned =
+        size > 0 && !doc.first_child() ? pugi::get_memory_allocation_function()(size_t(size)) : nullptr;
+    if (!owned)
+        return loadXmlBuffer(doc, file.readAll());
+    if (file.read(static_cast<char*>(owned), size) != size) {
+        // Shorter than it said (it changes while read): read it as it comes.
+        pugi::get_memory_deallocation_function()(owned);
+        file.seek(0);
+        return loadXmlBuffer(doc, file.readAll());
+    }
+    qsizetype failedAt = -1;
+    XmlLoadResult result = parseXml(
+        doc, QByteArray::fromRawData(static_cast<const char*>(owned), qsizetype(size)), owned, failedAt);
+    // A refused file is read once more from memory, for the very message and
+    // place that its bytes give there.
+    if (failedAt >= 0 && file.seek(0))
+        return loadXmlBuffer(doc, file.readAll());
+    return result;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,37 @@ TEST(XmlSave, FailedWriteLeavesOldFile)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(test::readFile(target), QByteArray("<old/>"));
     EXPECT_THROW(saveXmlDocument(doc, dir.filePath(QStringLiteral("missing/folder/a.xml"))), HxError);
+}
+
+// A file is parsed where its bytes were read: whatever it holds, the result
+// is the one its bytes give from memory, failures and their place included.
+TEST(XmlLoad, AFileReadsAsItsBytesDo)
+{
+    const QByteArray inputs[] = {
+        "<a>\n<b>\n</a>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a t=\"Geb\xE4ude\">caf\xE9</a>",
+        "\xEF\xBB\xBF<a>\xC3\xA4</a>",
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+        "<!-- only a comment -->",
+        "<a>\r\n\r\n<b x='1' y='2'>&amp;</b></a>",
+        test::readFile(test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml"))),
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.xml"));
+    for (const QByteArray& bytes : inputs) {
+        test::writeFile(path, bytes);
+        pugi::xml_document fromFile;
+        pugi::xml_document fromMemory;
+        const XmlLoadResult a = loadXmlFile(fromFile, path);
+        const XmlLoadResult b = loadXmlBuffer(fromMemory, bytes);
+        EXPECT_EQ(a.ok, b.ok) << bytes.left(60).constData();
+        EXPECT_EQ(a.error, b.error) << bytes.left(60).constData();
+        EXPECT_EQ(a.line, b.line) << bytes.left(60).constData();
+        EXPECT_EQ(a.column, b.column) << bytes.left(60).constData();
+        EXPECT_EQ(a.form.encoding, b.form.encoding);
+        EXPECT_EQ(a.form.byteOrderMark, b.form.byteOrderMark);
+        EXPECT_EQ(serializeXml(fromFile, a.form), serializeXml(fromMemory, b.form))
+            << bytes.left(60).constData();
+        EXPECT_EQ(bool(fromFile.first_child()), a.ok);
+    }
 }
