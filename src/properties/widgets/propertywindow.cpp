@@ -100,6 +100,8 @@ PropertyWindow::PropertyWindow(Session& session, QWidget* parent)
     createCoordinateMenu();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         setNewData(); // the cell left: its editor commits to the row it was opened on
+        if (m_editor && !editorOpen())
+            m_editor = nullptr; // the view closed it with the cell
         showPropertyDescription();
     });
     followSession();
@@ -297,6 +299,13 @@ void PropertyWindow::showPropertyEditor()
         m_delegate->textBox()->end(false);
     m_openingEditor = false;
     m_editorChanged = false;
+}
+
+// The view closes an editor by itself when its cell goes (a reset, another
+// current cell): only one it still holds is open.
+bool PropertyWindow::editorOpen() const
+{
+    return m_editor && m_grid->indexWidget(m_model->index(m_editorRow, kValueColumn)) == m_editor;
 }
 
 // Closed editors are never committed, so this discards what they hold.

@@ -80,7 +80,7 @@ class PropertyWindow : public QWidget
     void scrollRows(int rows);
     void setCurrentCell(int row, int column);
     void hideEditors();
-    bool editorOpen() const { return m_editor != nullptr; }
+    bool editorOpen() const;
     int currentRow() const;
     int currentColumn() const;
     void readIntoRow(const PositionField& field);

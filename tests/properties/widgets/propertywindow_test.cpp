@@ -332,6 +332,20 @@ TEST_F(Grid, ArrowKeysInAnOpenEditorLeaveTheCurrentRowAndTheEditor)
     EXPECT_EQ(grid()->currentIndex().row(), 14);
 }
 
+TEST_F(Grid, AnotherCurrentCellCommitsTheEditorAndTheGridTakesKeysAgain)
+{
+    fill(0, kLibraryObject);
+    click(0, 1);
+    type(QStringLiteral("9"));
+    grid()->setCurrentIndex(grid()->model()->index(2, 1)); // as a program would
+    EXPECT_EQ(writes, (std::vector<Write>{{0, 0, "52.19"}}));
+    EXPECT_FALSE(anyEditorShown());
+    grid()->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(text()->isHidden());
+    EXPECT_EQ(text()->text(), QStringLiteral("0M"));
+}
+
 TEST_F(Grid, ShiftTabFromRowOneGoesToTheTopAndTabKeepsRowsAhead)
 {
     Rows many;
