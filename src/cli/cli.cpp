@@ -18,6 +18,7 @@
 #include "geo/rdtransform.h"
 #include "geo/shapefileexchange.h"
 #include "preview/offscreenpreview.h"
+#include "validation/documentcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,53 @@ int formatFile(CliRun& run)
     if (const int status = run.start(1, "format takes one FILE"); status != CliSuccess)
         return status;
     return saveAsAsked(run) ? CliSuccess : CliProblems;
+}
+
+// Where the file on disk shows a problem: the attribute at fault, else its
+// element's start tag, else the line the check counted.
+int problemLine(const CliRun& run, const Problem& p)
+{
+    int line = 0;
+    if (p.element)
+        line = p.attribute.isEmpty() ? run.lines.lineOf(p.element)
+                                     : run.lines.attributeLine(p.element, p.attribute.toUtf8().constData());
+    return line > 0 ? line : p.line;
+}
+
+int checkFile(CliRun& run)
+{
+    const QString format = run.args.value("--format", QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return run.fail(CliUnusable, QStringLiteral("--format is text or json, not %1").arg(format));
+    if (const int status = run.start(1, "check takes one FILE"); status != CliSuccess)
+        return status;
+    const QString file = run.args.positional[0];
+    const std::vector<Problem> problems =
+        checkDocument(run.session.document, {&run.session.catalogue, QFileInfo(file).absolutePath()});
+    bool errors = false;
+    std::vector<CliRecord> records;
+    for (const Problem& p : problems) {
+        const bool error = p.severity() == Severity::Error;
+        errors = errors || error;
+        const QString severity = error ? QStringLiteral("error") : QStringLiteral("warning");
+        const int line = problemLine(run, p);
+        if (format == QLatin1String("json")) {
+            records.push_back({{file, QString::number(line), severity, p.code(), p.message,
+                                p.row() > 0 ? QString::number(p.row()) : QString(), p.objectName},
+                               {false, true, false, false, false, true, false}});
+            continue;
+        }
+        run.out << file << ':' << line << ": " << severity << ' ' << p.code() << ": " << p.message;
+        if (p.row() > 0)
+            run.out << " [object " << p.row() << ' ' << p.objectName << ']';
+        run.out << '\n';
+    }
+    if (format == QLatin1String("json"))
+        run.out << jsonTable({QStringLiteral("file"), QStringLiteral("line"), QStringLiteral("severity"),
+                              QStringLiteral("code"), QStringLiteral("message"), QStringLiteral("object"),
+                              QStringLiteral("name")},
+                             records);
+    return errors ? CliProblems : CliSuccess;
 }
 
 // "X Y", "X,Y" or "X, Y".
@@ -324,6 +372,13 @@ const std::vector<Command>& commands()
          "comment and line (of the object's start tag in FILE). CSV with a header row, or a JSON array.",
          {{"--format", true}},
          listObjects},
+        {"check",
+         "check FILE [--format text|json]",
+         "The checks of the Problems window, one line per problem:\n"
+         "FILE:LINE: error|warning CODE: message [object N NAME], LINE the line of the attribute at fault\n"
+         "(else of its element) in FILE, N the list's index. Fails (status 1) when any error is found.",
+         {{"--format", true}},
+         checkFile},
         {"format",
          "format FILE [-o OUT]",
          "Saves FILE as the editor saves it (one tag per line, its encoding and byte-order mark kept),\n"

@@ -348,6 +348,15 @@ class DocumentCheck
 
   private:
     // The subject of the problems being found: an object or a model declaration.
+    // Names the attribute the problems added meanwhile are about.
+    struct AttributeAtFault
+    {
+        const char*& current;
+        AttributeAtFault(const char*& slot, const char* name) : current(slot) { current = name; }
+        ~AttributeAtFault() { current = ""; }
+    };
+    const char* m_attribute = "";
+
     struct Subject
     {
         pugi::xml_node top;
@@ -472,6 +481,7 @@ class DocumentCheck
 
     void checkNumber(const pugi::xml_node& element, const pugi::xml_attribute& a, const NumberRule& rule)
     {
+        const AttributeAtFault atFault(m_attribute, a.name());
         const std::optional<double> value =
             wholeTextNumber(trimmed(a.value()), rule.whole,
                             rule.range == Range::Any && rule.keep == Keep::None ? Need::Form : Need::Value);
@@ -537,6 +547,7 @@ class DocumentCheck
         const pugi::xml_attribute alt = object.attribute("alt");
         if (!alt)
             return;
+        const AttributeAtFault atFault(m_attribute, alt.name());
         std::string_view s = trimmed(alt.value());
         if (!s.empty() && (s.back() == 'M' || s.back() == 'F'))
             s.remove_suffix(1);
@@ -690,6 +701,8 @@ class DocumentCheck
         p.objectName = m_subject.name;
         p.line = m_subject.topLine > 0 ? lineWithin(m_subject.top, m_subject.topLine, element) : 0;
         p.message = message;
+        p.element = element;
+        p.attribute = text(m_attribute);
         m_problems.push_back(std::move(p));
     }
 

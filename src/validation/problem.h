@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <pugixml.hpp>
+
 #include <vector>
 
 namespace hx {
@@ -45,6 +47,10 @@ struct Problem
     QString objectName;
     int line = 0; // in the saved form of the file, from 1; 0 when unknown
     QString message;
+    // The element at fault and, when one attribute is, its name: where a file
+    // as it stands on disk shows the problem.
+    pugi::xml_node element;
+    QString attribute;
 
     Severity severity() const { return checkInfo(check).severity; }
     QString code() const { return QString::fromLatin1(checkInfo(check).code); }

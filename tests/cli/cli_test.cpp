@@ -7,6 +7,7 @@
 #include "geo/rdtransform.h"
 #include "shapefilefixtures.h"
 #include "testsupport.h"
+#include "validation/problem.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,8 @@ struct Cli : ::testing::Test
         test::writeFile(demoFile,
                         test::readFile(kDemo + QStringLiteral("/demo-scenery.xml.in"))
                             .replace("@DEMO_MODEL@", QFile::encodeName(dir.filePath("hangar.mdl"))));
+        ASSERT_TRUE(QFile::copy(kDemo + QStringLiteral("/demo_hangar.mdl"),
+                                dir.filePath(QStringLiteral("hangar.mdl"))));
     }
 
     Outcome run(QStringList args, const QByteArray& input = {}) const
@@ -193,6 +196,53 @@ TEST_F(Cli, UnusableArgumentsAndInputExitWithTwoAndOneLineNamingTheFile)
         EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
     }
     EXPECT_TRUE(run({QStringLiteral("list"), broken}).err.contains(broken.toUtf8()));
+}
+
+TEST_F(Cli, CheckNamesTheLineOfTheAttributeAtFaultAndFailsOnlyOnErrors)
+{
+    const Outcome demo = run({QStringLiteral("check"), demoFile});
+    EXPECT_EQ(demo.status, 0) << demo.err.constData();
+    EXPECT_TRUE(demo.out.isEmpty()) << "the demo has no problems: " << demo.out.constData();
+
+    // One attribute a line, as airport tools write them: the line is the attribute's, not the tag's.
+    const QString file = dir.filePath(QStringLiteral("faults.xml"));
+    test::writeFile(file, "<FSData version=\"9.0\">\n"
+                          "<!--Object 1-->\n"
+                          "<SceneryObject\n"
+                          "   lat=\"52.3\"\n"
+                          "   lon=\"4.7\"\n"
+                          "   alt=\"0M\"\n"
+                          "   heading=\"400\">\n"
+                          "<LibraryObject name=\"ce97888c4988454d39db07a908b86dab\" scale=\"1\"/>\n"
+                          "</SceneryObject>\n"
+                          "</FSData>\n");
+    const Outcome r = run({QStringLiteral("check"), file});
+    EXPECT_EQ(r.status, 1);
+    const QList<QByteArray> said = lines(r.out);
+    ASSERT_EQ(said.size(), 1) << r.out.constData();
+    const QByteArray code = checkInfo(CheckId::OutOfRange).code;
+    EXPECT_TRUE(said[0].startsWith(file.toUtf8() + ":7: error " + code + ": heading is 400"))
+        << said[0].constData();
+    EXPECT_TRUE(said[0].endsWith("[object 1 ag_eurhouse01]")) << said[0].constData();
+
+    const Outcome json =
+        run({QStringLiteral("check"), file, QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(json.status, 1);
+    const QJsonObject problem = QJsonDocument::fromJson(json.out).array().at(0).toObject();
+    EXPECT_EQ(problem.value(QStringLiteral("line")).toInt(), 7);
+    EXPECT_EQ(problem.value(QStringLiteral("severity")).toString(), QStringLiteral("error"));
+    EXPECT_EQ(problem.value(QStringLiteral("object")).toInt(), 1);
+
+    // Warnings alone do not fail a script.
+    const QString unknown = dir.filePath(QStringLiteral("unknown.xml"));
+    test::writeFile(unknown,
+                    "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"52.3\" lon=\"4.7\" "
+                    "alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" altitudeIsAgl=\"TRUE\" "
+                    "imageComplexity=\"NORMAL\"><LibraryObject name=\"00000000000000000000000000000001\" "
+                    "scale=\"1\"/></SceneryObject></FSData>");
+    const Outcome warned = run({QStringLiteral("check"), unknown});
+    EXPECT_EQ(warned.status, 0) << warned.out.constData();
+    EXPECT_TRUE(warned.out.contains(": warning ")) << warned.out.constData();
 }
 
 TEST_F(Cli, FormatWritesWhatTheEditorsSaveWritesAndAgainChangesNothing)
