@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/filecommands.h"
 
+#include "app/entrystates.h"
+
 #include "app/session.h"
 #include "common/errors.h"
 #include "common/filedialogs.h"
@@ -115,8 +117,8 @@ void FileCommands::mLastFile_Click(const QString& caption)
 
 FileCommands::FileMenuState FileCommands::fileMenuState() const
 {
-    const bool open = m_session.document.isOpen();
-    return {open, open, open, open && shapefileSupportPresent()};
+    const EntryStates e = entryStates(m_session);
+    return {e.save, e.saveAs, e.compile, e.exportShp};
 }
 
 } // namespace hx

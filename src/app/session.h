@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/objectcommands.h"
 #include "catalogue/catalogue.h"
 #include "common/simposition.h"
 #include "config/configdocument.h"
@@ -43,6 +44,12 @@ class Session
     // selection.selected(); views follow ObjectSelection::currentChanged and
     // ObjectSelection::selectionChanged.
     ObjectSelection selection{editor};
+
+    // The catalogue entry chosen in the tree (its selection): what the add and
+    // update commands place. "" for none.
+    QString chosenEntry;
+    // The placement commands of the menus and keys over the editor.
+    ObjectCommands commands{*this};
 
     // The current object's node, or null.
     pugi::xml_node currentObject() const;

@@ -2,6 +2,7 @@
 #include "app/widgets/mainwindow.h"
 
 #include "app/about.h"
+#include "app/entrystates.h"
 #include "app/filecommands.h"
 #include "app/session.h"
 #include "app/widgets/accessiblenames.h"
@@ -9,6 +10,8 @@
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/menutree.h"
 #include "catalogue/widgets/cataloguewindow.h"
+#include "catalogue/widgets/librarycommands.h"
+#include "common/errors.h"
 #include "compile/widgets/compilecommand.h"
 #include "document/widgets/placementlistwindow.h"
 #include "geo/widgets/coordinatewindow.h"
@@ -37,11 +40,15 @@ MainWindow::MainWindow(Session& session)
     setWindowIcon(QIcon(QStringLiteral(":/icons/halvoret-xml.svg")));
     setStatusBar(m_status);
     setCentralWidget(m_mdi);
-    buildMenuTree(*this);
+    m_actions = buildMenuTree(*this);
     createWindows();
     wireFileMenu();
+    wireEditMenu();
+    wireObjectsMenu();
     wireViewMenu();
     wireDocument();
+    wireWindows();
+    wireEntryStates();
     wireDesktopEntries();
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(10000);
@@ -53,27 +60,37 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createWindows()
 {
-    m_windows.main = this;
-    m_windows.list = new PlacementListWindow(m_session);
-    m_mdi->addSubWindow(m_windows.list);
-    m_windows.list->hide();
-    m_windows.tree = new CatalogueWindow(m_session, this);
-    m_windows.properties = new PropertyWindow(m_session, this);
-    m_windows.preview = new PreviewWindow(m_session, this);
-    m_windows.coordinates = new CoordinateWindow(m_session, this);
-    m_windows.scaleRandomizer = new ScaleRandomizerWindow(m_session, this);
-    m_windows.simLink = new SimLinkMonitor(m_session, this);
-    m_windows.compile = new CompileCommand(m_session, this);
-    m_windows.shapefiles = new ShapefileCommands(m_session, this);
-    m_windows.list->wire(m_windows);
-    m_windows.tree->wire(m_windows);
-    m_windows.properties->wire(m_windows);
-    m_windows.preview->wire(m_windows);
-    m_windows.coordinates->wire(m_windows);
-    m_windows.scaleRandomizer->wire(m_windows);
-    m_windows.simLink->wire(m_windows);
-    m_windows.compile->wire(m_windows);
-    m_windows.shapefiles->wire(m_windows);
+    m_list = new PlacementListWindow(m_session);
+    m_mdi->addSubWindow(m_list);
+    m_list->hide();
+    m_tree = new CatalogueWindow(m_session, this);
+    m_properties = new PropertyWindow(m_session, this);
+    m_preview = new PreviewWindow(m_session, this);
+    m_coordinates = new CoordinateWindow(m_session, this);
+    m_scaleRandomizer = new ScaleRandomizerWindow(m_session, this);
+    m_simLink = new SimLinkMonitor(m_session, this);
+    m_compile = new CompileCommand(m_session, this);
+    m_shapefiles = new ShapefileCommands(m_session, this);
+}
+
+// What the windows tell, to whom it matters; and where each is docked.
+void MainWindow::wireWindows()
+{
+    m_list->setContextMenu(m_actions.mXMLList);
+    m_tree->setContextMenu(m_actions.mObjects);
+    connect(m_tree, &CatalogueWindow::pictureRequested, m_preview, &PreviewWindow::loadPreviewPicture);
+    connect(&m_session.undo, &UndoHistory::catalogueChanged, m_tree, &CatalogueWindow::rescanObjTree);
+    connect(this, &MainWindow::shuttingDown, &m_session.undo, &UndoHistory::clearUndoSteps);
+    connect(m_simLink, &SimLinkMonitor::linkChecked, m_status, &MainStatusBar::setLinkState);
+    connect(m_timer, &QTimer::timeout, m_simLink, &SimLinkMonitor::Timer1_Timer);
+    m_compile->setOwner(this);
+    m_shapefiles->setProgressFactory([this] { return dialogImportProgress(this); });
+    const auto dockState = [this](const char* key) {
+        return [this, k = QString::fromLatin1(key)] { return getFormDockStatus(k); };
+    };
+    m_tree->setDockStateSource(dockState("frmObjTree"));
+    m_properties->setDockStateSource(dockState("frmObjProp"));
+    m_preview->setDockStateSource(dockState("frmPreview"));
 }
 
 QAction* MainWindow::action(const QString& name) const
@@ -89,40 +106,126 @@ QMenu* MainWindow::menu(const QString& name) const
 void MainWindow::wireDesktopEntries()
 {
     // Quit takes the path of the window's own close control: the save question and the shut-down.
-    connect(action(QStringLiteral("mQuit")), &QAction::triggered, this, &QWidget::close);
-    connect(action(QStringLiteral("mAbout")), &QAction::triggered, this,
-            [] { prompts().message(aboutMessage()); });
+    connect(m_actions.mQuit, &QAction::triggered, this, &QWidget::close);
+    connect(m_actions.mAbout, &QAction::triggered, this, [] { prompts().message(aboutMessage()); });
 }
 
 void MainWindow::wireFileMenu()
 {
+    const MenuActions& m = m_actions;
     FileCommands* f = m_fileCommands;
-    connect(action(QStringLiteral("mNew")), &QAction::triggered, f, &FileCommands::mNew_Click);
-    connect(action(QStringLiteral("mOpen")), &QAction::triggered, f, &FileCommands::mOpen_Click);
-    connect(action(QStringLiteral("mSave")), &QAction::triggered, f, &FileCommands::mSave_Click);
-    connect(action(QStringLiteral("mSaveAs")), &QAction::triggered, f, &FileCommands::mSaveAs_Click);
-    for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
-        QAction* entry = action(QStringLiteral("mLastFile%1").arg(i));
+    connect(m.mNew, &QAction::triggered, f, &FileCommands::mNew_Click);
+    connect(m.mOpen, &QAction::triggered, f, &FileCommands::mOpen_Click);
+    connect(m.mSave, &QAction::triggered, f, &FileCommands::mSave_Click);
+    connect(m.mSaveAs, &QAction::triggered, f, &FileCommands::mSaveAs_Click);
+    for (QAction* entry : m.mLastFile)
         connect(entry, &QAction::triggered, f, [f, entry] { f->mLastFile_Click(entry->data().toString()); });
-    }
-    connect(menu(QStringLiteral("mFile")), &QMenu::aboutToShow, this, [this] {
-        const FileCommands::FileMenuState s = m_fileCommands->fileMenuState();
-        action(QStringLiteral("mSave"))->setEnabled(s.save);
-        action(QStringLiteral("mSaveAs"))->setEnabled(s.saveAs);
-        action(QStringLiteral("mCompile"))->setEnabled(s.compile);
-        action(QStringLiteral("mExportSHP"))->setEnabled(s.exportShp);
-    });
+    connect(m.mCompile, &QAction::triggered, m_compile, &CompileCommand::mCompile_Click);
+    connect(m.mExportSHP, &QAction::triggered, m_shapefiles, &ShapefileCommands::mExportSHP_Click);
     connect(&m_session.recent, &RecentFiles::changed, this, &MainWindow::fillLastFileMenu);
-    connect(f, &FileCommands::listWindowCloseRequested, m_windows.list,
-            &PlacementListWindow::closeForCommand);
+    connect(f, &FileCommands::listWindowCloseRequested, m_list, &PlacementListWindow::closeForCommand);
+}
+
+void MainWindow::wireEditMenu()
+{
+    const MenuActions& m = m_actions;
+    ObjectCommands& c = m_session.commands;
+    connect(m.mUndo, &QAction::triggered, this, [&c] { c.mUndo_Click(); });
+    connect(m.mImportSHP, &QAction::triggered, m_shapefiles, &ShapefileCommands::mImportSHP_Click);
+    wireToolWindowEntry(m.mScaleRand, QStringLiteral("frmScaleRand"));
+    wireToolWindowEntry(m.mCoorConv, QStringLiteral("frmCoorConv"));
+}
+
+// The Edit menu's check entry of a floating tool window: choosing it shows or
+// hides the window through the docking layer; the menu shows it checked while
+// the window is visible.
+void MainWindow::wireToolWindowEntry(QAction* entry, const QString& dockKey)
+{
+    connect(entry, &QAction::triggered, this, [this, entry, dockKey] { toggleDockWindow(dockKey, entry); });
+    connect(m_actions.mEdit, &QMenu::aboutToShow, this, [this, entry, dockKey] {
+        const DockEntry* e = m_docking->findDockWindow(dockKey);
+        entry->setChecked(e && e->visible);
+    });
+}
+
+void MainWindow::wireObjectsMenu()
+{
+    const MenuActions& m = m_actions;
+    ObjectCommands& c = m_session.commands;
+    const std::pair<QAction*, void (ObjectCommands::*)()> placements[] = {
+        {m.mAddNewBefore, &ObjectCommands::mAddNewBefore_Click},
+        {m.mAddNewEnd, &ObjectCommands::mAddNewEnd_Click},
+        {m.mUpdateObject, &ObjectCommands::mUpdateObject_Click},
+        {m.mRemoveObject, &ObjectCommands::mRemoveObject_Click},
+        {m.mMoveUp, &ObjectCommands::mMoveUp_Click},
+        {m.mMoveDown, &ObjectCommands::mMoveDown_Click},
+    };
+    for (const auto& [entry, handler] : placements)
+        connect(entry, &QAction::triggered, this, [&c, h = handler] { (c.*h)(); });
+    LibraryCommands* l = &m_tree->commands();
+    const std::pair<QAction*, void (LibraryCommands::*)()> libraries[] = {
+        {m.mAddLib, &LibraryCommands::mAddLib_Click},
+        {m.mTarvexLibrary, &LibraryCommands::mTarvexLibrary_Click},
+        {m.mAddMDL, &LibraryCommands::mAddMDL_Click},
+        {m.mAddMDLFolder, &LibraryCommands::mAddMDLFolder_Click},
+        {m.mRemoveMDL, &LibraryCommands::mRemoveMDL_Click},
+    };
+    for (const auto& [entry, handler] : libraries)
+        connect(entry, &QAction::triggered, l, [l, h = handler] { runReported([l, h] { (l->*h)(); }); });
+    connect(m.mRescanTree, &QAction::triggered, l, &LibraryCommands::mRescanTree_Click);
+}
+
+// The states follow every change they depend on, so a shortcut never acts on
+// the state of the last time a menu opened; an opened menu shows them afresh.
+void MainWindow::wireEntryStates()
+{
+    const PlacementEditor* editor = &m_session.editor;
+    for (auto change : {&PlacementEditor::documentLoaded, &PlacementEditor::documentReset,
+                        &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
+        connect(editor, change, this, &MainWindow::updateEntryStates);
+    connect(editor, &PlacementEditor::objectsInserted, this, &MainWindow::updateEntryStates);
+    connect(editor, &PlacementEditor::objectsRemoved, this, &MainWindow::updateEntryStates);
+    connect(&m_session.selection, &ObjectSelection::currentChanged, this, &MainWindow::updateEntryStates);
+    connect(&m_session.undo, &UndoHistory::stepsChanged, this, &MainWindow::updateEntryStates);
+    connect(m_tree, &CatalogueWindow::selectionChanged, this, &MainWindow::updateEntryStates);
+    for (QMenu* menu : {m_actions.mFile, m_actions.mEdit, m_actions.mXMLList})
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateEntryStates);
+    connect(m_actions.mObjects, &QMenu::aboutToShow, this, [this] {
+        runTrapped(QStringLiteral("mObjects_click"), QStringLiteral("MDIForm1"),
+                   [this] { updateEntryStates(); });
+    });
+    updateEntryStates();
+}
+
+void MainWindow::updateEntryStates()
+{
+    const EntryStates e = entryStates(m_session);
+    const MenuActions& m = m_actions;
+    const std::pair<QAction*, bool> fixed[] = {
+        {m.mSave, e.save}, {m.mSaveAs, e.saveAs},       {m.mCompile, e.compile}, {m.mExportSHP, e.exportShp},
+        {m.mUndo, e.undo}, {m.mImportSHP, e.importShp}, {m.mMoveUp, e.moveUp},   {m.mMoveDown, e.moveDown},
+    };
+    for (const auto& [entry, enabled] : fixed)
+        entry->setEnabled(enabled);
+    if (e.undoCaption)
+        m.mUndo->setText(*e.undoCaption);
+    const std::pair<QAction*, std::optional<bool>> kept[] = {
+        {m.mAddNewBefore, e.addNewBefore}, {m.mAddNewEnd, e.addNewEnd},
+        {m.mUpdateObject, e.updateObject}, {m.mAddMDL, e.addMdl},
+        {m.mAddMDLFolder, e.addMdlFolder}, {m.mRemoveMDL, e.removeMdl},
+    };
+    for (const auto& [entry, enabled] : kept) {
+        if (enabled)
+            entry->setEnabled(*enabled);
+    }
 }
 
 void MainWindow::fillLastFileMenu()
 {
     const QStringList entries = m_session.recent.entries();
-    action(QStringLiteral("mNothingLastFile"))->setVisible(!entries.isEmpty());
+    m_actions.mNothingLastFile->setVisible(!entries.isEmpty());
     for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
-        QAction* entry = action(QStringLiteral("mLastFile%1").arg(i));
+        QAction* entry = m_actions.mLastFile[size_t(i)];
         entry->setVisible(i < entries.size());
         const QString path = i < entries.size() ? entries[i] : QString();
         // The entry keeps the path itself; its caption doubles "&" so that a
@@ -134,11 +237,11 @@ void MainWindow::fillLastFileMenu()
 
 void MainWindow::wireViewMenu()
 {
-    connect(menu(QStringLiteral("mView")), &QMenu::aboutToShow, this, &MainWindow::mView_Click);
-    const std::pair<const char*, const char*> entries[] = {
-        {"mObjectTree", "frmobjtree"}, {"mObjectProperties", "frmobjprop"}, {"mPreviewWindow", "frmpreview"}};
-    for (const auto& [name, key] : entries) {
-        QAction* entry = action(QString::fromLatin1(name));
+    connect(m_actions.mView, &QMenu::aboutToShow, this, &MainWindow::mView_Click);
+    const std::pair<QAction*, const char*> entries[] = {{m_actions.mObjectTree, "frmobjtree"},
+                                                        {m_actions.mObjectProperties, "frmobjprop"},
+                                                        {m_actions.mPreviewWindow, "frmpreview"}};
+    for (const auto& [entry, key] : entries) {
         const QString k = QString::fromLatin1(key);
         connect(entry, &QAction::triggered, this, [this, entry, k] { toggleDockWindow(k, entry); });
     }
@@ -146,11 +249,12 @@ void MainWindow::wireViewMenu()
 
 void MainWindow::mView_Click()
 {
-    const std::pair<const char*, const char*> entries[] = {
-        {"mPreviewWindow", "frmpreview"}, {"mObjectProperties", "frmobjprop"}, {"mObjectTree", "frmobjtree"}};
-    for (const auto& [name, key] : entries) {
+    const std::pair<QAction*, const char*> entries[] = {{m_actions.mPreviewWindow, "frmpreview"},
+                                                        {m_actions.mObjectProperties, "frmobjprop"},
+                                                        {m_actions.mObjectTree, "frmobjtree"}};
+    for (const auto& [entry, key] : entries) {
         const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(key));
-        action(QString::fromLatin1(name))->setChecked(e && e->visible);
+        entry->setChecked(e && e->visible);
     }
 }
 
@@ -177,9 +281,8 @@ int MainWindow::getFormDockStatus(const QString& windowName)
 void MainWindow::wireDocument()
 {
     DocumentStore& store = m_session.store;
-    PlacementListWindow* list = m_windows.list;
-    connect(&store, &DocumentStore::created, list, &PlacementListWindow::showDocument);
-    connect(&store, &DocumentStore::loaded, list, &PlacementListWindow::showDocument);
+    connect(&store, &DocumentStore::created, m_list, &PlacementListWindow::showDocument);
+    connect(&store, &DocumentStore::loaded, m_list, &PlacementListWindow::showDocument);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

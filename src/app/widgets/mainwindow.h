@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/widgets/windows.h"
+#include "app/widgets/menutree.h"
 
 #include <QMainWindow>
 
@@ -10,13 +10,23 @@ class QTimer;
 
 namespace hx {
 
+class CatalogueWindow;
+class CompileCommand;
+class CoordinateWindow;
 class DockingLayer;
 class FileCommands;
 class MainStatusBar;
+class PlacementListWindow;
+class PreviewWindow;
+class PropertyWindow;
+class ScaleRandomizerWindow;
 class Session;
+class ShapefileCommands;
+class SimLinkMonitor;
 
 // The frame of the program: menus, status bar, timer, the document area and
-// the docking layer. It wires the windows and the commands together; the
+// the docking layer. It creates every window and wires the menus and the
+// windows' signals to the session's commands; no window knows another. The
 // decisions live in the commands and stores it forwards to.
 class MainWindow : public QMainWindow
 {
@@ -26,15 +36,30 @@ class MainWindow : public QMainWindow
     ~MainWindow() override;
 
     Session& session() { return m_session; }
-    const Windows& windows() const { return m_windows; }
+    // The windows it created, owned through Qt parents.
+    PlacementListWindow* listWindow() const { return m_list; }
+    CatalogueWindow* catalogueWindow() const { return m_tree; }
+    PropertyWindow* propertyWindow() const { return m_properties; }
+    PreviewWindow* previewWindow() const { return m_preview; }
+    CoordinateWindow* coordinateWindow() const { return m_coordinates; }
+    ScaleRandomizerWindow* scaleRandomizerWindow() const { return m_scaleRandomizer; }
+    SimLinkMonitor* simLinkMonitor() const { return m_simLink; }
+    CompileCommand* compileCommand() const { return m_compile; }
+    ShapefileCommands* shapefileCommands() const { return m_shapefiles; }
+    const MenuActions& actions() const { return m_actions; }
     DockingLayer& docking() { return *m_docking; }
     MainStatusBar& status() { return *m_status; }
     FileCommands& fileCommands() { return *m_fileCommands; }
     QTimer& timer1() { return *m_timer; }
     QMdiArea& mdiArea() { return *m_mdi; }
 
-    QAction* action(const QString& name) const; // a menu entry by object name
+    // A menu entry or menu by its object name, as the tests and the
+    // accessibility layer know them.
+    QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
+
+    // Every entry's state from the session, as EntryStates works it out.
+    void updateEntryStates();
 
     // The start-up sequence; false when the program is to end.
     bool MDIForm_Load();
@@ -55,13 +80,27 @@ class MainWindow : public QMainWindow
   private:
     void createWindows();
     void wireFileMenu();
+    void wireEditMenu();
+    void wireObjectsMenu();
     void wireViewMenu();
     void wireDocument();
+    void wireWindows();
+    void wireEntryStates();
     void wireDesktopEntries();
+    void wireToolWindowEntry(QAction* entry, const QString& dockKey);
     void MDIForm_Unload();
 
     Session& m_session;
-    Windows m_windows;
+    MenuActions m_actions;
+    PlacementListWindow* m_list = nullptr;
+    CatalogueWindow* m_tree = nullptr;
+    PropertyWindow* m_properties = nullptr;
+    PreviewWindow* m_preview = nullptr;
+    CoordinateWindow* m_coordinates = nullptr;
+    ScaleRandomizerWindow* m_scaleRandomizer = nullptr;
+    SimLinkMonitor* m_simLink = nullptr;
+    CompileCommand* m_compile = nullptr;
+    ShapefileCommands* m_shapefiles = nullptr;
     DockingLayer* m_docking;
     MainStatusBar* m_status;
     FileCommands* m_fileCommands;

@@ -31,7 +31,12 @@ int attributeNumber(const pugi::xml_node& node, const char* name)
     return roundToInt(leadingNumber(QString::fromUtf8(node.attribute(name).value())));
 }
 
-void registerToolWindows(Session& s, DockingLayer& d, const Windows& w)
+struct ToolWindows
+{
+    QWidget *tree, *preview, *properties, *coordinates, *scaleRandomizer;
+};
+
+void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
 {
     const std::pair<const char*, QWidget*> tools[] = {
         {"frmObjTree", w.tree}, {"frmPreview", w.preview}, {"frmObjProp", w.properties}};
@@ -113,9 +118,10 @@ bool MainWindow::MDIForm_Load()
                 return;
             fillLastFileMenu();
             splash->setSplashText(QStringLiteral("Docking windows"));
-            registerToolWindows(m_session, *m_docking, m_windows);
+            registerToolWindows(m_session, *m_docking,
+                                {m_tree, m_preview, m_properties, m_coordinates, m_scaleRandomizer});
             splash->setSplashText(QStringLiteral("Reading available objects"));
-            m_windows.tree->rescanObjTree();
+            m_tree->rescanObjTree();
             if (!(keepGoing = !programEnded()))
                 return;
             splash->setSplashText(QStringLiteral("Checking for runtime files"));
@@ -124,7 +130,7 @@ bool MainWindow::MDIForm_Load()
             checkSimulatorModule(m_session);
             splash->setSplashText(QStringLiteral("Initializing generic building preview"));
             if (graphicsDllsPresent())
-                m_windows.preview->initPreviewRenderer();
+                m_preview->initPreviewRenderer();
         },
         AfterReport::Continue);
     // After a trapped failure the splash stays until clicked.
@@ -135,8 +141,8 @@ bool MainWindow::MDIForm_Load()
 
 void MainWindow::MDIForm_Unload()
 {
-    if (!m_windows.list->isHidden())
-        m_windows.list->closeForCommand();
+    if (!m_list->isHidden())
+        m_list->closeForCommand();
     runTrapped(
         QStringLiteral("MDIForm_Unload"), kForm,
         [this] {

@@ -81,22 +81,84 @@ QAction* makeEntry(QMenu& menu, const MenuEntry& e)
 }
 } // namespace
 
-void buildMenuTree(QMainWindow& main)
+namespace {
+using M = MenuActions;
+
+// Where each named menu and entry goes in MenuActions.
+const std::pair<const char*, QMenu * M::*> kMenuMembers[] = {
+    {"mFile", &M::mFile}, {"mEdit", &M::mEdit},       {"mObjects", &M::mObjects},
+    {"mView", &M::mView}, {"mXMLList", &M::mXMLList},
+};
+
+const std::pair<const char*, QAction * M::*> kEntryMembers[] = {
+    {"mNew", &M::mNew},
+    {"mOpen", &M::mOpen},
+    {"mSave", &M::mSave},
+    {"mSaveAs", &M::mSaveAs},
+    {"mCompile", &M::mCompile},
+    {"mExportSHP", &M::mExportSHP},
+    {"mNothingLastFile", &M::mNothingLastFile},
+    {"mQuit", &M::mQuit},
+    {"mUndo", &M::mUndo},
+    {"mScaleRand", &M::mScaleRand},
+    {"mCoorConv", &M::mCoorConv},
+    {"mImportSHP", &M::mImportSHP},
+    {"mAddNewBefore", &M::mAddNewBefore},
+    {"mAddNewEnd", &M::mAddNewEnd},
+    {"mUpdateObject", &M::mUpdateObject},
+    {"mAddLib", &M::mAddLib},
+    {"mTarvexLibrary", &M::mTarvexLibrary},
+    {"mAddMDL", &M::mAddMDL},
+    {"mRemoveMDL", &M::mRemoveMDL},
+    {"mAddMDLFolder", &M::mAddMDLFolder},
+    {"mRescanTree", &M::mRescanTree},
+    {"mObjectTree", &M::mObjectTree},
+    {"mObjectProperties", &M::mObjectProperties},
+    {"mPreviewWindow", &M::mPreviewWindow},
+    {"mAbout", &M::mAbout},
+    {"mRemoveObject", &M::mRemoveObject},
+    {"mMoveUp", &M::mMoveUp},
+    {"mMoveDown", &M::mMoveDown},
+};
+
+void place(MenuActions& actions, const char* name, QMenu* menu)
 {
+    for (const auto& [n, member] : kMenuMembers)
+        if (qstrcmp(n, name) == 0)
+            actions.*member = menu;
+}
+
+void place(MenuActions& actions, const char* name, QAction* action)
+{
+    for (const auto& [n, member] : kEntryMembers)
+        if (qstrcmp(n, name) == 0)
+            actions.*member = action;
+    for (size_t i = 0; i < actions.mLastFile.size(); ++i)
+        if (QString::fromLatin1(name) == QStringLiteral("mLastFile%1").arg(i))
+            actions.mLastFile[i] = action;
+}
+} // namespace
+
+MenuActions buildMenuTree(QMainWindow& main)
+{
+    MenuActions actions;
     for (const MenuHeading& h : kMenus) {
         auto* menu = new QMenu(QCoreApplication::translate("hx::MenuTree", h.caption), &main);
         menu->setObjectName(QString::fromUtf8(h.name));
+        place(actions, h.name, menu);
         if (h.inMenuBar)
             main.menuBar()->addMenu(menu);
         for (const MenuEntry& e : kEntries) {
             if (qstrcmp(e.menu, h.name) == 0) {
                 QAction* a = makeEntry(*menu, e);
+                place(actions, e.name, a);
                 // Shortcuts of menus not in the bar still need a widget to live on.
                 if (!h.inMenuBar)
                     main.addAction(a);
             }
         }
     }
+    return actions;
 }
 
 } // namespace hx

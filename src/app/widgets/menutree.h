@@ -4,7 +4,11 @@
 #include <QKeySequence>
 #include <QString>
 
+#include <array>
+
+class QAction;
 class QMainWindow;
+class QMenu;
 
 namespace hx {
 
@@ -27,8 +31,25 @@ struct MenuHeading
     bool inMenuBar; // the list's popup menu never shows in the bar
 };
 
-// Builds every menu and entry of the main window from the tables; entries are
-// found later by object name. The recent files are mLastFile0 to mLastFile7.
-void buildMenuTree(QMainWindow& main);
+// The menus and entries the program acts on, each by its own member; the
+// object names stay for the accessibility layer and the tests.
+struct MenuActions
+{
+    QMenu *mFile = nullptr, *mEdit = nullptr, *mObjects = nullptr, *mView = nullptr, *mXMLList = nullptr;
+    QAction *mNew = nullptr, *mOpen = nullptr, *mSave = nullptr, *mSaveAs = nullptr, *mCompile = nullptr;
+    QAction *mExportSHP = nullptr, *mNothingLastFile = nullptr, *mQuit = nullptr;
+    std::array<QAction*, 8> mLastFile{};
+    QAction *mUndo = nullptr, *mScaleRand = nullptr, *mCoorConv = nullptr, *mImportSHP = nullptr;
+    QAction *mAddNewBefore = nullptr, *mAddNewEnd = nullptr, *mUpdateObject = nullptr;
+    QAction *mAddLib = nullptr, *mTarvexLibrary = nullptr, *mAddMDL = nullptr, *mRemoveMDL = nullptr;
+    QAction *mAddMDLFolder = nullptr, *mRescanTree = nullptr;
+    QAction *mObjectTree = nullptr, *mObjectProperties = nullptr, *mPreviewWindow = nullptr;
+    QAction* mAbout = nullptr;
+    QAction *mRemoveObject = nullptr, *mMoveUp = nullptr, *mMoveDown = nullptr;
+};
+
+// Builds every menu and entry of the main window from the tables. The recent
+// files are mLastFile0 to mLastFile7.
+MenuActions buildMenuTree(QMainWindow& main);
 
 } // namespace hx

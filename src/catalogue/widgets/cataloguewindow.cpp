@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/widgets/cataloguewindow.h"
 
+#include "app/entrystates.h"
 #include "app/session.h"
-#include "app/widgets/dockinglayer.h"
-#include "app/widgets/mainwindow.h"
 #include "catalogue/widgets/librarycommands.h"
 #include "catalogue/widgets/objtreeview.h"
 #include "common/errors.h"
 #include "common/statuslog.h"
-#include "document/widgets/placementlistwindow.h"
-#include "preview/widgets/previewwindow.h"
+#include "common/widgets/twipsitem.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -50,9 +48,14 @@ CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent)
     connect(m_tree, &ObjTreeView::rightReleased, this, &CatalogueWindow::ObjTree_MouseUp);
     connect(m_tree, &ObjTreeView::treeDoubleClicked, this, &CatalogueWindow::ObjTree_DblClick);
     connect(m_tree, &ObjTreeView::characterTyped, this, &CatalogueWindow::ObjTree_KeyPress);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { Q_EMIT selectionChanged(selectedKey()); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CatalogueWindow::choose);
     connect(&session.selection, &ObjectSelection::currentChanged, this, &CatalogueWindow::followCurrent);
+    // A loaded file's local models are listed, then its current object shown.
+    connect(&session.store, &DocumentStore::loaded, this, [this] {
+        rescanObjTree();
+        followCurrent();
+    });
+    connect(&session.store, &DocumentStore::created, this, &CatalogueWindow::rescanKeepingSelection);
 }
 
 // The entry of the current object is selected, so its commands act on it.
@@ -65,31 +68,18 @@ void CatalogueWindow::followCurrent()
 
 CatalogueWindow::~CatalogueWindow() = default;
 
-void CatalogueWindow::wire(const Windows& windows)
+// The entry selected is the session's chosen entry, which the commands place.
+void CatalogueWindow::choose()
 {
-    m_windows = windows;
-    m_commands->wire(windows);
-    // Connected before the main window's own handlers, so the catalogue holds
-    // the new file's local models when the list fills.
-    connect(&m_session.store, &DocumentStore::loaded, this, [this] {
-        rescanObjTree();
-        followCurrent();
-    });
-    connect(&m_session.store, &DocumentStore::created, this, &CatalogueWindow::rescanKeepingSelection);
-    if (!windows.main)
-        return;
-    if (QMenu* objects = windows.main->menu(QStringLiteral("mObjects")))
-        connect(objects, &QMenu::aboutToShow, this, [this] {
-            runTrapped(QStringLiteral("mObjects_click"), QStringLiteral("MDIForm1"),
-                       [this] { setTreeMenuOptions(); });
-        });
+    m_session.chosenEntry = selectedKey();
+    Q_EMIT selectionChanged(m_session.chosenEntry);
 }
 
 void CatalogueWindow::rescanObjTree()
 {
     m_catalogue.rescanObjTree();
     m_tree->expand(m_catalogue.model().indexOf(QStringLiteral("root")));
-    Q_EMIT selectionChanged(QString());
+    choose();
 }
 
 // A new file has no local models: the previous file's must not stay on offer.
@@ -166,42 +156,11 @@ bool CatalogueWindow::selectedIsLocalModel() const
     return m_catalogue.isLocalModel(selectedKey());
 }
 
-void CatalogueWindow::setEntryEnabled(const char* name, bool enabled) const
-{
-    if (m_windows.main)
-        if (QAction* a = m_windows.main->action(QLatin1String(name)))
-            a->setEnabled(enabled);
-}
-
-void CatalogueWindow::setTreeMenuOptions()
-{
-    const QString key = selectedKey();
-    if (m_catalogue.model().parentKey(key).isEmpty())
-        return; // nothing selected, or the root
-    if (!m_session.document.isOpen()) {
-        for (const char* name : {"mAddMDL", "mAddMDLFolder", "mRemoveMDL", "mAddNewBefore", "mAddNewEnd"})
-            setEntryEnabled(name, false);
-        return;
-    }
-    setEntryEnabled("mAddMDL", true);
-    setEntryEnabled("mAddMDLFolder", true);
-    setEntryEnabled("mRemoveMDL", selectedIsLocalModel());
-    const bool placeable = selectedIsPlaceable();
-    setEntryEnabled("mAddNewBefore", placeable && m_windows.list && m_windows.list->selectedRow() >= 1);
-    setEntryEnabled("mAddNewEnd", placeable);
-    if (!placeable)
-        return;
-    const PlacementListWindow* list = m_windows.list;
-    const bool library = selectedIsLibraryObject() && list && list->currentXMLIsLibraryObject();
-    const bool effect = selectedIsEffect() && list && list->currentXMLIsEffect();
-    setEntryEnabled("mUpdateObject", library || effect);
-}
-
 void CatalogueWindow::ObjTree_Click()
 {
     const QString key = selectedKey();
-    if (!key.isEmpty() && m_windows.preview)
-        m_windows.preview->loadPreviewPicture(key);
+    if (!key.isEmpty())
+        Q_EMIT pictureRequested(key);
 }
 
 void CatalogueWindow::ObjTree_MouseUp(const QPoint& globalPosition)
@@ -209,17 +168,16 @@ void CatalogueWindow::ObjTree_MouseUp(const QPoint& globalPosition)
     if (selectedKey().isEmpty())
         return;
     ObjTree_Click();
-    setTreeMenuOptions();
-    if (QMenu* objects = m_windows.main ? m_windows.main->menu(QStringLiteral("mObjects")) : nullptr)
-        objects->popup(globalPosition);
+    if (m_contextMenu)
+        m_contextMenu->popup(globalPosition);
 }
 
 void CatalogueWindow::ObjTree_DblClick()
 {
-    if (!m_session.document.isOpen() || !m_windows.list)
+    if (!m_session.document.isOpen())
         return;
     if (selectedIsLibraryObject() || selectedIsEffect() || selectedIsGenBuild() || selectedIsMisc())
-        m_windows.list->mAddNewEnd_Click();
+        m_session.commands.mAddNewEnd_Click();
 }
 
 void CatalogueWindow::ObjTree_KeyPress(QChar character)
@@ -227,19 +185,16 @@ void CatalogueWindow::ObjTree_KeyPress(QChar character)
     const struct
     {
         char16_t character;
-        const char* entry;
         bool before;
-    } keys[] = {{u'e', "mAddNewEnd", false}, {u'p', "mAddNewBefore", true}};
+    } keys[] = {{u'e', false}, {u'p', true}};
     for (const auto& k : keys) {
         if (character != QChar(k.character))
             continue;
         runReported([&] {
-            setTreeMenuOptions();
-            const QAction* a = m_windows.main ? m_windows.main->action(QLatin1String(k.entry)) : nullptr;
-            // The menu states leave the root alone, so its entries may still be
-            // enabled from the entry selected before; the root is no object.
-            const bool belowRoot = !m_catalogue.model().parentKey(selectedKey()).isEmpty();
-            if (a && a->isEnabled() && belowRoot)
+            // As its menu entry would be: the root and the categories are no objects.
+            const EntryStates states = entryStates(m_session);
+            const std::optional<bool> enabled = k.before ? states.addNewBefore : states.addNewEnd;
+            if (enabled.value_or(false))
                 addSelectedEntry(k.before);
         });
     }
@@ -247,12 +202,7 @@ void CatalogueWindow::ObjTree_KeyPress(QChar character)
 
 void CatalogueWindow::addSelectedEntry(bool before)
 {
-    if (!m_windows.list)
-        return;
-    const double latitude = m_session.sim().readSimLatitude();
-    const double longitude = m_session.sim().readSimLongitude();
-    if (m_windows.list->addNewObject(selectedKey(), before, latitude, longitude))
-        logStatus(selectedText() + QStringLiteral(" added"));
+    m_session.commands.addChosen(before);
 }
 
 void CatalogueWindow::resizeEvent(QResizeEvent* event)
@@ -268,9 +218,9 @@ void CatalogueWindow::Form_Resize()
 
 void CatalogueWindow::fitTree()
 {
-    if (!m_windows.main)
+    if (!m_dockState)
         return;
-    const int state = m_windows.main->getFormDockStatus(kForm);
+    const int state = m_dockState();
     const int w = width(), h = height();
     for (const TreeFit& f : kTreeFits) {
         if (state < f.firstState || state > f.lastState)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/widgets/windows.h"
-
 #include <QWidget>
+
+#include <functional>
+
+class QMenu;
 
 namespace hx {
 
@@ -21,8 +23,10 @@ class CatalogueWindow : public QWidget
     explicit CatalogueWindow(Session& session, QWidget* parent = nullptr);
     ~CatalogueWindow() override;
 
-    // Called once every window exists.
-    void wire(const Windows& windows);
+    // The menu a right click opens (the Objects menu), and where the window
+    // is docked (the docking layer's state), for its layout.
+    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    void setDockStateSource(std::function<int()> source) { m_dockState = std::move(source); }
 
     // What the rest of the editor asks of the catalogue.
     QString selectedKey() const; // "" when nothing is selected
@@ -35,7 +39,6 @@ class CatalogueWindow : public QWidget
     bool selectedIsMisc() const;
     bool selectedIsPlaceable() const;
     bool selectedIsLocalModel() const;
-    void setTreeMenuOptions();
     // Clears the tree and rebuilds it from all sources.
     void rescanObjTree();
     void addNewUserLibrary(const QString& path);
@@ -51,6 +54,8 @@ class CatalogueWindow : public QWidget
     // setObjTreeItem or by a rebuild. The preview picture itself follows only
     // clicks and keys (loadPreviewPicture).
     void selectionChanged(const QString& key);
+    // A click or key on an entry: the preview shows its picture.
+    void pictureRequested(const QString& key);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -65,11 +70,12 @@ class CatalogueWindow : public QWidget
     void rescanKeepingSelection();
     void Form_Resize();
     void fitTree();
-    void setEntryEnabled(const char* name, bool enabled) const;
+    void choose();
 
     Session& m_session;
     Catalogue& m_catalogue;
-    Windows m_windows;
+    QMenu* m_contextMenu = nullptr;
+    std::function<int()> m_dockState;
     ObjTreeView* m_tree;         // child widget, owned by this window
     LibraryCommands* m_commands; // QObject child of this window
 };

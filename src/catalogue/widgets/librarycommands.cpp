@@ -2,7 +2,6 @@
 #include "catalogue/widgets/librarycommands.h"
 
 #include "app/session.h"
-#include "app/widgets/mainwindow.h"
 #include "catalogue/localmodels.h"
 #include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
@@ -19,30 +18,6 @@ namespace hx {
 LibraryCommands::LibraryCommands(Session& session, CatalogueWindow& tree)
     : QObject(&tree), m_session(session), m_tree(tree)
 {
-}
-
-void LibraryCommands::wire(const Windows& windows)
-{
-    m_windows = windows;
-    if (!windows.main)
-        return;
-    const struct
-    {
-        const char* entry;
-        void (LibraryCommands::*handler)();
-    } commands[] = {
-        {"mAddLib", &LibraryCommands::mAddLib_Click},
-        {"mTarvexLibrary", &LibraryCommands::mTarvexLibrary_Click},
-        {"mAddMDL", &LibraryCommands::mAddMDL_Click},
-        {"mAddMDLFolder", &LibraryCommands::mAddMDLFolder_Click},
-        {"mRemoveMDL", &LibraryCommands::mRemoveMDL_Click},
-    };
-    for (const auto& c : commands)
-        if (QAction* a = windows.main->action(QLatin1String(c.entry)))
-            connect(a, &QAction::triggered, this,
-                    [this, h = c.handler] { runReported([this, h] { (this->*h)(); }); });
-    if (QAction* a = windows.main->action(QStringLiteral("mRescanTree")))
-        connect(a, &QAction::triggered, this, &LibraryCommands::mRescanTree_Click);
 }
 
 void LibraryCommands::addLibrary(const QString& title, const char* element, const QString& report)

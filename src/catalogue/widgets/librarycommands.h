@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/widgets/windows.h"
-
 #include <QObject>
 #include <QString>
 
@@ -18,8 +16,6 @@ class LibraryCommands : public QObject
     Q_OBJECT
   public:
     LibraryCommands(Session& session, CatalogueWindow& tree);
-
-    void wire(const Windows& windows);
 
     void mAddLib_Click();
     void mTarvexLibrary_Click();
@@ -38,7 +34,6 @@ class LibraryCommands : public QObject
 
     Session& m_session;
     CatalogueWindow& m_tree;
-    Windows m_windows;
 };
 
 } // namespace hx

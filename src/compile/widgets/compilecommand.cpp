@@ -2,8 +2,6 @@
 #include "compile/widgets/compilecommand.h"
 
 #include "app/session.h"
-#include "app/widgets/mainwindow.h"
-#include "app/widgets/windows.h"
 #include "common/errors.h"
 #include "compile/dosoutputs.h"
 #include "compile/widgets/compilelogdialog.h"
@@ -16,13 +14,6 @@ CompileCommand::CompileCommand(Session& session, QObject* parent)
     : QObject(parent), m_session(session), m_dos(new DOSOutputs(this))
 {
     m_dos->setObjectName(QStringLiteral("objDOS"));
-}
-
-void CompileCommand::wire(const Windows& windows)
-{
-    m_owner = windows.main;
-    connect(windows.main->action(QStringLiteral("mCompile")), &QAction::triggered, this,
-            &CompileCommand::mCompile_Click);
 }
 
 void CompileCommand::mCompile_Click()

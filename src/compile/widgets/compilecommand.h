@@ -13,7 +13,6 @@ namespace hx {
 class CompileLogDialog;
 class DOSOutputs;
 class Session;
-struct Windows;
 
 // "Compile BGL...": runs the compile and presents its log in frmCompile,
 // which the main window owns. The console runner lives as long as this.
@@ -24,7 +23,8 @@ class CompileCommand : public QObject, private CompileLog
     explicit CompileCommand(Session& session, QObject* parent = nullptr);
 
     // Called once every window exists.
-    void wire(const Windows& windows);
+    // The window the log opens over.
+    void setOwner(QWidget* owner) { m_owner = owner; }
 
     void mCompile_Click();
     void objDOS_ReceiveOutputs(const QString& text);

@@ -2,8 +2,6 @@
 #include "document/widgets/placementlistwindow.h"
 
 #include "app/session.h"
-#include "app/widgets/mainwindow.h"
-#include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
@@ -11,8 +9,6 @@
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 #include "document/placementlistmodel.h"
-#include "preview/widgets/previewwindow.h"
-#include "properties/widgets/propertywindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,10 +19,6 @@
 #include <QTableView>
 
 namespace hx {
-
-namespace {
-const QString kMainForm = QStringLiteral("MDIForm1");
-} // namespace
 
 PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView(this)), m_model(&session.listModel)
@@ -61,6 +53,7 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &PlacementListWindow::rowBecameCurrent);
     connect(&session.selection, &ObjectSelection::currentChanged, this, &PlacementListWindow::followCurrent);
+    connect(&session.editor, &PlacementEditor::documentClosed, this, &PlacementListWindow::documentClosed);
     connect(m_model, &QAbstractItemModel::modelReset, this,
             [this] { m_grid->horizontalHeader()->setVisible(m_model->rowCount() > 0); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
@@ -71,50 +64,11 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
 
 PlacementListWindow::~PlacementListWindow() = default;
 
-QAction* PlacementListWindow::mainAction(const char* name) const
+// With no document open the window shows none and names none.
+void PlacementListWindow::documentClosed()
 {
-    return m_windows.main ? m_windows.main->action(QString::fromLatin1(name)) : nullptr;
-}
-
-void PlacementListWindow::wire(const Windows& windows)
-{
-    m_windows = windows;
-    wireUndo();
-    if (windows.main)
-        wireCommands(*windows.main);
-}
-
-void PlacementListWindow::wireUndo()
-{
-    UndoHistory& undo = m_session.undo;
-    connect(&undo, &UndoHistory::stepsChanged, this, &PlacementListWindow::updateUndoMenu);
-    if (CatalogueWindow* tree = m_windows.tree)
-        connect(&undo, &UndoHistory::catalogueChanged, tree, &CatalogueWindow::rescanObjTree);
-    if (MainWindow* main = m_windows.main)
-        connect(main, &MainWindow::shuttingDown, &undo, &UndoHistory::clearUndoSteps);
-}
-
-void PlacementListWindow::wireCommands(MainWindow& main)
-{
-    const struct
-    {
-        const char* entry;
-        void (PlacementListWindow::*handler)();
-    } commands[] = {
-        {"mAddNewBefore", &PlacementListWindow::mAddNewBefore_Click},
-        {"mAddNewEnd", &PlacementListWindow::mAddNewEnd_Click},
-        {"mUpdateObject", &PlacementListWindow::mUpdateObject_Click},
-        {"mRemoveObject", &PlacementListWindow::mRemoveObject_Click},
-        {"mMoveUp", &PlacementListWindow::mMoveUp_Click},
-        {"mMoveDown", &PlacementListWindow::mMoveDown_Click},
-        {"mUndo", &PlacementListWindow::mUndo_Click},
-    };
-    for (const auto& c : commands) {
-        if (QAction* a = mainAction(c.entry))
-            connect(a, &QAction::triggered, this, c.handler);
-    }
-    if (QMenu* edit = main.menu(QStringLiteral("mEdit")))
-        connect(edit, &QMenu::aboutToShow, this, &PlacementListWindow::updateUndoMenu);
+    setWindowTitle(QString());
+    hide();
 }
 
 void PlacementListWindow::showDocument(const QString& caption)
@@ -153,15 +107,16 @@ bool PlacementListWindow::eventFilter(QObject* watched, QEvent* event)
     // Only the plain letters act; with Ctrl or Alt the key is the menus'.
     const QChar typed = plainCharacter(*static_cast<QKeyEvent*>(event));
     const int row = selectedRow();
+    ObjectCommands& commands = m_session.commands;
     if (typed == u'r') {
         if (rowCount() >= 2)
-            runReported([this] { removeObject(); });
+            runReported([&] { commands.removeCurrent(); });
     } else if (typed == u'a') {
         if (row >= 2)
-            runReported([this] { moveUp(); });
+            runReported([&] { commands.moveCurrent(true); });
     } else if (typed == u'z') {
         if (row >= 1 && row < rowCount() - 1)
-            runReported([this] { moveDown(); });
+            runReported([&] { commands.moveCurrent(false); });
     } else if (typed.isNull()) {
         return QMdiSubWindow::eventFilter(watched, event);
     }
@@ -175,9 +130,8 @@ void PlacementListWindow::showContextMenu(const QPoint& pos)
     if (!index.isValid())
         return;
     selectRow(index.row() + 1);
-    setXMLListMenuOptions();
-    if (QMenu* menu = m_windows.main ? m_windows.main->menu(QStringLiteral("mXMLList")) : nullptr)
-        menu->popup(m_grid->viewport()->mapToGlobal(pos));
+    if (m_contextMenu)
+        m_contextMenu->popup(m_grid->viewport()->mapToGlobal(pos));
 }
 
 int PlacementListWindow::selectedRow() const
@@ -234,84 +188,6 @@ void PlacementListWindow::XMLListClick()
     m_session.selection.reannounce();
 }
 
-PropertyAddress PlacementListWindow::propertyAddress(int propertyRow) const
-{
-    return m_session.editor.propertyAddress(propertyRow);
-}
-
-void PlacementListWindow::setProperty(int objectIndex, int propertyRow, const QString& value)
-{
-    runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"),
-               [&] { m_session.editor.setProperty(objectIndex, propertyRow, value); });
-}
-
-void PlacementListWindow::showResult(const EditResult& result)
-{
-    if (result.done() && result.index >= 0)
-        m_session.selection.setCurrent(result.index);
-}
-
-bool PlacementListWindow::addNewObject(const QString& key, bool before, double latitude, double longitude)
-{
-    const int current = m_session.selection.current();
-    const NewObjectPlace place{latitude, longitude, m_session.sim().readSimHeading()};
-    const EditResult result =
-        m_session.editor.addNewObject(key, before && current >= 0 ? current : kAtEnd, place);
-    showResult(result);
-    if (result.done() && !before)
-        m_grid->scrollTo(m_grid->currentIndex(), QAbstractItemView::PositionAtTop);
-    return result.done();
-}
-
-void PlacementListWindow::UpdateObject(const QString& key)
-{
-    m_session.editor.UpdateObject(m_session.selection.current(), key);
-}
-
-void PlacementListWindow::moveUp()
-{
-    moveSelected(true);
-}
-
-void PlacementListWindow::moveDown()
-{
-    moveSelected(false);
-}
-
-void PlacementListWindow::moveSelected(bool upwards)
-{
-    const int current = m_session.selection.current();
-    if (current < 0)
-        return;
-    PlacementEditor& editor = m_session.editor;
-    const EditResult moved = upwards ? editor.moveUp(current) : editor.moveDown(current);
-    if (moved.status == EditStatus::Nothing)
-        logStatus(upwards ? QStringLiteral("Not moved: no object above it in the same element")
-                          : QStringLiteral("Not moved: no object below it in the same element"));
-    showResult(moved);
-}
-
-void PlacementListWindow::removeObject()
-{
-    const int current = m_session.selection.current();
-    if (current < 0)
-        return;
-    // The catalogue shows the current object, so its entry names the object.
-    const QString name = m_windows.tree ? m_windows.tree->selectedText() : QString();
-    const bool named = m_windows.tree && !m_windows.tree->selectedKey().isEmpty();
-    if (m_session.editor.removeObject(current).done() && named)
-        logStatus(QStringLiteral("Object ") + name + QStringLiteral(" removed"));
-}
-
-void PlacementListWindow::setXMLListMenuOptions()
-{
-    const int row = selectedRow();
-    if (QAction* up = mainAction("mMoveUp"))
-        up->setEnabled(row >= 2);
-    if (QAction* down = mainAction("mMoveDown"))
-        down->setEnabled(row >= 1 && row < rowCount() - 1);
-}
-
 QString PlacementListWindow::currentXMLKind() const
 {
     return QString::fromUtf8(kindElement(m_session.currentObject()).name());
@@ -325,75 +201,6 @@ bool PlacementListWindow::currentXMLIsLibraryObject() const
 bool PlacementListWindow::currentXMLIsEffect() const
 {
     return currentXMLKind() == QLatin1String("Effect");
-}
-
-void PlacementListWindow::updateUndoMenu()
-{
-    const UndoMenuState state = m_session.undo.updateUndoMenu();
-    QAction* undo = mainAction("mUndo");
-    if (!undo)
-        return;
-    undo->setEnabled(state.enabled);
-    if (state.caption)
-        undo->setText(*state.caption);
-}
-
-void PlacementListWindow::addCommand(bool before)
-{
-    CatalogueWindow* tree = m_windows.tree;
-    // The menu states are left alone while the root is selected, so an entry
-    // may still be enabled from the object selected before: the root and the
-    // categories are no objects.
-    if (!tree || !m_session.document.isOpen() || !(tree->selectedIsPlaceable() || tree->selectedIsMisc()))
-        return;
-    const QString key = tree->selectedKey();
-    const double latitude = m_session.sim().readSimLatitude();
-    const double longitude = m_session.sim().readSimLongitude();
-    if (addNewObject(key, before, latitude, longitude))
-        logStatus(tree->selectedText() + QStringLiteral(" added"));
-}
-
-void PlacementListWindow::mAddNewBefore_Click()
-{
-    runTrapped(QStringLiteral("mAddNewBefore_Click"), kMainForm, [this] { addCommand(true); });
-}
-
-void PlacementListWindow::mAddNewEnd_Click()
-{
-    runTrapped(QStringLiteral("mAddNewEnd_Click"), kMainForm, [this] { addCommand(false); });
-}
-
-void PlacementListWindow::mUpdateObject_Click()
-{
-    runTrapped(QStringLiteral("mUpdateObject_Click"), kMainForm, [this] {
-        // As for the add commands, the entry may be enabled from an earlier
-        // selection: only a library entry retargets a library object, only an
-        // effect an effect.
-        const CatalogueWindow* tree = m_windows.tree;
-        if (tree && ((tree->selectedIsLibraryObject() && currentXMLIsLibraryObject()) ||
-                     (tree->selectedIsEffect() && currentXMLIsEffect())))
-            UpdateObject(tree->selectedKey());
-    });
-}
-
-void PlacementListWindow::mRemoveObject_Click()
-{
-    runTrapped(QStringLiteral("mRemoveObject_Click"), kMainForm, [this] { removeObject(); });
-}
-
-void PlacementListWindow::mMoveUp_Click()
-{
-    runReported([this] { moveUp(); });
-}
-
-void PlacementListWindow::mMoveDown_Click()
-{
-    runReported([this] { moveDown(); });
-}
-
-void PlacementListWindow::mUndo_Click()
-{
-    runReported([this] { m_session.editor.undo(); });
 }
 
 } // namespace hx

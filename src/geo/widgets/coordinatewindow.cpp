@@ -2,11 +2,10 @@
 #include "geo/widgets/coordinatewindow.h"
 
 #include "app/session.h"
-#include "app/widgets/windows.h"
+#include "common/errors.h"
 #include "common/numbertext.h"
 #include "geo/rdtransform.h"
 #include "geo/widgets/toolform.h"
-#include "properties/widgets/propertywindow.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -64,13 +63,6 @@ QLineEdit* CoordinateWindow::box(const char* name) const
     return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
-void CoordinateWindow::wire(const Windows& windows)
-{
-    m_windows = &windows;
-    if (windows.main)
-        wireToolWindowEntry(*windows.main, QStringLiteral("mCoorConv"), QStringLiteral("frmCoorConv"));
-}
-
 void CoordinateWindow::txt_rd_Change()
 {
     const double x = leadingNumber(box("txt_rd_x")->text());
@@ -83,12 +75,13 @@ void CoordinateWindow::txt_rd_Change()
 
 void CoordinateWindow::cmd_write_properties_Click()
 {
-    PropertyWindow* grid = m_windows ? m_windows->properties : nullptr;
-    if (!grid || grid->propertyRowCount() == 0)
-        return;
-    grid->writeProperty(0, box("txt_lat")->text());
-    if (grid->propertyRowCount() > 1)
-        grid->writeProperty(1, box("txt_lon")->text());
+    // Each value its own undo step, as if typed into the grid's first two rows.
+    PlacementEditor& editor = m_session.editor;
+    const int shown = editor.propertiesObject();
+    runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"), [&] {
+        if (editor.setProperty(shown, 0, box("txt_lat")->text()).status != EditStatus::Refused)
+            editor.setProperty(shown, 1, box("txt_lon")->text());
+    });
 }
 
 } // namespace hx

@@ -9,18 +9,14 @@ class QPushButton;
 namespace hx {
 
 class Session;
-struct Windows;
 
 // RD grid coordinates to latitude and longitude as the user types, and the
-// result into the selected object's first two properties.
+// result into the first two properties of the object the property grid shows.
 class CoordinateWindow : public QWidget
 {
     Q_OBJECT
   public:
     explicit CoordinateWindow(Session& session, QWidget* parent = nullptr);
-
-    // Called once every window exists.
-    void wire(const Windows& windows);
 
     void txt_rd_Change();
     void cmd_write_properties_Click();
@@ -29,7 +25,6 @@ class CoordinateWindow : public QWidget
     QLineEdit* box(const char* name) const;
 
     Session& m_session;
-    const Windows* m_windows = nullptr;
 };
 
 } // namespace hx

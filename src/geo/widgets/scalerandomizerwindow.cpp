@@ -2,8 +2,6 @@
 #include "geo/widgets/scalerandomizerwindow.h"
 
 #include "app/session.h"
-#include "app/widgets/windows.h"
-#include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
 #include "common/prompts.h"
 #include "geo/widgets/toolform.h"
@@ -51,27 +49,15 @@ ScaleRandomizerWindow::ScaleRandomizerWindow(Session& session, QWidget* parent)
     });
 }
 
-void ScaleRandomizerWindow::wire(const Windows& windows)
-{
-    m_windows = &windows;
-    if (windows.main)
-        wireToolWindowEntry(*windows.main, QStringLiteral("mScaleRand"), QStringLiteral("frmScaleRand"));
-}
-
 QListWidget* ScaleRandomizerWindow::list() const
 {
     return findChild<QListWidget*>(QStringLiteral("lstRandObject"));
 }
 
-QString ScaleRandomizerWindow::objectName(const QString& key) const
-{
-    return m_windows && m_windows->tree ? m_windows->tree->getObjectName(key) : QStringLiteral("!unknown!");
-}
-
 void ScaleRandomizerWindow::Form_GotFocus()
 {
-    const QStringList added =
-        m_names.update(m_session.document, [this](const QString& k) { return objectName(k); });
+    const QStringList added = m_names.update(
+        m_session.document, [this](const QString& k) { return m_session.catalogue.getObjectName(k); });
     list()->addItems(added);
 }
 
@@ -85,8 +71,8 @@ void ScaleRandomizerWindow::cmdRand_Click()
     runReported([&] {
         m_session.editor.changeObjects(UndoChangeParameter, [&](const std::function<bool()>& step) {
             result = randomizeScales(
-                m_session.document, [this](const QString& k) { return objectName(k); }, name,
-                findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
+                m_session.document, [this](const QString& k) { return m_session.catalogue.getObjectName(k); },
+                name, findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
                 findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(), step);
         });
     });

@@ -10,7 +10,6 @@ class QListWidget;
 namespace hx {
 
 class Session;
-struct Windows;
 
 // Random scales between Min and Max for every placed library object of one
 // catalogue name, whose headings go to 0.
@@ -20,9 +19,6 @@ class ScaleRandomizerWindow : public QWidget
   public:
     explicit ScaleRandomizerWindow(Session& session, QWidget* parent = nullptr);
 
-    // Called once every window exists.
-    void wire(const Windows& windows);
-
     // The window received the focus: names of the open file join the list.
     void Form_GotFocus();
     void cmdRand_Click();
@@ -31,11 +27,9 @@ class ScaleRandomizerWindow : public QWidget
     void setRandomSource(std::function<UnitRandom()> source) { m_randomSource = std::move(source); }
 
   private:
-    QString objectName(const QString& key) const;
     QListWidget* list() const;
 
     Session& m_session;
-    const Windows* m_windows = nullptr;
     RandomizerNames m_names;
     std::function<UnitRandom()> m_randomSource = clockSeededUnitRandom;
 };

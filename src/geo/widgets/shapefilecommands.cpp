@@ -2,9 +2,6 @@
 #include "geo/widgets/shapefilecommands.h"
 
 #include "app/session.h"
-#include "app/widgets/mainwindow.h"
-#include "app/widgets/windows.h"
-#include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
 #include "common/filedialogs.h"
 #include "common/prompts.h"
@@ -100,28 +97,6 @@ ShapefileCommands::ShapefileCommands(Session& session, QObject* parent) : QObjec
 {
 }
 
-void ShapefileCommands::wire(const Windows& windows)
-{
-    m_windows = &windows;
-    MainWindow* main = windows.main;
-    if (!main)
-        return;
-    if (!m_progress)
-        m_progress = [main] { return dialogImportProgress(main); };
-    connect(main->action(QStringLiteral("mExportSHP")), &QAction::triggered, this,
-            &ShapefileCommands::mExportSHP_Click);
-    connect(main->action(QStringLiteral("mImportSHP")), &QAction::triggered, this,
-            &ShapefileCommands::mImportSHP_Click);
-    connect(main->menu(QStringLiteral("mEdit")), &QMenu::aboutToShow, this, [this, main] {
-        main->action(QStringLiteral("mImportSHP"))->setEnabled(m_session.document.isOpen());
-    });
-}
-
-QString ShapefileCommands::objectName(const QString& key) const
-{
-    return m_windows && m_windows->tree ? m_windows->tree->getObjectName(key) : QStringLiteral("!unknown!");
-}
-
 void ShapefileCommands::mExportSHP_Click()
 {
     if (!m_session.document.isOpen())
@@ -140,8 +115,8 @@ void ShapefileCommands::mExportSHP_Click()
         if (prompts().message(ask) == Answer::Yes)
             break;
     }
-    const ShapefileResult r =
-        exportSHP(path, m_session.document, [this](const QString& k) { return objectName(k); });
+    const ShapefileResult r = exportSHP(
+        path, m_session.document, [this](const QString& k) { return m_session.catalogue.getObjectName(k); });
     if (!r.ok)
         prompts().message(Message::error(r.failure));
 }
@@ -157,7 +132,8 @@ void ShapefileCommands::importShapefile(const QString& path)
 {
     if (!m_session.document.isOpen())
         return;
-    const std::unique_ptr<ImportProgress> progress = m_progress();
+    const std::unique_ptr<ImportProgress> progress =
+        m_progress ? m_progress() : dialogImportProgress(nullptr);
     EditorSink sink(m_session, *progress);
     ImportResult result;
     // A failure inside an add (a snapshot that cannot be written) ends the

@@ -11,7 +11,6 @@ class QWidget;
 namespace hx {
 
 class Session;
-struct Windows;
 
 // Progress of a long import; tests put in one that never waits on the user.
 class ImportProgress
@@ -33,22 +32,16 @@ class ShapefileCommands : public QObject
   public:
     explicit ShapefileCommands(Session& session, QObject* parent = nullptr);
 
-    // Called once every window exists.
-    void wire(const Windows& windows);
-
     void mExportSHP_Click();
     void mImportSHP_Click();
-    // The import of one chosen file: every point through the list's add.
+    // The import of one chosen file: every point through the editor's add.
     void importShapefile(const QString& path);
 
     using ProgressFactory = std::function<std::unique_ptr<ImportProgress>()>;
     void setProgressFactory(ProgressFactory factory) { m_progress = std::move(factory); }
 
   private:
-    QString objectName(const QString& key) const;
-
     Session& m_session;
-    const Windows* m_windows = nullptr;
     ProgressFactory m_progress;
 };
 

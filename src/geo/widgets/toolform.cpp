@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geo/widgets/toolform.h"
 
-#include "app/widgets/dockinglayer.h"
-#include "app/widgets/mainwindow.h"
 #include "common/widgets/twipsitem.h"
 
 #include <QAction>
@@ -97,18 +95,6 @@ void buildToolForm(QWidget& form, std::span<const FormControl> controls,
         QWidget::setTabOrder(form.findChild<QWidget*>(QString::fromLatin1(tabOrder[i - 1])),
                              form.findChild<QWidget*>(QString::fromLatin1(tabOrder[i])));
     resizeToAtLeast(form, QSize(innerWidth, innerHeight));
-}
-
-void wireToolWindowEntry(MainWindow& main, const QString& entryName, const QString& dockKey)
-{
-    QAction* entry = main.action(entryName);
-    MainWindow* m = &main;
-    QObject::connect(entry, &QAction::triggered, m,
-                     [m, entry, dockKey] { m->toggleDockWindow(dockKey, entry); });
-    QObject::connect(m->menu(QStringLiteral("mEdit")), &QMenu::aboutToShow, m, [m, entry, dockKey] {
-        const DockEntry* e = m->docking().findDockWindow(dockKey);
-        entry->setChecked(e && e->visible);
-    });
 }
 
 } // namespace hx

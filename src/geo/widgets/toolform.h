@@ -9,8 +9,6 @@ class QWidget;
 
 namespace hx {
 
-class MainWindow;
-
 // A number box is a text box never narrower than a number with all its digits.
 enum class FormControlKind { Label, TextBox, NumberBox, Button, HorizontalLine, ListBox };
 
@@ -30,10 +28,5 @@ struct FormControl
 // the controls need more in the current font.
 void buildToolForm(QWidget& form, std::span<const FormControl> controls,
                    std::span<const char* const> tabOrder, int innerWidth, int innerHeight);
-
-// The Edit menu's check entry of a floating tool window: choosing it shows or
-// hides the window through the docking layer; the menu shows it checked while
-// the window is visible.
-void wireToolWindowEntry(MainWindow& main, const QString& entryName, const QString& dockKey);
 
 } // namespace hx

@@ -2,14 +2,11 @@
 #include "preview/widgets/previewwindow.h"
 
 #include "app/session.h"
-#include "app/widgets/dockinglayer.h"
-#include "app/widgets/mainwindow.h"
-#include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/prompts.h"
+#include "common/widgets/twipsitem.h"
 #include "document/objectkind.h"
-#include "document/widgets/placementlistwindow.h"
 #include "preview/previewpicture.h"
 #include "preview/widgets/previewcanvas.h"
 
@@ -79,11 +76,6 @@ PreviewWindow::PreviewWindow(Session& session, QWidget* parent)
 }
 
 PreviewWindow::~PreviewWindow() = default;
-
-void PreviewWindow::wire(const Windows& windows)
-{
-    m_windows = windows;
-}
 
 // A library object or effect that becomes current shows its picture; with no
 // document open the preview shows nothing.
@@ -162,12 +154,13 @@ void PreviewWindow::uploadTextures()
 
 PreviewSelection PreviewWindow::currentSelection() const
 {
-    if (!m_windows.list || !m_windows.tree || m_windows.list->rowCount() == 0)
+    const int current = m_session.selection.current();
+    if (!m_session.document.isOpen() || current < 0)
         return {};
     // Column 0 names a building's shape element (the kind of its first
     // child would only say GenericBuilding).
-    const int row = m_windows.list->selectedRow();
-    return PreviewSelection{row, m_windows.list->cellText(row, 0), m_windows.tree->selectedIsGenBuild()};
+    return PreviewSelection{current + 1, m_session.listModel.cellText(current, PlacementListModel::Name),
+                            m_session.catalogue.isGenBuild(m_session.chosenEntry)};
 }
 
 pugi::xml_node PreviewWindow::selectedBuilding(const PreviewSelection& selection) const
@@ -227,7 +220,7 @@ void PreviewWindow::picPreview_MouseUp(Qt::MouseButton button, const QPoint& glo
 
 int PreviewWindow::dockState() const
 {
-    return m_windows.main ? m_windows.main->getFormDockStatus(kForm) : 0;
+    return m_dockState ? m_dockState() : 0;
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent* event)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/widgets/windows.h"
 #include "preview/buildingtextures.h"
 #include "preview/previewrenderer.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -16,10 +17,10 @@ namespace hx {
 class PreviewCanvas;
 class Session;
 
-// What the rendering step asks of the placement list and the catalogue.
+// What the rendering step asks of the current object and the catalogue.
 struct PreviewSelection
 {
-    int row = 0;  // the list's current row; row r shows object r - 1
+    int row = 0;  // the current object's row in the list; row r shows object r - 1
     QString kind; // column 0 of that row
     bool catalogueGenBuild = false;
 };
@@ -33,8 +34,8 @@ class PreviewWindow : public QWidget
     explicit PreviewWindow(Session& session, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    // Called once every window exists.
-    void wire(const Windows& windows);
+    // Where the window is docked (the docking layer's state), for its layout.
+    void setDockStateSource(std::function<int()> source) { m_dockState = std::move(source); }
 
     // The picture of a catalogue entry, or none.
     void loadPreviewPicture(const QString& key);
@@ -69,7 +70,7 @@ class PreviewWindow : public QWidget
     pugi::xml_node selectedBuilding(const PreviewSelection& selection) const;
 
     Session& m_session;
-    Windows m_windows;
+    std::function<int()> m_dockState;
     PreviewRenderer m_renderer;
     PreviewCanvas* m_canvas;      // child
     QTimer* m_timer;              // child

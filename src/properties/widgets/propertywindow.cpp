@@ -2,12 +2,10 @@
 #include "properties/widgets/propertywindow.h"
 
 #include "app/session.h"
-#include "app/widgets/dockinglayer.h"
-#include "app/widgets/mainwindow.h"
-#include "app/widgets/windows.h"
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "common/widgets/spinbox.h"
+#include "common/widgets/twipsitem.h"
 #include "document/placementeditor.h"
 #include "properties/propertymodel.h"
 #include "properties/propertyschema.h"
@@ -140,11 +138,6 @@ void PropertyWindow::createCoordinateMenu()
         connect(entry, &QAction::triggered, this,
                 [this, i] { runReported([this, i] { mCoorEntry_Click(i); }); });
     }
-}
-
-void PropertyWindow::wire(const Windows& windows)
-{
-    m_main = windows.main;
 }
 
 // ---- following the session
@@ -540,7 +533,7 @@ void PropertyWindow::resizeEvent(QResizeEvent* event)
 void PropertyWindow::Form_Resize()
 {
     runTrapped(QStringLiteral("Form_Resize"), kForm, [this] {
-        const int dockState = m_main ? m_main->getFormDockStatus(kForm) : 0;
+        const int dockState = m_dockState ? m_dockState() : 0;
         const double scale = twipsPerPixel();
         const auto layout =
             propertyLayout(dockState, roundToInt(width() * scale), roundToInt(height() * scale));

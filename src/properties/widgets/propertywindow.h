@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <pugixml.hpp>
 
 class QLabel;
@@ -11,13 +13,11 @@ class QTableView;
 
 namespace hx {
 
-class MainWindow;
 class PropertyDelegate;
 class PropertyModel;
 class Session;
 class SimPosition;
 struct PositionField;
-struct Windows;
 
 // The attributes of the object selected in the placement list, one row per
 // property, edited in place by a text box, a combo box or a spin box laid over
@@ -29,8 +29,8 @@ class PropertyWindow : public QWidget
   public:
     explicit PropertyWindow(Session& session, QWidget* parent = nullptr);
 
-    // Called once every window exists.
-    void wire(const Windows& windows);
+    // Where the window is docked (the docking layer's state), for its layout.
+    void setDockStateSource(std::function<int()> source) { m_dockState = std::move(source); }
 
     // How the placement list fills the grid.
     void clearPropList(int objectIndex);
@@ -92,7 +92,7 @@ class PropertyWindow : public QWidget
     void commitProperty(int objectIndex, int propertyRow, const QString& value);
 
     Session& m_session;
-    MainWindow* m_main = nullptr;
+    std::function<int()> m_dockState;
     // Children of this window (Qt parents).
     PropertyModel* m_model;
     QTableView* m_grid;

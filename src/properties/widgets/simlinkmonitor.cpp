@@ -2,9 +2,6 @@
 #include "properties/widgets/simlinkmonitor.h"
 
 #include "app/session.h"
-#include "app/widgets/mainstatusbar.h"
-#include "app/widgets/mainwindow.h"
-#include "app/widgets/windows.h"
 #include "properties/simconversions.h"
 #include "properties/websocketsimlink.h"
 
@@ -22,12 +19,6 @@ SimLinkMonitor::SimLinkMonitor(Session& session, QObject* parent) : QObject(pare
         std::make_unique<WebSocketSimLink>([&config] { return config.text(kSimLinkAddressElement); }));
 }
 
-void SimLinkMonitor::wire(const Windows& windows)
-{
-    m_status = &windows.main->status();
-    connect(&windows.main->timer1(), &QTimer::timeout, this, &SimLinkMonitor::Timer1_Timer);
-}
-
 void SimLinkMonitor::Timer1_Timer()
 {
     SimPosition& sim = m_session.sim();
@@ -37,8 +28,7 @@ void SimLinkMonitor::Timer1_Timer()
     unsigned char code[kSimVersionSize] = {};
     const bool ok = sim.queueLinkRead(kSimVersionOffset, kSimVersionSize, code) && sim.processSimRequests() &&
                     decodeRaw(code, kSimVersionSize) == kSupportedSimVersion;
-    if (m_status)
-        m_status->setLinkState(ok);
+    Q_EMIT linkChecked(ok);
     if (!ok) {
         sim.closeSimLink();
         sim.openSimLink(0);

@@ -5,12 +5,10 @@
 
 namespace hx {
 
-class MainStatusBar;
 class Session;
-struct Windows;
 
 // Keeps the simulator link alive: installs the link into the session and, on
-// every tick of the main window's timer, checks the simulator's version code,
+// every tick of the timer it is connected to, checks the simulator's version code,
 // shows the outcome in status panel 3 and reconnects when the check fails.
 class SimLinkMonitor : public QObject
 {
@@ -18,15 +16,15 @@ class SimLinkMonitor : public QObject
   public:
     explicit SimLinkMonitor(Session& session, QObject* parent = nullptr);
 
-    // Called once every window exists.
-    void wire(const Windows& windows);
-
   public Q_SLOTS:
     void Timer1_Timer();
 
+  Q_SIGNALS:
+    // The outcome of each check, for status panel 3.
+    void linkChecked(bool ok);
+
   private:
     Session& m_session;
-    MainStatusBar* m_status = nullptr;
 };
 
 } // namespace hx

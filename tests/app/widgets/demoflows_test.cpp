@@ -134,7 +134,6 @@ struct DemoFlows : test::EditorTest
     }
 
     void trigger(const char* name) { window->action(QLatin1String(name))->trigger(); }
-    const Windows& w() const { return window->windows(); }
     void openDemo()
     {
         prompts.file(demoFile);
@@ -154,28 +153,28 @@ struct DemoFlows : test::EditorTest
 
     void clickListRow(int row)
     {
-        auto* grid = w().list->findChild<QTableView*>(QStringLiteral("XMLList"));
+        auto* grid = window->listWindow()->findChild<QTableView*>(QStringLiteral("XMLList"));
         const QModelIndex cell = grid->model()->index(row - 1, 0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
     void clickCatalogueEntry(const QString& key)
     {
-        ObjTreeView* view = w().tree->tree();
+        ObjTreeView* view = window->catalogueWindow()->tree();
         const QModelIndex entry = session.catalogue.model().indexOf(key);
         view->scrollTo(entry);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
     }
     int propertyRow(const char* name) const
     {
-        for (int r = 0; r < w().properties->propertyRowCount(); ++r) {
-            if (w().properties->propertyName(r) == QLatin1String(name))
+        for (int r = 0; r < window->propertyWindow()->propertyRowCount(); ++r) {
+            if (window->propertyWindow()->propertyName(r) == QLatin1String(name))
                 return r;
         }
         return -1;
     }
     void clickPropertyValue(int row)
     {
-        QTableView* grid = w().properties->grid();
+        QTableView* grid = window->propertyWindow()->grid();
         grid->scrollTo(grid->model()->index(row, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(row, 1)).center());
@@ -183,13 +182,13 @@ struct DemoFlows : test::EditorTest
     // The preview's picture after the next tick of its timer has been painted.
     QImage frameAfterTick()
     {
-        QSignalSpy tick(&w().preview->timer1(), &QTimer::timeout);
+        QSignalSpy tick(&window->previewWindow()->timer1(), &QTimer::timeout);
         EXPECT_TRUE(tick.wait(2000));
-        return w().preview->picPreview().grabFramebuffer();
+        return window->previewWindow()->picPreview().grabFramebuffer();
     }
 };
 
-#define REQUIRE_GL() HX_REQUIRE_GL(w().preview->renderer().rendererReady)
+#define REQUIRE_GL() HX_REQUIRE_GL(window->previewWindow()->renderer().rendererReady)
 
 } // namespace
 
@@ -218,7 +217,7 @@ TEST_F(DemoFlows, CompilingWithAStandInOnTheSearchPathShowsTheLogAndWritesTheBgl
     const QString bgl = app.file(QStringLiteral("demo/demo-scenery.bgl"));
     EXPECT_EQ(test::readFile(bgl), "BGL\n" + compiled);
     EXPECT_EQ(appFiles(), before); // no job file is left behind
-    EXPECT_EQ(w().main->status().panel(1)->text().section(QStringLiteral("] "), 1),
+    EXPECT_EQ(window->status().panel(1)->text().section(QStringLiteral("] "), 1),
               proposal + QStringLiteral(" created"));
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
@@ -252,8 +251,8 @@ TEST_F(DemoFlows, RectangularBuildingTurnsTexturedFollowsARoofEditAtTheNextTickA
     REQUIRE_GL();
     openDemo();
     clickListRow(3);
-    ASSERT_EQ(w().list->cellText(3, 0), QStringLiteral("RectangularBuilding"));
-    ASSERT_EQ(w().tree->selectedKey(), QStringLiteral("rectangular"));
+    ASSERT_EQ(window->listWindow()->cellText(3, 0), QStringLiteral("RectangularBuilding"));
+    ASSERT_EQ(window->catalogueWindow()->selectedKey(), QStringLiteral("rectangular"));
 
     // It turns, with the brick and window textures on.
     const QImage first = frameAfterTick();
@@ -266,7 +265,7 @@ TEST_F(DemoFlows, RectangularBuildingTurnsTexturedFollowsARoofEditAtTheNextTickA
     }
 
     // Standing still, the frame only changes with the building.
-    w().preview->findChild<QAction*>(QStringLiteral("mRotatePreview"))->trigger();
+    window->previewWindow()->findChild<QAction*>(QStringLiteral("mRotatePreview"))->trigger();
     frameAfterTick();
     const QImage flat = frameAfterTick();
     EXPECT_EQ(differingPixels(flat, frameAfterTick()), 0);
@@ -279,15 +278,16 @@ TEST_F(DemoFlows, RectangularBuildingTurnsTexturedFollowsARoofEditAtTheNextTickA
               QStringLiteral("PEAKED"));
     const QImage peaked = frameAfterTick();
     EXPECT_GT(differingPixels(flat, peaked), 200);
-    EXPECT_TRUE(w().preview->picPreview().problemLine().isEmpty())
-        << w().preview->picPreview().problemLine().toStdString();
-    EXPECT_STREQ(w().preview->renderer().previewBuilding().first_child().attribute("roofType").value(),
-                 "PEAKED");
+    EXPECT_TRUE(window->previewWindow()->picPreview().problemLine().isEmpty())
+        << window->previewWindow()->picPreview().problemLine().toStdString();
+    EXPECT_STREQ(
+        window->previewWindow()->renderer().previewBuilding().first_child().attribute("roofType").value(),
+        "PEAKED");
 
     // A library object of the catalogue: its picture, square at the top left, and the building stops.
     const QString house = QStringLiteral("ce97888c4988454d39db07a908b86dab");
     clickCatalogueEntry(house);
-    ASSERT_EQ(w().tree->selectedKey(), house);
+    ASSERT_EQ(window->catalogueWindow()->selectedKey(), house);
     const QImage picture(app.file(QStringLiteral("pics/") + house + QStringLiteral(".bmp")));
     ASSERT_FALSE(picture.isNull());
     const QImage shown = frameAfterTick();
@@ -401,14 +401,14 @@ TEST_F(DemoFlows, ExportReadsBackInAGisImportAddsRdPointsAndOneObjectsInstancesG
     EXPECT_STREQ(buildingElement(session.document.object(7)).name(), "RectangularBuilding");
     EXPECT_EQ(kindAttr(8, "name"), QStringLiteral("ce17c30d4bdfb8faf9f93982e8871c21"));
     EXPECT_EQ(kindAttr(10, "effectName"), QStringLiteral("fx_smoke_w.fx"));
-    EXPECT_EQ(w().list->rowCount(), 12);
-    EXPECT_EQ(w().list->selectedRow(), 11);
-    EXPECT_EQ(w().properties->propertyValue(0), objectAttr(10, "lat"));
+    EXPECT_EQ(window->listWindow()->rowCount(), 12);
+    EXPECT_EQ(window->listWindow()->selectedRow(), 11);
+    EXPECT_EQ(window->propertyWindow()->propertyValue(0), objectAttr(10, "lat"));
 
     // The randomizer lists the library objects when it gets the focus; the
     // imported house's two instances get scales, the others stay.
     trigger("mScaleRand");
-    ScaleRandomizerWindow& randomizer = *w().scaleRandomizer;
+    ScaleRandomizerWindow& randomizer = *window->scaleRandomizerWindow();
     ASSERT_TRUE(randomizer.isVisible());
     auto* names = randomizer.findChild<QListWidget*>(QStringLiteral("lstRandObject"));
     randomizer.activateWindow();

@@ -3,10 +3,15 @@
 
 #include "editorfixture.h"
 
+#include "catalogue/widgets/cataloguewindow.h"
 #include "common/paths.h"
-#include <QAction>
+#include "preview/widgets/previewwindow.h"
+#include "properties/widgets/propertywindow.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,15 @@ struct FileLife : test::EditorTest
 {
     QString file(const QString& n) { return app.file(n); }
     void trigger(const char* name) { window->action(QString::fromLatin1(name))->trigger(); }
+    // A file opened once and closed again: the first recent entry, nothing open.
+    QString closedRecentFile(const QString& name, const QByteArray& xml)
+    {
+        const QString path = file(name);
+        test::writeFile(path, xml);
+        EXPECT_TRUE(session.store.loadXML(path));
+        session.store.closeXML();
+        return path;
+    }
 };
 } // namespace
 
@@ -26,8 +40,8 @@ TEST_F(FileLife, CreateSaveReopenFromRecentAndQuit)
     const QString path = file(QStringLiteral("town.xml"));
     prompts.file(path);
     trigger("mNew");
-    EXPECT_FALSE(window->windows().list->isHidden());
-    EXPECT_EQ(window->windows().list->windowTitle(), path);
+    EXPECT_FALSE(window->listWindow()->isHidden());
+    EXPECT_EQ(window->listWindow()->windowTitle(), path);
     trigger("mSave");
     ASSERT_TRUE(QFile::exists(path));
 
@@ -55,7 +69,7 @@ TEST_F(FileLife, ClosingTheListWindowWithNoKeepsTheFileAndClosesTheDocument)
     test::writeFile(path, "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\"/></FSData>");
     ASSERT_TRUE(session.store.loadXML(path));
     prompts.answer(Answer::No);
-    window->windows().list->close();
+    window->listWindow()->close();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Do you want to save the currently open XML file?"));
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("HalvoretXML"));
@@ -98,11 +112,61 @@ TEST_F(FileLife, ARecentEntryOpensTheFileItShowedWhenClickedEvenWhenTheSaveReord
 TEST_F(FileLife, ARecentPathHoldingAnAmpersandOpensThatFile)
 {
     startEditor();
-    const QString path = file(QStringLiteral("r&d.xml"));
-    test::writeFile(path, "<FSData version=\"9.0\"/>");
-    ASSERT_TRUE(session.store.loadXML(path));
-    session.store.closeXML();
+    const QString path = closedRecentFile(QStringLiteral("r&d.xml"), "<FSData version=\"9.0\"/>");
     window->action(QStringLiteral("mLastFile0"))->trigger();
     EXPECT_TRUE(session.document.isOpen());
     EXPECT_EQ(session.config.xmlPath(), path);
+}
+
+TEST_F(FileLife, AfterOpeningARecentFileWithNoneOpenItsShortcutsWorkAtOnce)
+{
+    startEditor();
+    const QString path =
+        closedRecentFile(QStringLiteral("recent.xml"),
+                         "<FSData version=\"9.0\"><SceneryObject lat=\"1\" lon=\"2\"/></FSData>");
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The File menu opened with nothing open: its entries were disabled then.
+    Q_EMIT window->menu(QStringLiteral("mFile"))->aboutToShow();
+    ASSERT_FALSE(window->action(QStringLiteral("mSave"))->isEnabled());
+    window->action(QStringLiteral("mLastFile0"))->trigger();
+    ASSERT_TRUE(session.document.isOpen());
+    for (const char* name : {"mSave", "mSaveAs", "mCompile", "mExportSHP"})
+        EXPECT_TRUE(window->action(QLatin1String(name))->isEnabled()) << name;
+    session.editor.showProperties(0);
+    ASSERT_TRUE(session.editor.setProperty(0, 0, QStringLiteral("7")));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(test::readFile(path).contains("lat=\"7\""));
+    prompts.answer(Answer::No);
+    window->close();
+}
+
+TEST_F(FileLife, WithTheDocumentClosedByAFailedOpenNoWindowShowsIt)
+{
+    startEditor();
+    const QString path = file(QStringLiteral("shown.xml"));
+    test::writeFile(
+        path, "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"1\" lon=\"2\"><GenericBuilding>"
+              "<RectangularBuilding roofType=\"FLAT\"/></GenericBuilding></SceneryObject></FSData>");
+    ASSERT_TRUE(session.store.loadXML(path));
+    window->catalogueWindow()->setObjTreeItem(QStringLiteral("rectangular"));
+    PreviewWindow& preview = *window->previewWindow();
+    preview.Timer1_Timer();
+    const float turning = preview.renderer().previewAngle;
+    ASSERT_GT(turning, 0);
+    ASSERT_GT(window->propertyWindow()->propertyRowCount(), 0);
+    // Yes saves and closes the file; the file then chosen cannot be read.
+    const QString broken = file(QStringLiteral("broken.xml"));
+    test::writeFile(broken, "<FSData");
+    prompts.answer(Answer::Yes).file(broken);
+    window->action(QStringLiteral("mOpen"))->trigger();
+    ASSERT_FALSE(session.document.isOpen());
+    EXPECT_TRUE(window->listWindow()->isHidden());
+    EXPECT_EQ(window->listWindow()->windowTitle(), QString());
+    EXPECT_EQ(window->propertyWindow()->propertyRowCount(), 0);
+    window->propertyWindow()->writeProperty(0, QStringLiteral("9"));
+    EXPECT_EQ(session.undo.count(), 0);
+    preview.Timer1_Timer();
+    EXPECT_EQ(preview.renderer().previewAngle, turning);
 }

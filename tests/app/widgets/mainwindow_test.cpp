@@ -181,11 +181,13 @@ TEST_F(Shell, MenusStartAsTheTreeSays)
         bool enabled, visible;
     } entries[] = {
         {"mNew", "&New XML...", "Ctrl+N", true, true},
-        {"mSaveAs", "Save XML &As...", "F12", true, true},
-        {"mCompile", "Compile &BGL...", "Ctrl+B", true, true},
+        // With no file open the file entries and Undo start disabled, and Undo
+        // shows the caption the Edit menu gives it while nothing can be undone.
+        {"mSaveAs", "Save XML &As...", "F12", false, true},
+        {"mCompile", "Compile &BGL...", "Ctrl+B", false, true},
         {"mNothingLastFile", "", "", true, false},
         {"mLastFile0", "", "", true, false},
-        {"mUndo", "&Undo", "Ctrl+Z", true, true},
+        {"mUndo", "Undo", "Ctrl+Z", false, true},
         {"mAddNewBefore", "Add new &object before selected", "", false, true},
         {"mAddMDLFolder", "Mass add MDL &folder...", "", false, true},
         {"mRemoveObject", "Remove object", "", true, true},

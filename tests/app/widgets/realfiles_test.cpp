@@ -137,9 +137,9 @@ struct RealFiles : test::EditorTest
         return copy;
     }
     void trigger(const char* name) { window->action(QLatin1String(name))->trigger(); }
-    PlacementListWindow& list() { return *window->windows().list; }
-    PropertyWindow& props() { return *window->windows().properties; }
-    CatalogueWindow& tree() { return *window->windows().tree; }
+    PlacementListWindow& list() { return *window->listWindow(); }
+    PropertyWindow& props() { return *window->propertyWindow(); }
+    CatalogueWindow& tree() { return *window->catalogueWindow(); }
     QTableView& listGrid() { return *list().findChild<QTableView*>(QStringLiteral("XMLList")); }
     pugi::xml_node object(int i) { return session.document.object(i); }
 

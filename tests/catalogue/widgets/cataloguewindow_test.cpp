@@ -49,8 +49,8 @@ struct TreeWindow : test::EditorTest
         startEditor(std::make_unique<test::FixedSim>(52.25, 4.5, 0));
     }
 
-    CatalogueWindow& tree() { return *window->windows().tree; }
-    PlacementListWindow& list() { return *window->windows().list; }
+    CatalogueWindow& tree() { return *window->catalogueWindow(); }
+    PlacementListWindow& list() { return *window->listWindow(); }
     QAction* entry(const char* name) { return window->action(QLatin1String(name)); }
     void open() { ASSERT_TRUE(session.store.loadXML(placementPath)); }
     void type(const char* keys) { QTest::keyClicks(tree().tree(), QLatin1String(keys)); }
@@ -105,13 +105,13 @@ TEST_F(TreeWindow, ClicksAndKeysShowTheSelectedEntrysPicture)
     }
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    if (!window->windows().preview->renderer().rendererReady) {
+    if (!window->previewWindow()->renderer().rendererReady) {
         if (qEnvironmentVariableIsSet("CI"))
             FAIL() << "no GL 1.1 context on this display";
         GTEST_SKIP() << "no GL 1.1 context on this display";
     }
     const auto shown = [this] {
-        return window->windows().preview->picPreview().grabFramebuffer().pixelColor(2, 2);
+        return window->previewWindow()->picPreview().grabFramebuffer().pixelColor(2, 2);
     };
     ObjTreeView* view = tree().tree();
     const CatalogueModel& m = session.catalogue.model();
@@ -190,7 +190,7 @@ TEST_F(TreeWindow, CharactersWithTheRootSelectedAddNothing)
     open();
     list().selectRow(1);
     tree().setObjTreeItem(QStringLiteral("AAAA0001"));
-    tree().setTreeMenuOptions();
+    window->updateEntryStates();
     ASSERT_TRUE(entry("mAddNewEnd")->isEnabled());
     ASSERT_TRUE(entry("mAddNewBefore")->isEnabled());
     tree().setObjTreeItem(QStringLiteral("root"));
@@ -258,7 +258,7 @@ TEST_F(TreeWindow, MenuStatesFollowTheSelectionAndTheOpenFile)
     tree().setObjTreeItem(QStringLiteral("AAAA0001"));
     for (const char* name : five)
         entry(name)->setEnabled(true);
-    tree().setTreeMenuOptions();
+    window->updateEntryStates();
     for (const char* name : five)
         EXPECT_FALSE(entry(name)->isEnabled()) << name << " without a file";
 
@@ -276,7 +276,7 @@ TEST_F(TreeWindow, MenuStatesFollowTheSelectionAndTheOpenFile)
     for (const Case& c : cases) {
         tree().setObjTreeItem(QLatin1String(c.key));
         list().selectRow(c.row);
-        tree().setTreeMenuOptions();
+        window->updateEntryStates();
         EXPECT_TRUE(entry("mAddMDL")->isEnabled()) << c.key;
         EXPECT_TRUE(entry("mAddMDLFolder")->isEnabled()) << c.key;
         EXPECT_EQ(entry("mAddNewBefore")->isEnabled(), c.before) << c.key;
@@ -289,16 +289,16 @@ TEST_F(TreeWindow, MenuStatesFollowTheSelectionAndTheOpenFile)
     // A category leaves the update entry as it was; the root changes nothing.
     entry("mUpdateObject")->setEnabled(true);
     tree().setObjTreeItem(QStringLiteral("misc"));
-    tree().setTreeMenuOptions();
+    window->updateEntryStates();
     EXPECT_TRUE(entry("mUpdateObject")->isEnabled());
     tree().setObjTreeItem(QStringLiteral("root"));
     entry("mAddNewEnd")->setEnabled(true);
-    tree().setTreeMenuOptions();
+    window->updateEntryStates();
     EXPECT_TRUE(entry("mAddNewEnd")->isEnabled());
     // With no row selected nothing can go before it.
     session.store.newXML(app.file(QStringLiteral("empty.xml")));
     tree().setObjTreeItem(QStringLiteral("AAAA0001"));
-    tree().setTreeMenuOptions();
+    window->updateEntryStates();
     EXPECT_EQ(list().selectedRow(), 0);
     EXPECT_FALSE(entry("mAddNewBefore")->isEnabled());
     EXPECT_TRUE(entry("mAddNewEnd")->isEnabled());
@@ -479,4 +479,19 @@ TEST_F(TreeWindow, TreeIsFittedToTheWindowByDockState)
     const QRect before = w.tree()->geometry();
     w.resize(px(150), px(150));
     EXPECT_EQ(w.tree()->geometry(), before);
+}
+
+TEST_F(TreeWindow, AnAddedLibraryNamesTheListedObjectsAtOnce)
+{
+    test::writeFile(placementPath,
+                    "<FSData><SceneryObject lat=\"1\" lon=\"2\"><LibraryObject name=\"BBBB0001\" "
+                    "scale=\"1\"/></SceneryObject></FSData>");
+    open();
+    ASSERT_EQ(list().cellText(1, 0), QStringLiteral("!unknown!"));
+    const QString user = app.file(QStringLiteral("libs/barns.xml"));
+    test::writeFile(user, "<FSData><ModelData name=\"BBBB0001\" sourceFile=\"C:\\m\\barn.mdl\"/></FSData>");
+    prompts.file(user);
+    entry("mAddLib")->trigger();
+    ASSERT_NE(tree().getObjectName(QStringLiteral("BBBB0001")), QStringLiteral("!unknown!"));
+    EXPECT_EQ(list().cellText(1, 0), tree().getObjectName(QStringLiteral("BBBB0001")));
 }

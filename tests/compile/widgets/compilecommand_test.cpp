@@ -114,7 +114,7 @@ TEST_F(CompileWindow, CancelledTargetShowsNoLogAndLeavesNoJob)
     prompts.file(QString());
     compileFromMenu();
     EXPECT_EQ(prompts.fileRequests.size(), 1u);
-    EXPECT_EQ(window->windows().compile->logWindow(), nullptr);
+    EXPECT_EQ(window->compileCommand()->logWindow(), nullptr);
     EXPECT_EQ(jobFiles(), QStringList());
 }
 
@@ -149,7 +149,7 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
     EXPECT_EQ(jobFiles(), QStringList());
     EXPECT_TRUE(window->status().panel(1)->text().endsWith(QStringLiteral("] ") + target +
                                                            QStringLiteral(" created")));
-    EXPECT_EQ(window->windows().compile->logWindow(), nullptr);
+    EXPECT_EQ(window->compileCommand()->logWindow(), nullptr);
 
     // Closing unloaded the window: the next log holds only the next run.
     test::writeFile(target, "old");

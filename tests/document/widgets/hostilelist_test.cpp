@@ -15,7 +15,7 @@ namespace {
 struct NestedList : test::EditorTest
 {
     void SetUp() override { startEditor(); }
-    PlacementListWindow& list() { return *window->windows().list; }
+    PlacementListWindow& list() { return *window->listWindow(); }
     void open(const QByteArray& xml)
     {
         const QString path = app.file(QStringLiteral("nested.xml"));
@@ -48,13 +48,13 @@ TEST_F(NestedList, MovingPastAnObjectThatHoldsAnotherKeepsRowsAndSelectionTrue)
     open("<FSData>" + object("1", kHouse) + object("2", kHouse + object("3", kTower)) + "</FSData>");
     ASSERT_EQ(column(1), QStringList({"1", "2", "3"}));
     list().selectRow(1);
-    list().moveDown();
+    session.commands.moveCurrent(false);
     EXPECT_EQ(column(1), QStringList({"2", "3", "1"}));
     EXPECT_EQ(column(0), QStringList({"house", "tower", "house"}));
     EXPECT_EQ(list().cellText(list().selectedRow(), 1), QStringLiteral("1"));
     // Back up it changes places with the holder again, never with the held
     // one: that would take it out of its holder.
-    list().moveUp();
+    session.commands.moveCurrent(true);
     EXPECT_EQ(column(1), QStringList({"1", "2", "3"}));
     EXPECT_EQ(column(0), QStringList({"house", "house", "tower"}));
     EXPECT_EQ(list().cellText(list().selectedRow(), 1), QStringLiteral("1"));
@@ -75,9 +75,9 @@ TEST_F(NestedList, AFileNestedAHundredThousandDeepIsListedEditedAndUndone)
     EXPECT_EQ(list().cellText(depth, 0), QStringLiteral("tower"));
     list().selectRow(depth);
     list().XMLListClick();
-    list().removeObject();
+    session.commands.removeCurrent();
     EXPECT_EQ(list().rowCount(), depth);
-    list().mUndo_Click();
+    session.commands.mUndo_Click();
     ASSERT_EQ(list().rowCount(), depth + 1);
     EXPECT_EQ(list().cellText(depth, 1), QString::number(depth - 1));
     EXPECT_TRUE(prompts.messages.empty());

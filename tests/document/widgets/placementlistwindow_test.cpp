@@ -57,8 +57,8 @@ struct ListWindow : test::EditorTest
 {
     void SetUp() override { startEditor(std::make_unique<test::FixedSim>(52.5, 4.25, 359.5)); }
 
-    PlacementListWindow& list() { return *window->windows().list; }
-    CatalogueWindow& tree() { return *window->windows().tree; }
+    PlacementListWindow& list() { return *window->listWindow(); }
+    CatalogueWindow& tree() { return *window->catalogueWindow(); }
     QTableView& grid() { return *list().findChild<QTableView*>(QStringLiteral("XMLList")); }
     QAction* entry(const char* name) { return window->action(QLatin1String(name)); }
     void open(const QByteArray& xml)
@@ -125,18 +125,18 @@ TEST_F(ListWindow, FillsFromTheDocumentWithAHeadingOnlyWhenThereAreObjects)
 TEST_F(ListWindow, AddsAtTheEndAndBeforeTheSelectedRowWithoutRefilling)
 {
     session.store.newXML(app.file(QStringLiteral("new.xml")));
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("rectangular"), false, 1, 2));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("rectangular"), false, 1, 2));
     EXPECT_EQ(list().rowCount(), 2);
     EXPECT_EQ(list().selectedRow(), 1);
     EXPECT_FALSE(grid().horizontalHeader()->isHidden());
 
     QSignalSpy resets(grid().model(), &QAbstractItemModel::modelReset);
     QSignalSpy selected(&session.selection, &ObjectSelection::currentChanged);
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("fueltrigger"), false, 3, 4));
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("fx_beacon.fx"), false, 5, 6));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("fueltrigger"), false, 3, 4));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("fx_beacon.fx"), false, 5, 6));
     EXPECT_EQ(list().selectedRow(), 3);
     list().selectRow(2);
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("AAAA0002"), true, 7, 8));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("AAAA0002"), true, 7, 8));
     EXPECT_EQ(list().selectedRow(), 2);
     EXPECT_EQ(column(0), QStringList({"RectangularBuilding", "tower", "Fuel", "fx_beacon.fx"}));
     EXPECT_EQ(column(1), QStringList({"1", "7", "3", "5"}));
@@ -145,7 +145,7 @@ TEST_F(ListWindow, AddsAtTheEndAndBeforeTheSelectedRowWithoutRefilling)
     EXPECT_EQ(resets.count(), 0);
     ASSERT_FALSE(selected.isEmpty());
     EXPECT_EQ(selected.last().at(0).toInt(), 1); // the object added before is current
-    EXPECT_EQ(window->windows().properties->getXMLListCount(), 1);
+    EXPECT_EQ(window->propertyWindow()->getXMLListCount(), 1);
     EXPECT_EQ(session.undo.count(), 4);
     EXPECT_STREQ(session.document.object(1).attribute("heading").value(), "359.5");
 }
@@ -203,18 +203,18 @@ TEST_F(ListWindow, RemovingTheOnlyObjectEmptiesTheGrid)
     EXPECT_EQ(session.undo.count(), 3);
     EXPECT_EQ(list().currentXMLKind(), QString());
     // With no object left the property grid shows none.
-    EXPECT_EQ(window->windows().properties->propertyRowCount(), 0);
+    EXPECT_EQ(window->propertyWindow()->propertyRowCount(), 0);
 }
 
 TEST_F(ListWindow, ClosingTheWindowClosesTheDocumentAndEmptiesThePropertyGrid)
 {
     open(kSystemFile);
-    ASSERT_GT(window->windows().properties->propertyRowCount(), 0);
+    ASSERT_GT(window->propertyWindow()->propertyRowCount(), 0);
     prompts.answer(Answer::No);
     list().close();
     EXPECT_FALSE(session.document.isOpen());
     EXPECT_EQ(list().rowCount(), 0);
-    EXPECT_EQ(window->windows().properties->propertyRowCount(), 0);
+    EXPECT_EQ(window->propertyWindow()->propertyRowCount(), 0);
     EXPECT_EQ(session.undo.count(), 0);
     EXPECT_TRUE(prompts.allUsed());
 }
@@ -229,7 +229,7 @@ TEST_F(ListWindow, RefreshKeepsTheRowWithinTheRowsLeft)
     ASSERT_TRUE(session.editor.changeDocument(UndoRemoveObject, removeLast));
     EXPECT_EQ(list().rowCount(), 3);
     EXPECT_EQ(list().selectedRow(), 2);
-    EXPECT_EQ(window->windows().properties->getXMLListCount(), 1);
+    EXPECT_EQ(window->propertyWindow()->getXMLListCount(), 1);
     list().selectRow(1);
     session.editor.changeDocument(UndoChangeParameter, [](PlacementDocument&) { return false; });
     EXPECT_EQ(list().selectedRow(), 1);
@@ -240,11 +240,11 @@ TEST_F(ListWindow, EditedPropertiesShowInTheirColumnsAndTakeAnUndoStep)
     open(kSystemFile);
     list().selectRow(3);
     list().XMLListClick();
-    list().setProperty(2, 0, QStringLiteral("52.1"));
-    list().setProperty(2, 1, QStringLiteral("4.9"));
-    list().setProperty(2, 2, QStringLiteral("12M"));
-    list().setProperty(2, 8, QStringLiteral("fuel here"));
-    list().setProperty(2, 18, QStringLiteral("11"));
+    session.editor.setProperty(2, 0, QStringLiteral("52.1"));
+    session.editor.setProperty(2, 1, QStringLiteral("4.9"));
+    session.editor.setProperty(2, 2, QStringLiteral("12M"));
+    session.editor.setProperty(2, 8, QStringLiteral("fuel here"));
+    session.editor.setProperty(2, 18, QStringLiteral("11"));
     EXPECT_EQ(list().cellText(3, 1), QStringLiteral("52.1"));
     EXPECT_EQ(list().cellText(3, 2), QStringLiteral("4.9"));
     EXPECT_EQ(list().cellText(3, 3), QStringLiteral("fuel here"));
@@ -252,9 +252,9 @@ TEST_F(ListWindow, EditedPropertiesShowInTheirColumnsAndTakeAnUndoStep)
     EXPECT_STREQ(session.document.object(2).child("Trigger").last_child().attribute("biasZ").value(), "11");
     EXPECT_EQ(session.undo.count(), 5);
     // Rows the table does not describe, or another object, are not written.
-    list().setProperty(1, 0, QStringLiteral("99"));
-    list().setProperty(2, 19, QStringLiteral("99"));
-    list().setProperty(2, 64, QStringLiteral("99"));
+    session.editor.setProperty(1, 0, QStringLiteral("99"));
+    session.editor.setProperty(2, 19, QStringLiteral("99"));
+    session.editor.setProperty(2, 64, QStringLiteral("99"));
     EXPECT_EQ(column(1), QStringList({"1", "2", "52.1"}));
     EXPECT_EQ(session.undo.count(), 5);
 }
@@ -264,9 +264,9 @@ TEST_F(ListWindow, ACommentIsCreatedBeforeAnObjectOnlyForText)
     open("<FSData><ExclusionRectangle latitudeMinimum=\"1\"/><SceneryObject" + kPosition +
          "><LibraryObject name=\"AAAA0001\" scale=\"1\"/></SceneryObject></FSData>");
     list().XMLListClick();
-    list().setProperty(0, 8, QString());
+    session.editor.setProperty(0, 8, QString());
     EXPECT_EQ(order(), QStringList({"ExclusionRectangle@", "SceneryObject@1"}));
-    list().setProperty(0, 8, QStringLiteral("gate"));
+    session.editor.setProperty(0, 8, QStringLiteral("gate"));
     EXPECT_EQ(order(), QStringList({"ExclusionRectangle@", "gate", "SceneryObject@1"}));
     EXPECT_EQ(list().cellText(1, 3), QStringLiteral("gate"));
     EXPECT_STREQ(session.document.root().first_child().attribute("latitudeMinimum").value(), "1");
@@ -278,8 +278,8 @@ TEST_F(ListWindow, UndoSequencesThroughTheEditMenu)
     const QByteArray opened = session.document.serialized();
     QAction* undo = entry("mUndo");
     list().XMLListClick();
-    list().setProperty(0, 0, QStringLiteral("7"));
-    list().setProperty(0, 9, QStringLiteral("2.0"));
+    session.editor.setProperty(0, 0, QStringLiteral("7"));
+    session.editor.setProperty(0, 9, QStringLiteral("2.0"));
     openEditMenu();
     EXPECT_EQ(undo->text(), QStringLiteral("Undo change parameter"));
     undo->trigger();
@@ -295,7 +295,7 @@ TEST_F(ListWindow, UndoSequencesThroughTheEditMenu)
     press("a");
     undo->trigger();
     EXPECT_EQ(column(1), QStringList({"2", "1", "3"}));
-    list().setProperty(0, 0, QStringLiteral("8"));
+    session.editor.setProperty(0, 0, QStringLiteral("8"));
     list().selectRow(3);
     press("a");
     undo->trigger();
@@ -303,7 +303,7 @@ TEST_F(ListWindow, UndoSequencesThroughTheEditMenu)
 
     // Adding, then undoing, takes the row away again; the entry (and so its
     // shortcut) follows the steps without the menu being opened in between.
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("pyramidal"), false, 0, 0));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("pyramidal"), false, 0, 0));
     EXPECT_EQ(list().rowCount(), 5);
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text(), QStringLiteral("Undo add object"));
@@ -325,10 +325,10 @@ TEST_F(ListWindow, ShutDownDeletesTheSnapshotsOfBothDocuments)
     open(kSystemFile);
     list().XMLListClick();
     for (const char* v : {"1", "2", "3"})
-        list().setProperty(0, 0, QLatin1String(v));
+        session.editor.setProperty(0, 0, QLatin1String(v));
     open(kSystemFile); // a second file of the run starts over at step 0
     list().XMLListClick();
-    list().setProperty(0, 0, QStringLiteral("4"));
+    session.editor.setProperty(0, 0, QStringLiteral("4"));
     EXPECT_EQ(session.undo.count(), 1);
     EXPECT_TRUE(test::readFile(app.file(QStringLiteral("undo0002.xml"))).contains("lat=\"2\""));
     Q_EMIT window->shuttingDown();
@@ -347,12 +347,12 @@ TEST_F(ListWindow, RightClickSelectsTheRowAndOpensTheListMenu)
     QMenu* menu = window->menu(QStringLiteral("mXMLList"));
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
-    EXPECT_EQ(window->windows().properties->getXMLListCount(), 2); // the grid follows the row
+    EXPECT_EQ(window->propertyWindow()->getXMLListCount(), 2); // the grid follows the row
     entry("mMoveUp")->trigger();
     EXPECT_EQ(column(0), QStringList({"house", "Fuel", "fx_beacon.fx"}));
     EXPECT_EQ(list().selectedRow(), 2);
     list().selectRow(1);
-    list().setXMLListMenuOptions();
+    window->updateEntryStates();
     EXPECT_FALSE(entry("mMoveUp")->isEnabled());
     EXPECT_TRUE(entry("mMoveDown")->isEnabled());
     entry("mMoveDown")->trigger();
@@ -367,9 +367,9 @@ TEST_F(ListWindow, AChangeWhoseSnapshotCannotBeWrittenIsRefusedWithOneMessageAnd
     const QByteArray opened = session.document.serialized();
     ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("undo0000.xml"))));
     tree().setObjTreeItem(QStringLiteral("AAAA0002"));
-    list().mAddNewEnd_Click();
+    session.commands.mAddNewEnd_Click();
     list().XMLListClick();
-    list().setProperty(0, 0, QStringLiteral("9"));
+    session.editor.setProperty(0, 0, QStringLiteral("9"));
     EXPECT_EQ(session.document.serialized(), opened);
     EXPECT_EQ(list().rowCount(), 4);
     ASSERT_EQ(prompts.messages.size(), 2u);
@@ -385,7 +385,7 @@ TEST_F(ListWindow, AddCommandsUseTheCatalogueAndTheSimulatorPosition)
     open(kSystemFile);
     list().selectRow(2);
     tree().setObjTreeItem(QStringLiteral("AAAA0002"));
-    list().mAddNewBefore_Click();
+    session.commands.mAddNewBefore_Click();
     EXPECT_EQ(statusText(), QStringLiteral("tower added"));
     EXPECT_EQ(list().selectedRow(), 2);
     const pugi::xml_node added = session.document.object(1);
@@ -399,14 +399,14 @@ TEST_F(ListWindow, AddCommandsUseTheCatalogueAndTheSimulatorPosition)
     entry("mUpdateObject")->trigger();
     EXPECT_STREQ(session.document.object(0).child("LibraryObject").attribute("name").value(), "AAAA0002");
     EXPECT_EQ(list().cellText(1, 0), QStringLiteral("tower"));
-    list().UpdateObject(QStringLiteral("no such key"));
+    session.editor.UpdateObject(session.selection.current(), QStringLiteral("no such key"));
     EXPECT_EQ(list().cellText(1, 0), QStringLiteral("!unknown!"));
     list().selectRow(4); // a trigger is never retargeted
-    list().UpdateObject(QStringLiteral("AAAA0002"));
+    session.editor.UpdateObject(session.selection.current(), QStringLiteral("AAAA0002"));
     EXPECT_FALSE(session.document.object(3).child("Trigger").attribute("name"));
 
     tree().setObjTreeItem(QStringLiteral("fueltrigger"));
-    list().mAddNewEnd_Click();
+    session.commands.mAddNewEnd_Click();
     EXPECT_EQ(list().selectedRow(), 5);
     EXPECT_EQ(list().cellText(5, 0), QStringLiteral("Fuel"));
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
@@ -419,18 +419,18 @@ TEST_F(ListWindow, SelectedBuildingsAreTheTemplatesAndRoofSwitchesRefillTheRows)
          "windowTexture=\"32\" topTexture=\"18\" roofTexture=\"25\"><PyramidalBuilding sizeX=\"40\" "
          "sizeTopX=\"25\"/></GenericBuilding></SceneryObject></FSData>");
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("pyramidal"));
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("pyramidal"), false, 9, 9));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("pyramidal"), false, 9, 9));
     const pugi::xml_node copy = session.document.object(1).child("GenericBuilding");
     EXPECT_STREQ(copy.attribute("bottomTexture").value(), "3");
     EXPECT_STREQ(copy.child("PyramidalBuilding").attribute("sizeTopX").value(), "25");
 
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("rectangular"), false, 9, 9));
-    EXPECT_EQ(list().propertyAddress(14), (PropertyAddress{1, 0})); // roofType
-    list().setProperty(2, 14, QStringLiteral("PEAKED"));
-    Q_EMIT window->windows().properties->roofTypeSwitched();
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("rectangular"), false, 9, 9));
+    EXPECT_EQ(session.editor.propertyAddress(14), (PropertyAddress{1, 0})); // roofType
+    session.editor.setProperty(2, 14, QStringLiteral("PEAKED"));
+    Q_EMIT window->propertyWindow()->roofTypeSwitched();
     const pugi::xml_node building = session.document.object(2).child("GenericBuilding").first_child();
     EXPECT_STREQ(building.last_attribute().name(), "textureIndexRoofY");
-    EXPECT_EQ(list().propertyAddress(30), (PropertyAddress{1, 16})); // the new rows have addresses
+    EXPECT_EQ(session.editor.propertyAddress(30), (PropertyAddress{1, 16})); // the new rows have addresses
     EXPECT_EQ(session.undo.count(), 4);
 }
 
@@ -446,10 +446,10 @@ TEST_F(ListWindow, NestedObjectsAreListedAndEditedInTheirOwnParent)
     list().selectRow(2);
     list().XMLListClick();
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("AAAA0002"));
-    list().setProperty(1, 9, QStringLiteral("3.5"));
+    session.editor.setProperty(1, 9, QStringLiteral("3.5"));
     EXPECT_STREQ(session.document.object(1).child("LibraryObject").attribute("scale").value(), "3.5");
     // Before a nested object: before the Airport that holds it, never into it.
-    ASSERT_TRUE(list().addNewObject(QStringLiteral("AAAA0001"), true, 0, 0));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("AAAA0001"), true, 0, 0));
     const pugi::xml_node airport = session.document.root().child("Airport");
     EXPECT_EQ(order(),
               QStringList({"Object 1", "SceneryObject@1", "Object 3", "SceneryObject@0", "Airport@"}));
@@ -526,17 +526,17 @@ TEST_F(ListWindow, EveryListCommandKeepsANestedAirportFileIntact)
         {"Add before",
          [](ListWindow& t) {
              t.tree().setObjTreeItem(QStringLiteral("AAAA0002"));
-             t.list().mAddNewBefore_Click();
+             t.session.commands.mAddNewBefore_Click();
          }},
         {"Add at end",
          [](ListWindow& t) {
              t.tree().setObjTreeItem(QStringLiteral("AAAA0002"));
-             t.list().mAddNewEnd_Click();
+             t.session.commands.mAddNewEnd_Click();
          }},
         {"Update object",
          [](ListWindow& t) {
              t.tree().setObjTreeItem(QStringLiteral("AAAA0002"));
-             t.list().mUpdateObject_Click();
+             t.session.commands.mUpdateObject_Click();
          }},
         {"Undo", [](ListWindow& t) { t.entry("mUndo")->trigger(); }},
     };
@@ -685,9 +685,9 @@ TEST_F(ListWindow, ARealFileEditedMovedAndUndoneComesBackAsOpened)
     list().selectRow(5);
     list().XMLListClick();
     // The rows of a real library object: its kind element comes after NoCrash.
-    EXPECT_EQ(list().propertyAddress(9).node, 0);
-    list().setProperty(4, 0, QStringLiteral("38.5"));
-    list().setProperty(4, 8, QStringLiteral("moved"));
+    EXPECT_EQ(session.editor.propertyAddress(9).node, 0);
+    session.editor.setProperty(4, 0, QStringLiteral("38.5"));
+    session.editor.setProperty(4, 8, QStringLiteral("moved"));
     press("a");
     EXPECT_EQ(list().cellText(4, 1), QStringLiteral("38.5"));
     EXPECT_EQ(list().cellText(4, 3), QStringLiteral("moved"));
@@ -699,7 +699,7 @@ TEST_F(ListWindow, ARealFileEditedMovedAndUndoneComesBackAsOpened)
     // One edit kept and saved: the file differs from the original in that value only.
     list().selectRow(200);
     list().XMLListClick();
-    list().setProperty(199, 9, QStringLiteral("2.0"));
+    session.editor.setProperty(199, 9, QStringLiteral("2.0"));
     const QString copy = app.file(QStringLiteral("edited.xml"));
     session.store.saveXMLAs(copy);
     pugi::xml_document original;
@@ -738,10 +738,10 @@ TEST_F(ListWindow, ObjectCommandsChangeNothingWhileTheCatalogueSelectsNoObject)
     }
     // An effect entry does not retarget a library object, nor the reverse.
     tree().setObjTreeItem(QStringLiteral("fx_beacon.fx"));
-    list().mUpdateObject_Click();
+    session.commands.mUpdateObject_Click();
     list().selectRow(2);
     tree().setObjTreeItem(QStringLiteral("AAAA0002"));
-    list().mUpdateObject_Click();
+    session.commands.mUpdateObject_Click();
     EXPECT_EQ(session.document.serialized(), opened);
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
@@ -753,7 +753,7 @@ TEST_F(ListWindow, AnEditRefusedByAFullHistoryShowsTheKeptValue)
     for (int i = 0; i < UndoHistory::kMaxSteps; ++i)
         ASSERT_TRUE(session.undo.saveUndoStep(UndoChangeParameter)) << i;
     const QByteArray before = session.document.serialized();
-    PropertyWindow& properties = *window->windows().properties;
+    PropertyWindow& properties = *window->propertyWindow();
     properties.writeProperty(0, QStringLiteral("77"));
     EXPECT_EQ(session.document.serialized(), before);
     EXPECT_EQ(properties.propertyValue(0), QStringLiteral("1"));
@@ -778,7 +778,7 @@ TEST_F(ListWindow, ARoofSwitchActsOnTheObjectThePropertyGridShows)
     Q_EMIT grid().customContextMenuRequested(grid().visualRect(grid().model()->index(1, 0)).center());
     window->menu(QStringLiteral("mXMLList"))->hide();
     ASSERT_EQ(list().selectedRow(), 2);
-    PropertyWindow& properties = *window->windows().properties;
+    PropertyWindow& properties = *window->propertyWindow();
     ASSERT_EQ(properties.getXMLListCount(), 1);
     ASSERT_EQ(properties.propertyName(14), QStringLiteral("roofType"));
     properties.writeProperty(14, QStringLiteral("FLAT"));

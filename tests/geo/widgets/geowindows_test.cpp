@@ -92,10 +92,10 @@ struct GeoTools : test::EditorTest
             [this] { return std::make_unique<ScriptedProgress>(progress, stopAfter); });
     }
 
-    CoordinateWindow& coordinates() { return *window->windows().coordinates; }
-    ScaleRandomizerWindow& randomizer() { return *window->windows().scaleRandomizer; }
-    ShapefileCommands& shapefiles() { return *window->windows().shapefiles; }
-    PlacementListWindow& list() { return *window->windows().list; }
+    CoordinateWindow& coordinates() { return *window->coordinateWindow(); }
+    ScaleRandomizerWindow& randomizer() { return *window->scaleRandomizerWindow(); }
+    ShapefileCommands& shapefiles() { return *window->shapefileCommands(); }
+    PlacementListWindow& list() { return *window->listWindow(); }
     QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QLatin1String(name)); }
     QAction* entry(const char* name) { return window->action(QLatin1String(name)); }
     // What the geo commands said; the preview's notice about the simulator
@@ -192,7 +192,7 @@ TEST_F(GeoTools, WriteToPropertiesSetsLatAndLonOfTheShownObjectEachWithItsUndoSt
 TEST_F(GeoTools, WriteToPropertiesWithNoObjectShownDoesNothing)
 {
     session.store.newXML(app.file(QStringLiteral("new.xml")));
-    ASSERT_EQ(window->windows().properties->propertyRowCount(), 0);
+    ASSERT_EQ(window->propertyWindow()->propertyRowCount(), 0);
     box(coordinates(), "txt_rd_x")->setText(QStringLiteral("121687"));
     coordinates().findChild<QPushButton*>(QStringLiteral("cmd_write_properties"))->click();
     EXPECT_EQ(session.undo.count(), 0);
@@ -365,7 +365,7 @@ TEST_F(GeoTools, RandomizeSetsScalesAndHeadingsOfTheSelectedNameInOneUndoStep)
     EXPECT_EQ(attr(2, "heading"), QStringLiteral("90"));
     EXPECT_TRUE(said().empty());
     EXPECT_EQ(session.undo.count(), 1);
-    list().mUndo_Click();
+    session.commands.mUndo_Click();
     EXPECT_EQ(session.document.serialized(), opened);
 
     names->setCurrentRow(1); // "!unknown!"
@@ -456,7 +456,7 @@ TEST_F(GeoTools, ImportOfRectangularPointsAddsBuildingsThatUndoOneByOne)
     for (int remaining = 7; remaining >= 5; --remaining) {
         openEditMenu();
         EXPECT_EQ(entry("mUndo")->text(), QStringLiteral("Undo add object"));
-        list().mUndo_Click();
+        session.commands.mUndo_Click();
         EXPECT_EQ(session.document.objectCount(), remaining);
         EXPECT_EQ(list().rowCount(), remaining + 1);
     }

@@ -56,40 +56,39 @@ TEST(PreviewInMainWindow, TimerDrawsTheBuildingRowOnlyWithAGenericBuildingEntry)
     ASSERT_TRUE(main.MDIForm_Load()) << prompts.texts().join(u'\n').toStdString();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    const Windows& w = main.windows();
-    PreviewRenderer& renderer = w.preview->renderer();
+    PreviewRenderer& renderer = main.previewWindow()->renderer();
     if (!renderer.rendererReady) {
         if (qEnvironmentVariableIsSet("CI"))
             FAIL() << "no GL 1.1 context on this display";
         GTEST_SKIP() << "no GL 1.1 context on this display";
     }
     // Docked at the right: the box sits at (75, 400) twips, 150 narrower and 500 lower than the window.
-    const QRect box = w.preview->picPreview().geometry();
+    const QRect box = main.previewWindow()->picPreview().geometry();
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     auto twips = [dpi](int pixels) { return pixels * 1440.0 / dpi; };
     EXPECT_EQ(main.getFormDockStatus(QStringLiteral("frmPreview")), 4);
     EXPECT_EQ(box.topLeft(), QPoint(twipsToPixels(75), twipsToPixels(400)));
-    EXPECT_NEAR(twips(box.width()), twips(w.preview->width()) - 150, 15);
-    EXPECT_NEAR(twips(box.height()), twips(w.preview->height()) - 500, 15);
+    EXPECT_NEAR(twips(box.width()), twips(main.previewWindow()->width()) - 150, 15);
+    EXPECT_NEAR(twips(box.height()), twips(main.previewWindow()->height()) - 500, 15);
 
     ASSERT_TRUE(session.store.loadXML(scenery));
 
-    w.list->selectRow(2);
-    w.list->XMLListClick();
-    ASSERT_EQ(w.list->cellText(2, 0), QStringLiteral("RectangularBuilding"));
-    ASSERT_TRUE(w.tree->selectedIsGenBuild());
+    main.listWindow()->selectRow(2);
+    main.listWindow()->XMLListClick();
+    ASSERT_EQ(main.listWindow()->cellText(2, 0), QStringLiteral("RectangularBuilding"));
+    ASSERT_TRUE(main.catalogueWindow()->selectedIsGenBuild());
     EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.previewAngle >= 6; }, 3000));
     ASSERT_TRUE(renderer.previewBuilding());
     EXPECT_STREQ(renderer.previewBuilding().first_child().attribute("sizeX").value(), "40");
 
     // A library row: its picture, and the timer leaves the angle alone.
-    w.list->selectRow(1);
-    w.list->XMLListClick();
-    EXPECT_FALSE(w.tree->selectedIsGenBuild());
+    main.listWindow()->selectRow(1);
+    main.listWindow()->XMLListClick();
+    EXPECT_FALSE(main.catalogueWindow()->selectedIsGenBuild());
     const float angle = renderer.previewAngle;
     QTest::qWait(300);
     EXPECT_EQ(renderer.previewAngle, angle);
-    const QImage shown = w.preview->picPreview().grabFramebuffer();
+    const QImage shown = main.previewWindow()->picPreview().grabFramebuffer();
     EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::red));
     prompts.answer(Answer::No); // the save question of the shut-down
     main.close();

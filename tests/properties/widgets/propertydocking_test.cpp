@@ -52,7 +52,7 @@ TEST(PropertyDocking, GridAndLabelFollowTheDockState)
         ASSERT_TRUE(main.MDIForm_Load()) << c.element;
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        PropertyWindow* props = main.windows().properties;
+        PropertyWindow* props = main.propertyWindow();
         ASSERT_EQ(main.getFormDockStatus(QStringLiteral("frmObjProp")), c.state) << c.element;
         props->resize(props->width() + 1, props->height() + 1);
         QCoreApplication::processEvents();

@@ -3,7 +3,6 @@
 #include "properties/widgets/propertywindow.h"
 
 #include "app/session.h"
-#include "app/widgets/windows.h"
 #include "document/objectkind.h"
 #include "document/widgets/placementlistwindow.h"
 
@@ -33,11 +32,6 @@ struct Flow : ::testing::Test
     void SetUp() override
     {
         area.addSubWindow(list);
-        Windows windows;
-        windows.list = list;
-        windows.properties = props.get();
-        list->wire(windows);
-        props->wire(windows);
         session.document.createEmpty();
         area.show();
         props->resize(400, 800);
@@ -69,18 +63,19 @@ const QStringList kPosition{
 
 TEST_F(Flow, EachKindFillsItsRows)
 {
-    ASSERT_TRUE(list->addNewObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, 52.5, 4.25));
+    ASSERT_TRUE(
+        session.commands.addObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, 52.5, 4.25));
     EXPECT_EQ(names(), kPosition + QStringList{"scale"});
     EXPECT_EQ(props->getXMLListCount(), 0);
     EXPECT_EQ(props->propertyValue(0), QStringLiteral("52.5"));
 
-    ASSERT_TRUE(list->addNewObject(QStringLiteral("fueltrigger"), false, 1, 2));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("fueltrigger"), false, 1, 2));
     const QStringList trigger{"type",     "availability", "vertex1x", "vertex1z", "vertex2x",
                               "vertex2z", "vertex3x",     "vertex3z", "vertex4x", "vertex4z"};
     EXPECT_EQ(names(), kPosition + trigger);
     EXPECT_EQ(props->getXMLListCount(), 1);
 
-    ASSERT_TRUE(list->addNewObject(QStringLiteral("rectangular"), false, 1, 2));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("rectangular"), false, 1, 2));
     const QStringList building = names();
     ASSERT_GE(building.size(), 15);
     EXPECT_EQ(building.mid(9, 5),
@@ -90,7 +85,8 @@ TEST_F(Flow, EachKindFillsItsRows)
 
 TEST_F(Flow, CommittedTextReachesTheDocumentAndEscLeavesIt)
 {
-    ASSERT_TRUE(list->addNewObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, 52.5, 4.25));
+    ASSERT_TRUE(
+        session.commands.addObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, 52.5, 4.25));
     clickValue(row("heading"));
     QTest::keyClicks(focused(), QStringLiteral("5"));
     QTest::keyClick(focused(), Qt::Key_Escape);
@@ -113,7 +109,7 @@ TEST_F(Flow, CommittedTextReachesTheDocumentAndEscLeavesIt)
 
 TEST_F(Flow, RoofTypeRestructuresOnlyWhenChanged)
 {
-    ASSERT_TRUE(list->addNewObject(QStringLiteral("rectangular"), false, 1, 2));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("rectangular"), false, 1, 2));
     auto* combo = props->findChild<QComboBox*>(QStringLiteral("cmb_prop"));
     const auto shapeAttributes = [this] {
         QStringList n;
@@ -158,7 +154,8 @@ TEST_F(Flow, RoofTypeRestructuresOnlyWhenChanged)
 TEST_F(Flow, EditsStayWithTheirObjectWhenObjectsBeforeItGo)
 {
     for (double lat : {1.0, 2.0, 3.0})
-        ASSERT_TRUE(list->addNewObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, lat, 0));
+        ASSERT_TRUE(
+            session.commands.addObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, lat, 0));
     list->selectRow(3);
     list->XMLListClick();
     ASSERT_EQ(props->getXMLListCount(), 2);
@@ -183,7 +180,7 @@ TEST_F(Flow, EditsStayWithTheirObjectWhenObjectsBeforeItGo)
 
 TEST_F(Flow, SpinningATextureWritesTheDocumentAtOnce)
 {
-    ASSERT_TRUE(list->addNewObject(QStringLiteral("rectangular"), false, 1, 2));
+    ASSERT_TRUE(session.commands.addObject(QStringLiteral("rectangular"), false, 1, 2));
     const int topRow = row("topTexture");
     const pugi::xml_node generic = kindElement(object(0));
     clickValue(topRow);
@@ -201,7 +198,8 @@ TEST_F(Flow, SpinningATextureWritesTheDocumentAtOnce)
 TEST_F(Flow, TheGridStaysOnItsObjectWhenAnObjectBeforeItIsRemoved)
 {
     for (double lat : {1.0, 2.0, 3.0})
-        ASSERT_TRUE(list->addNewObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, lat, 0));
+        ASSERT_TRUE(
+            session.commands.addObject(QStringLiteral("0123456789abcdef0123456789abcdef"), false, lat, 0));
     ASSERT_EQ(props->getXMLListCount(), 2);
     ASSERT_TRUE(session.editor.removeObject(0));
     EXPECT_EQ(list->selectedRow(), 2);

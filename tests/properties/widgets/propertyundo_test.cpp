@@ -27,13 +27,13 @@ struct GridUndo : test::EditorTest
         const QString path = app.file(QStringLiteral("scenery.xml"));
         test::writeFile(path, "<FSData version=\"9.0\"/>");
         ASSERT_TRUE(session.store.loadXML(path));
-        ASSERT_TRUE(list().addNewObject(QStringLiteral("rectangular"), false, 1, 2));
+        ASSERT_TRUE(session.commands.addObject(QStringLiteral("rectangular"), false, 1, 2));
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    PlacementListWindow& list() { return *window->windows().list; }
-    PropertyWindow& props() { return *window->windows().properties; }
+    PlacementListWindow& list() { return *window->listWindow(); }
+    PropertyWindow& props() { return *window->propertyWindow(); }
     int row(const char* name)
     {
         for (int r = 0; r < props().propertyRowCount(); ++r) {

@@ -2,7 +2,6 @@
 #include "properties/widgets/propertywindow.h"
 
 #include "app/session.h"
-#include "app/widgets/windows.h"
 #include "common/errors.h"
 #include "common/widgets/spinbox.h"
 
@@ -109,7 +108,6 @@ struct Grid : ::testing::Test
         sim = fake.get();
         session.setSim(std::move(fake));
         window = std::make_unique<PropertyWindow>(session);
-        window->wire(Windows{});
         QObject::connect(window.get(), &PropertyWindow::propertyEdited, window.get(),
                          [this](int object, int row, const QString& value) {
                              writes.push_back({object, row, value});

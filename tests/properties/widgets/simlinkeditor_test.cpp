@@ -5,7 +5,6 @@
 #include "app/session.h"
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/mainwindow.h"
-#include "app/widgets/windows.h"
 #include "catalogue/widgets/cataloguewindow.h"
 #include "common/numbertext.h"
 #include "document/widgets/placementlistwindow.h"
@@ -46,9 +45,9 @@ struct LinkedEditor : test::EditorTest
         session.config.append(kSimLinkAddressElement);
         session.config.setText(kSimLinkAddressElement, stub.address());
     }
-    void tick() { window->windows().simLink->Timer1_Timer(); }
+    void tick() { window->simLinkMonitor()->Timer1_Timer(); }
     QString panel() { return window->status().panel(3)->text(); }
-    PropertyWindow& props() { return *window->windows().properties; }
+    PropertyWindow& props() { return *window->propertyWindow(); }
     void coordinateEntry(int i)
     {
         QAction* entry = props().findChild<QAction*>(QStringLiteral("mCoorEntry%1").arg(i));
@@ -65,8 +64,8 @@ struct LinkedEditor : test::EditorTest
     }
     void addHouseAtTheAircraft()
     {
-        window->windows().tree->setObjTreeItem(QStringLiteral("AAAA0001"));
-        window->windows().list->mAddNewEnd_Click();
+        window->catalogueWindow()->setObjTreeItem(QStringLiteral("AAAA0001"));
+        session.commands.mAddNewEnd_Click();
     }
     // lat, lon and heading of object i as the document holds them.
     QStringList position(int i)

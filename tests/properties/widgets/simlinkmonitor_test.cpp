@@ -28,7 +28,7 @@ struct Monitor : test::EditorTest
         window = std::make_unique<MainWindow>(session);
     }
     void pointAt(const QString& address) { session.config.setText(kSimLinkAddressElement, address); }
-    void tick() { window->windows().simLink->Timer1_Timer(); }
+    void tick() { window->simLinkMonitor()->Timer1_Timer(); }
     QLabel& panel() { return *window->status().panel(3); }
     bool shownOk() { return panel().text() == QLatin1String("FSUIPC OK"); }
     bool raised() { return panel().frameShadow() == QFrame::Raised; }
