@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "common/errors.h"
 #include "common/prompts.h"
+#include "common/statuslog.h"
 #include "geo/widgets/toolform.h"
 
 #include <QApplication>
@@ -78,6 +79,8 @@ void ScaleRandomizerWindow::cmdRand_Click()
     });
     if (!result.failure.isEmpty())
         prompts().message(Message::info(result.failure));
+    else if (result.changed > 0)
+        logStatus(QStringLiteral("Scale randomized for %1 objects").arg(result.changed));
 }
 
 } // namespace hx

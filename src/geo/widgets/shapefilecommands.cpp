@@ -119,6 +119,10 @@ void ShapefileCommands::mExportSHP_Click()
         path, m_session.document, [this](const QString& k) { return m_session.catalogue.getObjectName(k); });
     if (!r.ok)
         prompts().message(Message::error(r.failure));
+    else
+        logStatus(QStringLiteral("%1 objects exported to %2")
+                      .arg(m_session.document.objectCount())
+                      .arg(QFileInfo(path).fileName()));
 }
 
 void ShapefileCommands::mImportSHP_Click()

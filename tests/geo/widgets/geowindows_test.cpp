@@ -364,6 +364,8 @@ TEST_F(GeoTools, RandomizeSetsScalesAndHeadingsOfTheSelectedNameInOneUndoStep)
     EXPECT_EQ(kindAttr(2, "scale"), QStringLiteral("1.0")); // the unknown one is another name
     EXPECT_EQ(attr(2, "heading"), QStringLiteral("90"));
     EXPECT_TRUE(said().empty());
+    EXPECT_EQ(StatusLog::instance().current().section(QStringLiteral("] "), 1),
+              QStringLiteral("Scale randomized for 2 objects"));
     EXPECT_EQ(session.undo.count(), 1);
     session.commands.mUndo_Click();
     EXPECT_EQ(session.document.serialized(), opened);
@@ -402,6 +404,8 @@ TEST_F(GeoTools, ExportProposesTheShpNameAndAsksBeforeOverwriting)
     SHPGetInfo(h, &count, nullptr, nullptr, nullptr);
     SHPClose(h);
     EXPECT_EQ(count, 5);
+    EXPECT_EQ(StatusLog::instance().current().section(QStringLiteral("] "), 1),
+              QStringLiteral("5 objects exported to other.shp"));
     DBFHandle d = DBFOpen(QFile::encodeName(other).constData(), "rb");
     ASSERT_TRUE(d);
     EXPECT_STREQ(DBFReadStringAttribute(d, 0, 0), "house"); // the catalogue name without ".mdl"
