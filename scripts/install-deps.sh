@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-websockets-dev libqt6websockets6-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  libpugixml-dev libshp-dev libsquish-dev libgtest-dev
+  libpugixml-dev libshp-dev libsquish-dev libgtest-dev libgdal-dev
   xvfb xauth
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   fonts-dejavu-core clang-format

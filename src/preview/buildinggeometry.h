@@ -53,6 +53,8 @@ class BuildingGeometry
     void drawBuilding();
     std::int16_t layerTopHeight(int level) const;
     void buildOutline(int n);
+    // 4, or buildingSides of a multi-sided shape (BuildingError below 3).
+    int sideCount() const;
     void drawWallLayer(int layer);
     void setFaceNormal(int i, int j, float t);
     void setRadialNormal(int i);
@@ -79,7 +81,6 @@ class BuildingGeometry
     std::int16_t buildingWhole(const char* attribute) const;
     bool multiSided() const;
     bool pyramidal() const;
-    int sideCount() const;
     void chooseTexture(int family);
     void bindGable(const char* attribute);
     void emitNormal(float x, float y, float z);

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "map/mapselection.h"
+#include "map/mapview.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+namespace hx {
+
+class MapScene;
+
+using MapLabels = std::function<QString(int object)>;
+
+// Draws the objects of a scene into an image already holding the background
+// layers. Objects under two pixels, and symbols too crowded to tell apart,
+// become dots written straight into the pixels, so a view of the whole of a
+// large file costs about a pass over its objects.
+void paintObjects(QImage& target, const MapView& view, const MapScene& scene, const MapSelection& selection,
+                  const MapLabels& labels = {});
+// A bar of a round number of metres in the lower left corner.
+void paintScaleBar(QImage& target, const MapView& view);
+
+// Labels show once a view holds no more objects than this and a pixel is at most labelMetresPerPixel.
+constexpr int kLabelObjects = 400;
+constexpr double kLabelMetresPerPixel = 1.0;
+
+} // namespace hx

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "map/mapscene.h"
+
+#include "common/numbertext.h"
+#include "document/placementdocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace hx {
+
+namespace {
+
+double lineDistance(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const QPointF d = p - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+double outlineDistance(const QPolygonF& outline, const QPointF& p)
+{
+    if (outline.containsPoint(p, Qt::OddEvenFill))
+        return 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 0; i + 1 < outline.size(); ++i)
+        best = std::min(best, lineDistance(p, outline[i], outline[i + 1]));
+    return best;
+}
+
+GeoPoint positionOf(const pugi::xml_node& o)
+{
+    return {leadingNumber(QString::fromUtf8(o.attribute("lat").value())),
+            leadingNumber(QString::fromUtf8(o.attribute("lon").value()))};
+}
+
+} // namespace
+
+GeoPoint medianPosition(std::vector<GeoPoint> points)
+{
+    if (points.empty())
+        return {};
+    const auto mid = points.begin() + std::ptrdiff_t(points.size() / 2);
+    std::nth_element(points.begin(), mid, points.end(), [](auto& a, auto& b) { return a.lat < b.lat; });
+    const double lat = mid->lat;
+    std::nth_element(points.begin(), mid, points.end(), [](auto& a, auto& b) { return a.lon < b.lon; });
+    return {lat, mid->lon};
+}
+
+MapScene::MapScene(PlacementDocument& document, QObject* parent) : QObject(parent), m_document(document)
+{
+    connect(&document, &PlacementDocument::documentReplaced, this, &MapScene::onReplaced);
+    connect(&document, &PlacementDocument::documentClosed, this, &MapScene::rebuild);
+    connect(&document, &PlacementDocument::structureModified, this, &MapScene::rebuild);
+    connect(&document, &PlacementDocument::objectModified, this, &MapScene::onObjectModified);
+    if (document.isOpen())
+        onReplaced();
+}
+
+void MapScene::onReplaced()
+{
+    std::vector<GeoPoint> points;
+    if (m_document.isOpen()) {
+        points.reserve(m_document.objects().size());
+        for (const pugi::xml_node& o : m_document.objects())
+            points.push_back(positionOf(o));
+    }
+    // An empty document keeps the last plane, so its layers stay where they were.
+    if (!points.empty())
+        m_projection = MapProjection(medianPosition(std::move(points)));
+    rebuild();
+    Q_EMIT projectionChanged();
+}
+
+void MapScene::rebuild()
+{
+    m_shapes.clear();
+    if (m_document.isOpen()) {
+        const auto models = localModelNames(m_document.root());
+        m_shapes.reserve(m_document.objects().size());
+        for (const pugi::xml_node& o : m_document.objects())
+            m_shapes.push_back(mapShape(o, m_projection, models));
+    }
+    std::vector<QRectF> bounds;
+    bounds.reserve(m_shapes.size());
+    for (const MapShape& s : m_shapes)
+        bounds.push_back(s.bounds);
+    m_index.build(bounds);
+    Q_EMIT changed();
+}
+
+void MapScene::onObjectModified(int index)
+{
+    if (index < 0 || index >= int(m_shapes.size()) || index >= m_document.objectCount())
+        return rebuild();
+    m_shapes[std::size_t(index)] =
+        mapShape(m_document.object(index), m_projection, localModelNames(m_document.root()));
+    m_index.update(index, m_shapes[std::size_t(index)].bounds);
+    Q_EMIT changed();
+}
+
+QRectF MapScene::extent() const
+{
+    return m_shapes.empty() ? QRectF() : m_index.extent();
+}
+
+std::vector<int> MapScene::visible(const MapView& view) const
+{
+    return m_index.query(view.visiblePlane(), kSymbolRadius * view.metresPerPixel);
+}
+
+int MapScene::hitTest(const MapView& view, const QPointF& screen, double tolerance) const
+{
+    const double reach = (kSymbolRadius + tolerance) * view.metresPerPixel;
+    const QPointF at = view.toPlane(screen);
+    const std::vector<int> near = m_index.query(QRectF(at, at), reach);
+    int symbol = -1, outline = -1;
+    double symbolDistance = kSymbolRadius + tolerance, outlineDistanceBest = tolerance;
+    for (int i : near) {
+        const MapShape& s = m_shapes[std::size_t(i)];
+        if (s.outline.isEmpty()) {
+            const QPointF d = view.toScreen(s.position) - screen;
+            const double distance = std::hypot(d.x(), d.y());
+            if (distance <= symbolDistance) {
+                symbol = i;
+                symbolDistance = distance;
+            }
+            continue;
+        }
+        const double distance = outlineDistance(s.outline, at) / view.metresPerPixel;
+        // Later objects are drawn on top, so an equal distance goes to them.
+        if (distance <= outlineDistanceBest) {
+            outline = i;
+            outlineDistanceBest = distance;
+        }
+    }
+    return symbol >= 0 ? symbol : outline;
+}
+
+std::vector<int> MapScene::objectsIn(const MapView& view, const QRectF& screenRect) const
+{
+    const QRectF plane =
+        QRectF(view.toPlane(screenRect.topLeft()), view.toPlane(screenRect.bottomRight())).normalized();
+    std::vector<int> inside;
+    for (int i : m_index.query(plane)) {
+        const QPointF& p = m_shapes[std::size_t(i)].position;
+        if (p.x() >= plane.left() && p.x() <= plane.right() && p.y() >= plane.top() &&
+            p.y() <= plane.bottom())
+            inside.push_back(i);
+    }
+    return inside;
+}
+
+std::vector<GeoPoint> MapScene::movedBy(const MapView& view, const std::vector<int>& objects,
+                                        const QPointF& screenDelta) const
+{
+    const QPointF ground(screenDelta.x() * view.metresPerPixel, -screenDelta.y() * view.metresPerPixel);
+    std::vector<GeoPoint> moved;
+    moved.reserve(objects.size());
+    for (int i : objects) {
+        const MapShape& s = m_shapes[std::size_t(i)];
+        moved.push_back(m_projection.toGeo(m_projection.toPlane(s.geo) + ground));
+    }
+    return moved;
+}
+
+} // namespace hx

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "map/mapshapes.h"
+#include "map/mapview.h"
+#include "map/spatialindex.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace hx {
+
+class PlacementDocument;
+
+// Every placed object of the document (nested ones included) as a shape on
+// the map plane, kept in step with the document and indexed for culling and
+// hit testing. The plane's origin follows the objects of each new document.
+class MapScene : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit MapScene(PlacementDocument& document, QObject* parent = nullptr);
+
+    const MapProjection& projection() const { return m_projection; }
+    const std::vector<MapShape>& shapes() const { return m_shapes; }
+    const SpatialIndex& index() const { return m_index; }
+    // The extent of every object, plane metres; null when there are none.
+    QRectF extent() const;
+
+    // Objects that may show in the view, in document order.
+    std::vector<int> visible(const MapView& view) const;
+    // The object under a screen point: a symbol within its reach first, then
+    // the topmost outline holding the point or passing within `tolerance`
+    // pixels; -1 for none.
+    int hitTest(const MapView& view, const QPointF& screen, double tolerance = 3.0) const;
+    // Objects whose position lies inside a screen rectangle, in document order.
+    std::vector<int> objectsIn(const MapView& view, const QRectF& screenRect) const;
+    // Where the objects go when moved by a screen offset: each keeps its own
+    // ground offset, so a group moves rigidly however far from the origin it is.
+    std::vector<GeoPoint> movedBy(const MapView& view, const std::vector<int>& objects,
+                                  const QPointF& screenDelta) const;
+
+  Q_SIGNALS:
+    // A document was opened or created, in a plane of its own: views fit it
+    // and the layers of that file open.
+    void projectionChanged();
+    void changed();
+
+  private:
+    void onReplaced();
+    void rebuild();
+    void onObjectModified(int index);
+
+    PlacementDocument& m_document;
+    MapProjection m_projection;
+    std::vector<MapShape> m_shapes;
+    SpatialIndex m_index;
+};
+
+// The origin that suits a set of objects: the median latitude and longitude,
+// which one stray object at 0, 0 does not drag away.
+GeoPoint medianPosition(std::vector<GeoPoint> points);
+
+} // namespace hx

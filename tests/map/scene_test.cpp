@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/placementdocument.h"
+#include "map/mapscene.h"
+#include "map/mapselection.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hx {
+namespace {
+
+QByteArray object(double lat, double lon, double heading, const QByteArray& kind)
+{
+    return "<SceneryObject lat=\"" + QByteArray::number(lat, 'f', 8) + "\" lon=\"" +
+           QByteArray::number(lon, 'f', 8) + "\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"" +
+           QByteArray::number(heading) + "\" altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\">" + kind +
+           "</SceneryObject>";
+}
+
+const QByteArray kLibrary = "<LibraryObject name=\"ce97888c4988454d39db07a908b86dab\" scale=\"1\"/>";
+const QByteArray kModel = "<LibraryObject name=\"6f1b2c3d4e5f40718293a4b5c6d7e8f9\" scale=\"1\"/>";
+const QByteArray kEffect = "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>";
+QByteArray rectangle(double x, double z, double scale = 1)
+{
+    return "<GenericBuilding scale=\"" + QByteArray::number(scale) +
+           "\" bottomTexture=\"18\" windowTexture=\"32\" topTexture=\"18\" roofTexture=\"25\">"
+           "<RectangularBuilding roofType=\"FLAT\" sizeX=\"" +
+           QByteArray::number(x) + "\" sizeZ=\"" + QByteArray::number(z) +
+           "\" sizeBottomY=\"10\" sizeWindowY=\"80\" sizeTopY=\"10\"/></GenericBuilding>";
+}
+const QByteArray kTwelveSided =
+    "<GenericBuilding scale=\"1\"><MultiSidedBuilding buildingSides=\"12\" "
+    "smoothing=\"FALSE\" sizeX=\"40\" sizeZ=\"40\" sizeBottomY=\"10\"/></GenericBuilding>";
+const QByteArray kTrigger =
+    "<Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\" availability=\"YES\"/>"
+    "<Vertex biasX=\"-10\" biasZ=\"-10\"/><Vertex biasX=\"10\" biasZ=\"-10\"/>"
+    "<Vertex biasX=\"10\" biasZ=\"10\"/><Vertex biasX=\"-10\" biasZ=\"10\"/></Trigger>";
+
+QByteArray file(const QByteArray& body)
+{
+    return "<FSData version=\"9.0\">" + body +
+           "<ModelData name=\"6f1b2c3d4e5f40718293a4b5c6d7e8f9\" sourceFile=\"C:\\hangar.mdl\"/></FSData>";
+}
+
+class MapSceneTest : public ::testing::Test
+{
+  protected:
+    void load(const QByteArray& body)
+    {
+        ASSERT_TRUE(document.loadBuffer(file(body)).ok);
+        view.projection = scene.projection();
+        view.size = QSize(800, 600);
+        view.metresPerPixel = 0.25;
+        view.centre = scene.shapes().front().position;
+    }
+    PlacementDocument document;
+    MapScene scene{document};
+    MapView view;
+};
+
+TEST_F(MapSceneTest, EachKindGetsItsShape)
+{
+    load(object(52.3, 4.76, 0, kLibrary) + object(52.3, 4.7601, 0, kModel) +
+         object(52.3, 4.7602, 0, kEffect) + object(52.3, 4.7603, 0, rectangle(40, 10)) +
+         object(52.3, 4.7604, 0, kTwelveSided) + object(52.3, 4.7605, 0, kTrigger) +
+         object(52.3, 4.7606, 0, "<Windsock poleHeight=\"5\"/>") +
+         object(52.3, 4.7607, 0, "<GenericBuilding scale=\"1\"/>"));
+    const MapSymbol expected[] = {MapSymbol::LibraryObject, MapSymbol::LocalModel, MapSymbol::Effect,
+                                  MapSymbol::Footprint,     MapSymbol::Footprint,  MapSymbol::TriggerArea,
+                                  MapSymbol::Other,         MapSymbol::Other};
+    ASSERT_EQ(scene.shapes().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(scene.shapes()[i].symbol, expected[i]) << i;
+    const MapShape& twelve = scene.shapes()[4];
+    EXPECT_EQ(twelve.outline.size(), 13) << "twelve corners and the closing point";
+    EXPECT_NEAR(twelve.bounds.width(), 40, 1e-3) << "the stretched polygon spans sizeX";
+    EXPECT_NEAR(twelve.bounds.height(), 40, 1e-3);
+    EXPECT_NEAR(scene.shapes()[5].bounds.width(), 20, 1e-9);
+}
+
+TEST_F(MapSceneTest, FootprintsAreToScaleAndTurnedByHeading)
+{
+    const struct
+    {
+        double heading, scale, east, north;
+    } cases[] = {{0, 1, 40, 10}, {90, 1, 10, 40}, {180, 2, 80, 20}, {270, 0.5, 5, 20}};
+    for (const auto& c : cases) {
+        load(object(52.3, 4.76, c.heading, rectangle(40, 10, c.scale)));
+        const MapShape& s = scene.shapes().front();
+        EXPECT_NEAR(s.bounds.width(), c.east, 1e-4) << c.heading;
+        EXPECT_NEAR(s.bounds.height(), c.north, 1e-4) << c.heading;
+        EXPECT_NEAR(s.bounds.center().x(), s.position.x(), 1e-4) << "single-float corners";
+    }
+    // At 30 degrees the corner that points north-east at 0 turns clockwise.
+    load(object(52.3, 4.76, 30, rectangle(40, 40)));
+    const QPointF corner = scene.shapes().front().outline.first() - scene.shapes().front().position;
+    const double a = 45 + 30;
+    EXPECT_NEAR(corner.x(), std::sqrt(800.0) * std::sin(a * M_PI / 180), 1e-4);
+    EXPECT_NEAR(corner.y(), std::sqrt(800.0) * std::cos(a * M_PI / 180), 1e-4);
+}
+
+TEST_F(MapSceneTest, NestedObjectsAndTheRealAirportAllShow)
+{
+    load(object(52.3, 4.76, 0, kLibrary) + "<Airport><Jetway>" + object(52.3001, 4.76, 0, kEffect) +
+         "</Jetway></Airport>");
+    EXPECT_EQ(scene.shapes().size(), 2u);
+    EXPECT_EQ(scene.shapes()[1].symbol, MapSymbol::Effect);
+
+    ASSERT_TRUE(document.loadFile(test::realworld("placement/LEAB_ADEP5_ARV187.xml")).ok);
+    ASSERT_EQ(int(scene.shapes().size()), document.objectCount());
+    EXPECT_EQ(scene.shapes().size(), 374u);
+    view.projection = scene.projection();
+    view.size = QSize(1000, 800);
+    view.fit(scene.extent());
+    EXPECT_EQ(scene.visible(view).size(), 374u);
+    EXPECT_LT(scene.extent().width(), 5000) << "the plane sits on the airport";
+}
+
+TEST_F(MapSceneTest, ClicksFindSymbolsBeforeTheOutlinesAroundThem)
+{
+    load(object(52.3, 4.76, 0, rectangle(40, 40)) + object(52.3, 4.76, 0, kLibrary) +
+         object(52.3, 4.7605, 45, kEffect));
+    const QPointF building = view.toScreen(scene.shapes()[0].position);
+    EXPECT_EQ(scene.hitTest(view, building), 1) << "the symbol in the middle of the building";
+    EXPECT_EQ(scene.hitTest(view, building + QPointF(60, 40)), 0) << "15 m east, 10 m south: inside";
+    EXPECT_EQ(scene.hitTest(view, building + QPointF(81, 0)), 0) << "a pixel outside the wall";
+    EXPECT_EQ(scene.hitTest(view, building + QPointF(90, 0)), -1);
+    const QPointF effect = view.toScreen(scene.shapes()[2].position);
+    EXPECT_EQ(scene.hitTest(view, effect + QPointF(5, 5)), 2);
+    EXPECT_EQ(scene.hitTest(view, effect + QPointF(12, 0)), -1);
+}
+
+TEST_F(MapSceneTest, RubberBandTakesTheObjectsWhosePositionIsInside)
+{
+    QByteArray body;
+    for (int i = 0; i < 10; ++i)
+        body += object(52.3, 4.76 + i * 0.0001, 0, kLibrary); // about 6.8 m apart
+    load(body);
+    const QPointF a = view.toScreen(scene.shapes()[2].position),
+                  b = view.toScreen(scene.shapes()[5].position);
+    EXPECT_EQ(scene.objectsIn(view, QRectF(b + QPointF(1, 5), a - QPointF(1, 5))),
+              (std::vector<int>{2, 3, 4, 5}))
+        << "a band drawn right to left";
+    EXPECT_TRUE(scene.objectsIn(view, QRectF(a + QPointF(1, -5), QSizeF(4, 10))).empty());
+}
+
+TEST_F(MapSceneTest, AMoveKeepsEveryGroundOffsetAndFollowsTheDocument)
+{
+    load(object(52.3, 4.76, 0, kLibrary) + object(52.31, 4.78, 0, kEffect));
+    view.metresPerPixel = 0.5;
+    const std::vector<GeoPoint> moved = scene.movedBy(view, {0, 1}, QPointF(100, -40));
+    ASSERT_EQ(moved.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const QPointF d =
+            scene.projection().toPlane(moved[std::size_t(i)]) - scene.shapes()[std::size_t(i)].position;
+        EXPECT_NEAR(d.x(), 50, 1e-6);
+        EXPECT_NEAR(d.y(), 20, 1e-6);
+    }
+    // Written back, the object is found at its new place.
+    pugi::xml_node o = document.object(0);
+    o.attribute("lat").set_value(QByteArray::number(moved[0].lat, 'f', 12).constData());
+    o.attribute("lon").set_value(QByteArray::number(moved[0].lon, 'f', 12).constData());
+    const QPointF before = view.toScreen(scene.shapes()[0].position);
+    document.objectChanged(0);
+    EXPECT_EQ(scene.hitTest(view, before + QPointF(100, -40)), 0);
+    EXPECT_EQ(scene.hitTest(view, before), -1);
+}
+
+TEST(SpatialIndex, QueriesAgreeWithLookingAtEveryEntry)
+{
+    QRandomGenerator random(17);
+    std::vector<QRectF> bounds;
+    for (int i = 0; i < 3000; ++i) {
+        const QPointF p(random.bounded(10000.0), random.bounded(6000.0));
+        // Points, small footprints and a few that span much of the plane.
+        const double size = i % 50 == 0 ? random.bounded(8000.0) : i % 3 == 0 ? random.bounded(60.0) : 0;
+        bounds.emplace_back(p, QSizeF(size, size / 2));
+    }
+    SpatialIndex index;
+    index.build(bounds);
+    auto brute = [&](const QRectF& r) {
+        std::vector<int> v;
+        for (int i = 0; i < int(bounds.size()); ++i)
+            if (rectsMeet(bounds[std::size_t(i)], r))
+                v.push_back(i);
+        return v;
+    };
+    for (int q = 0; q < 300; ++q) {
+        if (q == 150) {
+            // Moved entries, some off the grid built at the start.
+            for (int i = 0; i < 300; ++i) {
+                const QPointF p(random.bounded(14000.0) - 2000, random.bounded(9000.0) - 1500);
+                bounds[std::size_t(i * 7)] = QRectF(p, QSizeF(i % 2 ? 0 : 25, 10));
+                index.update(i * 7, bounds[std::size_t(i * 7)]);
+            }
+        }
+        const QRectF r(random.bounded(14000.0) - 2000, random.bounded(9000.0) - 1500, random.bounded(3000.0),
+                       random.bounded(2000.0));
+        ASSERT_EQ(index.query(r), brute(r)) << q;
+    }
+    EXPECT_EQ(index.query(QRectF(-1e7, -1e7, 2e7, 2e7)).size(), bounds.size());
+}
+
+TEST(MapSelection, ClicksAndBandsChangeTheSelectionAsTheListDoes)
+{
+    const MapSelection three{4, {2, 4, 7}};
+    const struct
+    {
+        const char* what;
+        MapSelection result;
+        MapSelection expected;
+    } cases[] = {
+        {"plain click", clickSelection(three, 9, false), {9, {9}}},
+        {"click on nothing", clickSelection(three, -1, false), three},
+        {"ctrl adds", clickSelection(three, 5, true), {5, {2, 4, 5, 7}}},
+        {"ctrl removes the current one", clickSelection(three, 4, true), {7, {2, 7}}},
+        {"ctrl removes another", clickSelection(three, 2, true), {4, {4, 7}}},
+        {"ctrl removes the last one", clickSelection({3, {3}}, 3, true), {-1, {}}},
+        {"band replaces", bandSelection(three, {1, 8}, false), {1, {1, 8}}},
+        {"band keeps a current one inside", bandSelection(three, {3, 4}, false), {4, {3, 4}}},
+        {"ctrl band adds", bandSelection(three, {1, 4}, true), {4, {1, 2, 4, 7}}},
+        {"band over nothing", bandSelection(three, {}, false), {4, {4}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.result.current, c.expected.current) << c.what;
+        EXPECT_EQ(c.result.selected, c.expected.selected) << c.what;
+    }
+    EXPECT_EQ(dragSet(three, 7), (std::vector<int>{2, 4, 7})) << "grabbing a selected object moves them all";
+    EXPECT_EQ(dragSet(three, 5), (std::vector<int>{5}));
+}
+
+} // namespace
+} // namespace hx
