@@ -406,7 +406,8 @@ std::unique_ptr<MapLayer> openMapLayer(const QString& path, const MapProjection&
     QuietGdal quiet;
     const QByteArray name = QFile::encodeName(nativePath(path));
     Dataset source(GDALDataset::FromHandle(GDALOpenEx(
-        name.constData(), GDAL_OF_RASTER | GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
+        name.constData(), GDAL_OF_RASTER | GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr,
+        nullptr, nullptr)));
     if (!source)
         throw MapLayerError(QuietGdal::reason(QStringLiteral("GDAL cannot open it")));
     if (source->GetRasterCount() > 0)
