@@ -87,6 +87,38 @@ double leadingNumber(const QString& text)
     return error == std::errc() && end == ascii.cend() ? value : 0.0;
 }
 
+double leadingNumberOf(const char* text, bool* isNumber)
+{
+    if (isNumber)
+        *isNumber = false;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    const char* end = p;
+    if (*p == '.') {
+        const char* q = p + 1;
+        while (*q >= '0' && *q <= '9')
+            ++q;
+        if (q > p + 1)
+            end = q;
+    }
+    if (end == digits)
+        return 0.0;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(digits, end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end)
+        return 0.0;
+    if (isNumber)
+        *isNumber = true;
+    return negative ? -value : value;
+}
+
 bool startsWithNumber(const QString& text)
 {
     return leadingNumberLength(text, firstNonBlank(text)) > 0;

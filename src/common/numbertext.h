@@ -12,6 +12,9 @@ QString formatNumber(double value);
 // The leading decimal number of a text (optional sign, digits, optional "."
 // and digits); 0 when the text does not start with one. "0M" reads as 0.
 double leadingNumber(const QString& text);
+// The same for an attribute value as the document holds it (UTF-8), without
+// making a string of it: for passes over every object of a file.
+double leadingNumberOf(const char* text, bool* isNumber = nullptr);
 // Whether the text starts with such a number at all.
 bool startsWithNumber(const QString& text);
 

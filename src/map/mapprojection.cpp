@@ -80,6 +80,47 @@ double geographicTan(double tauPrime, double e)
     return tau;
 }
 
+// Helmert's series of the meridian arc from the equator, exact to 0.1 um.
+double meridianArc(double phi)
+{
+    const double n = kF / (2 - kF), n2 = n * n, n3 = n2 * n, n4 = n3 * n;
+    return kA / (1 + n) *
+           ((1 + n2 / 4 + n4 / 64) * phi - 1.5 * (n - n3 / 8) * std::sin(2 * phi) +
+            15.0 / 16 * (n2 - n4 / 4) * std::sin(4 * phi) - 35.0 / 48 * n3 * std::sin(6 * phi) +
+            315.0 / 512 * n4 * std::sin(8 * phi));
+}
+
+// Redfearn's series in the longitude difference: within kFastLongitude of the
+// meridian it agrees with the exact mapping to a millimetre at a fraction of
+// its cost, which is what lets the map project a whole file on opening.
+constexpr double kFastLongitude = 3.0;
+constexpr double kFastLatitude = 88.0;
+
+QPointF redfearn(double lat, double dlon)
+{
+    const double e2 = kF * (2 - kF);
+    const double phi = lat * kDegree, w = dlon * kDegree;
+    const double s = std::sin(phi), c = std::cos(phi);
+    const double nu = kA / std::sqrt(1 - e2 * s * s);
+    const double psi = 1 + e2 / (1 - e2) * c * c; // nu / rho
+    const double t = s / c, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double w2 = w * w, c2 = c * c;
+    const double psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
+    const double east =
+        nu * w * c *
+        (1 + w2 / 6 * c2 * (psi - t2) +
+         w2 * w2 / 120 * c2 * c2 * (4 * psi3 * (1 - 6 * t2) + psi2 * (1 + 8 * t2) - psi * 2 * t2 + t4) +
+         w2 * w2 * w2 / 5040 * c2 * c2 * c2 * (61 - 479 * t2 + 179 * t4 - t6));
+    const double north = meridianArc(phi) +
+                         nu * s * c *
+                             (w2 / 2 + w2 * w2 / 24 * c2 * (4 * psi2 + psi - t2) +
+                              w2 * w2 * w2 / 720 * c2 * c2 *
+                                  (8 * psi4 * (11 - 24 * t2) - 28 * psi3 * (1 - 6 * t2) +
+                                   psi2 * (1 - 32 * t2) - psi * 2 * t2 + t4) +
+                              w2 * w2 * w2 * w2 / 40320 * c2 * c2 * c2 * (1385 - 3111 * t2 + 543 * t4 - t6));
+    return {east, north};
+}
+
 } // namespace
 
 MapProjection::MapProjection(GeoPoint origin) : m_origin(origin)
@@ -89,6 +130,12 @@ MapProjection::MapProjection(GeoPoint origin) : m_origin(origin)
 
 double MapProjection::northingOf(double lat, double dlon, double* easting) const
 {
+    if (std::abs(dlon) <= kFastLongitude && std::abs(lat) <= kFastLatitude) {
+        const QPointF p = redfearn(lat, dlon);
+        if (easting)
+            *easting = p.x();
+        return p.y();
+    }
     const Series& s = series();
     const double phi = lat * kDegree, lambda = dlon * kDegree;
     const double tauPrime = conformalTan(std::tan(phi), s.e);

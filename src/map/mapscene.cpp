@@ -33,8 +33,7 @@ double outlineDistance(const QPolygonF& outline, const QPointF& p)
 
 GeoPoint positionOf(const pugi::xml_node& o)
 {
-    return {leadingNumber(QString::fromUtf8(o.attribute("lat").value())),
-            leadingNumber(QString::fromUtf8(o.attribute("lon").value()))};
+    return {leadingNumberOf(o.attribute("lat").value()), leadingNumberOf(o.attribute("lon").value())};
 }
 
 } // namespace
@@ -62,28 +61,42 @@ MapScene::MapScene(PlacementDocument& document, QObject* parent) : QObject(paren
 
 void MapScene::onReplaced()
 {
-    std::vector<GeoPoint> points;
-    if (m_document.isOpen()) {
-        points.reserve(m_document.objects().size());
-        for (const pugi::xml_node& o : m_document.objects())
-            points.push_back(positionOf(o));
-    }
-    // An empty document keeps the last plane, so its layers stay where they were.
-    if (!points.empty())
+    // Shapes first, then placed in the plane of their median: one pass over
+    // the document instead of two.
+    readShapes();
+    if (!m_shapes.empty()) {
+        std::vector<GeoPoint> points;
+        points.reserve(m_shapes.size());
+        for (const MapShape& s : m_shapes)
+            points.push_back(s.geo);
         m_projection = MapProjection(medianPosition(std::move(points)));
-    rebuild();
+    }
+    placeAndIndex();
+    // An empty document keeps the last plane, so its layers stay where they were.
     Q_EMIT projectionChanged();
 }
 
 void MapScene::rebuild()
 {
+    readShapes();
+    placeAndIndex();
+}
+
+void MapScene::readShapes()
+{
     m_shapes.clear();
-    if (m_document.isOpen()) {
-        const auto models = localModelNames(m_document.root());
-        m_shapes.reserve(m_document.objects().size());
-        for (const pugi::xml_node& o : m_document.objects())
-            m_shapes.push_back(mapShape(o, m_projection, models));
-    }
+    if (!m_document.isOpen())
+        return;
+    m_models = localModelNames(m_document.root(), m_document.objects());
+    m_shapes.reserve(m_document.objects().size());
+    for (const pugi::xml_node& o : m_document.objects())
+        m_shapes.push_back(mapShape(o, m_models));
+}
+
+void MapScene::placeAndIndex()
+{
+    for (MapShape& s : m_shapes)
+        placeShape(s, m_projection);
     std::vector<QRectF> bounds;
     bounds.reserve(m_shapes.size());
     for (const MapShape& s : m_shapes)
@@ -96,8 +109,9 @@ void MapScene::onObjectModified(int index)
 {
     if (index < 0 || index >= int(m_shapes.size()) || index >= m_document.objectCount())
         return rebuild();
-    m_shapes[std::size_t(index)] =
-        mapShape(m_document.object(index), m_projection, localModelNames(m_document.root()));
+    MapShape& s = m_shapes[std::size_t(index)];
+    s = mapShape(m_document.object(index), m_models);
+    placeShape(s, m_projection);
     m_index.update(index, m_shapes[std::size_t(index)].bounds);
     Q_EMIT changed();
 }

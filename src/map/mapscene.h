@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace hx {
@@ -50,11 +52,14 @@ class MapScene : public QObject
   private:
     void onReplaced();
     void rebuild();
+    void readShapes();
+    void placeAndIndex();
     void onObjectModified(int index);
 
     PlacementDocument& m_document;
     MapProjection m_projection;
     std::vector<MapShape> m_shapes;
+    std::unordered_set<std::string> m_models; // declared since the last structure change
     SpatialIndex m_index;
 };
 

@@ -17,7 +17,7 @@ namespace {
 double number(const pugi::xml_node& node, const char* attribute, double fallback = 0)
 {
     const pugi::xml_attribute a = node.attribute(attribute);
-    return a ? leadingNumber(QString::fromUtf8(a.value())) : fallback;
+    return a ? leadingNumberOf(a.value()) : fallback;
 }
 
 std::vector<QPointF> footprint(const pugi::xml_node& genericBuilding)
@@ -54,12 +54,39 @@ MapSymbol symbolOf(const pugi::xml_node& kind, const std::unordered_set<std::str
 
 } // namespace
 
-std::unordered_set<std::string> localModelNames(const pugi::xml_node& root)
+std::unordered_set<std::string> localModelNames(const pugi::xml_node& root,
+                                                const std::vector<pugi::xml_node>& objects)
 {
     std::unordered_set<std::string> names;
-    for (const pugi::xml_node& m : descendantsNamed(root, "ModelData"))
-        names.insert(m.attribute("name").value());
+    // A model is declared beside the objects, never inside one, so their
+    // subtrees need no walk; the objects among the root's children are
+    // known in order, so not even their names need reading.
+    std::size_t next = 0;
+    for (const pugi::xml_node& child : root.children()) {
+        while (next < objects.size() && objects[next].parent() != root)
+            ++next;
+        if (next < objects.size() && objects[next] == child) {
+            ++next;
+            continue;
+        }
+        if (child.type() != pugi::node_element)
+            continue;
+        if (std::strcmp(child.name(), "ModelData") == 0)
+            names.insert(child.attribute("name").value());
+        else if (std::strcmp(child.name(), "SceneryObject") != 0)
+            for (const pugi::xml_node& m : descendantsNamed(child, "ModelData"))
+                names.insert(m.attribute("name").value());
+    }
     return names;
+}
+
+void placeShape(MapShape& shape, const MapProjection& projection)
+{
+    const QPointF next = projection.toPlane(shape.geo);
+    const QPointF shift = next - shape.position;
+    shape.position = next;
+    shape.outline.translate(shift);
+    shape.bounds.translate(shift);
 }
 
 QPointF turnedOffset(double x, double z, double headingDegrees)
@@ -69,13 +96,19 @@ QPointF turnedOffset(double x, double z, double headingDegrees)
     return {x * c + z * s, -x * s + z * c};
 }
 
-MapShape mapShape(const pugi::xml_node& sceneryObject, const MapProjection& projection,
-                  const std::unordered_set<std::string>& localModels)
+MapShape mapShape(const pugi::xml_node& sceneryObject, const std::unordered_set<std::string>& localModels)
 {
     MapShape s;
-    s.geo = {number(sceneryObject, "lat"), number(sceneryObject, "lon")};
-    s.heading = number(sceneryObject, "heading");
-    s.position = projection.toPlane(s.geo);
+    // One pass over the attributes: on a large file the walk, not the reading, is the cost.
+    for (const pugi::xml_attribute& a : sceneryObject.attributes()) {
+        const char* name = a.name();
+        if (std::strcmp(name, "lat") == 0)
+            s.geo.lat = leadingNumberOf(a.value());
+        else if (std::strcmp(name, "lon") == 0)
+            s.geo.lon = leadingNumberOf(a.value());
+        else if (std::strcmp(name, "heading") == 0)
+            s.heading = leadingNumberOf(a.value());
+    }
     s.bounds = QRectF(s.position, s.position);
     const pugi::xml_node kind = kindElement(sceneryObject);
     std::vector<QPointF> offsets;

@@ -28,11 +28,16 @@ struct MapShape
     QRectF bounds;     // plane metres; a point for symbols
 };
 
-// The names under which ModelData declares the file's local models.
-std::unordered_set<std::string> localModelNames(const pugi::xml_node& root);
+// The names under which ModelData declares the file's local models; the
+// objects are the document's, in document order.
+std::unordered_set<std::string> localModelNames(const pugi::xml_node& root,
+                                                const std::vector<pugi::xml_node>& objects);
 
-MapShape mapShape(const pugi::xml_node& sceneryObject, const MapProjection& projection,
-                  const std::unordered_set<std::string>& localModels);
+// The object's shape around the plane's origin; placeShape() then puts it
+// where it stands, in the plane its position picks.
+MapShape mapShape(const pugi::xml_node& sceneryObject, const std::unordered_set<std::string>& localModels);
+// Moves a shape to its position in a plane; outlines keep their ground offsets.
+void placeShape(MapShape& shape, const MapProjection& projection);
 
 // Ground offsets (east along the object's X, north along its Z at heading 0)
 // turned by a heading in degrees, clockwise from north as the simulator turns objects.

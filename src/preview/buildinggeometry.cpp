@@ -61,10 +61,12 @@ double attributeValue(const pugi::xml_node& node, const char* attribute)
     const pugi::xml_attribute a = node.attribute(attribute);
     if (!a)
         throw BuildingError(QStringLiteral("No %1 attribute").arg(QLatin1String(attribute)));
-    const QString text = QString::fromUtf8(a.value());
-    if (!startsWithNumber(text))
-        throw BuildingError(QStringLiteral("%1 \"%2\" is not a number").arg(QLatin1String(attribute), text));
-    return leadingNumber(text);
+    bool isNumber = false;
+    const double value = leadingNumberOf(a.value(), &isNumber);
+    if (!isNumber)
+        throw BuildingError(QStringLiteral("%1 \"%2\" is not a number")
+                                .arg(QLatin1String(attribute), QString::fromUtf8(a.value())));
+    return value;
 }
 
 std::int16_t toWhole(double value, const char* what)

@@ -48,8 +48,12 @@ TEST(NumberText, LeadingNumber)
         {"+.25", 0.25}, {"-.75e3", -0.75}, {"52.123456789012345", 52.123456789012345},
         {"+-1", 0},
     };
-    for (const auto& [text, value] : cases)
+    for (const auto& [text, value] : cases) {
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromLatin1(text)), value) << text;
+        bool isNumber = false;
+        EXPECT_DOUBLE_EQ(leadingNumberOf(text, &isNumber), value) << text;
+        EXPECT_EQ(isNumber, startsWithNumber(QString::fromLatin1(text))) << text;
+    }
     EXPECT_FALSE(startsWithNumber(QStringLiteral("M0")));
     EXPECT_TRUE(startsWithNumber(QStringLiteral("0M")));
 }

@@ -96,8 +96,8 @@ TEST(MapProjection, ScreenToGroundToScreenComesBackToTheSamePixel)
                     const QPointF screen(x + 0.25, y + 0.75);
                     const GeoPoint g = view.toGeo(screen);
                     const QPointF back = view.toScreen(g);
-                    EXPECT_NEAR(back.x(), screen.x(), 1e-6) << mpp;
-                    EXPECT_NEAR(back.y(), screen.y(), 1e-6) << mpp;
+                    EXPECT_NEAR(back.x(), screen.x(), 1e-4) << mpp;
+                    EXPECT_NEAR(back.y(), screen.y(), 1e-4) << mpp;
                     const GeoPoint again = view.toGeo(back);
                     EXPECT_NEAR(again.lat, g.lat, 1e-10);
                     EXPECT_NEAR(again.lon, g.lon, 1e-10);

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bench.h"
+
+#include "common/xmlservices.h"
+#include "document/placementdocument.h"
+#include "document/placementlistmodel.h"
+#include "map/mappainter.h"
+#include "map/mapscene.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+namespace hx::bench {
+
+namespace {
+
+double medianSeconds(const std::function<void(int frame)>& frame, int frames = 31)
+{
+    frame(0); // warm
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        QElapsedTimer t;
+        t.start();
+        frame(i);
+        times.push_back(double(t.nsecsElapsed()) / 1e9);
+    }
+    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+    return times[std::size_t(frames / 2)];
+}
+
+// What no repaint can beat: the background cleared and one pixel written per object.
+double dotFloor(QImage& image, const MapView& view, const MapScene& scene)
+{
+    return medianSeconds([&](int) {
+        image.fill(Qt::black);
+        for (const MapShape& s : scene.shapes()) {
+            const QPoint p = view.toScreen(s.position).toPoint();
+            if (image.rect().contains(p))
+                reinterpret_cast<QRgb*>(image.scanLine(p.y()))[p.x()] = 0xffffffffu;
+        }
+    });
+}
+
+void run()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.xml"));
+    writeFileAtomically(path, generatedPlacementFile(kObjects));
+
+    // The editor always has its list over the document; the map comes on top of it.
+    PlacementDocument plain;
+    PlacementListModel plainList(plain);
+    const double without = bestSeconds([&] { plain.loadFile(path); });
+    PlacementDocument doc;
+    PlacementListModel list(doc);
+    MapScene scene(doc);
+    const double with = bestSeconds([&] { doc.loadFile(path); });
+    report("open with the map shown", with, "open without it", without);
+
+    MapView view;
+    view.projection = scene.projection();
+    view.size = QSize(1280, 800);
+    view.fit(scene.extent());
+    QImage image(view.size, QImage::Format_ARGB32_Premultiplied);
+    const double floor = dotFloor(image, view, scene);
+    const MapSelection selection{0, {0, 1, 2}};
+    const MapView whole = view;
+    const double pan = medianSeconds([&](int i) {
+        view.panByPixels(QPointF(i % 2 ? 40 : -40, 0));
+        image.fill(Qt::black);
+        paintObjects(image, view, scene, selection);
+    });
+    report("map repaint, whole file in view, pan", pan, "one dot per object", floor);
+    view = whole;
+    const double zoom = medianSeconds([&](int i) {
+        view.zoomAt(QPointF(640, 400), i % 2 ? 1.1 : 1 / 1.1);
+        image.fill(Qt::black);
+        paintObjects(image, view, scene, selection);
+    });
+    report("map repaint, whole file in view, zoom", zoom, "one dot per object", floor);
+    view = whole;
+    view.zoomAt(QPointF(640, 400), 40);
+    const double close = medianSeconds([&](int i) {
+        view.panByPixels(QPointF(i % 2 ? 40 : -40, 0));
+        image.fill(Qt::black);
+        paintObjects(image, view, scene, selection, [](int) { return QStringLiteral("Object"); });
+    });
+    note(QStringLiteral("  (%1 objects in the close view)").arg(scene.visible(view).size()));
+    report("map repaint, zoomed in 40 times, pan", close, "one dot per object", floor);
+    report("map hit test at the cursor", bestSeconds([&] { scene.hitTest(whole, QPointF(640, 400)); }),
+           "one dot per object", floor);
+}
+
+const Section section("map", run);
+
+} // namespace
+
+} // namespace hx::bench
