@@ -19,7 +19,7 @@ install(FILES demo/config.xml.in DESTINATION "${HX_SHARE}")
 install(DIRECTORY demo/pics/ DESTINATION "${HX_SHARE}/pics")
 install(FILES demo/demo-scenery.xml.in DESTINATION "${HX_SHARE}/demo")
 install(DIRECTORY "${CMAKE_BINARY_DIR}/app/demo/" DESTINATION "${HX_SHARE}/demo"
-  PATTERN "demo-scenery.xml" EXCLUDE)
+  PATTERN "demo-scenery.xml" EXCLUDE PATTERN ".map-generated" EXCLUDE)
 install(DIRECTORY "${CMAKE_BINARY_DIR}/demo-sim/" DESTINATION "${HX_SHARE}/demo-sim"
   PATTERN ".generated" EXCLUDE)
 
