@@ -3,7 +3,9 @@
 
 #include "common/xmlservices.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
 #include "document/placementlistmodel.h"
+#include "document/undohistory.h"
 #include "map/mappainter.h"
 #include "map/mapscene.h"
 
@@ -53,11 +55,15 @@ void run()
 
     // The editor always has its list over the document; the map comes on top of it.
     PlacementDocument plain;
-    PlacementListModel plainList(plain);
+    UndoHistory plainUndo(plain);
+    PlacementEditor plainEditor(plain, plainUndo);
+    PlacementListModel plainList(plainEditor);
     const double without = bestSeconds([&] { plain.loadFile(path); });
     PlacementDocument doc;
-    PlacementListModel list(doc);
-    MapScene scene(doc);
+    UndoHistory undo(doc);
+    PlacementEditor editor(doc, undo);
+    PlacementListModel list(editor);
+    MapScene scene(editor);
     const double with = bestSeconds([&] { doc.loadFile(path); });
     report("open with the map shown", with, "open without it", without);
 

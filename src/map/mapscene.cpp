@@ -3,6 +3,8 @@
 
 #include "common/numbertext.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/undohistory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,14 +51,39 @@ GeoPoint medianPosition(std::vector<GeoPoint> points)
     return {lat, mid->lon};
 }
 
-MapScene::MapScene(PlacementDocument& document, QObject* parent) : QObject(parent), m_document(document)
+MapScene::MapScene(PlacementEditor& editor, QObject* parent) : QObject(parent), m_document(editor.document())
 {
-    connect(&document, &PlacementDocument::documentReplaced, this, &MapScene::onReplaced);
-    connect(&document, &PlacementDocument::documentClosed, this, &MapScene::rebuild);
-    connect(&document, &PlacementDocument::structureModified, this, &MapScene::rebuild);
-    connect(&document, &PlacementDocument::objectModified, this, &MapScene::onObjectModified);
-    if (document.isOpen())
+    connect(&editor, &PlacementEditor::documentLoaded, this, &MapScene::onReplaced);
+    for (auto signal :
+         {&PlacementEditor::documentReset, &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
+        connect(&editor, signal, this, &MapScene::rebuild);
+    connect(&editor, &PlacementEditor::objectsInserted, this, &MapScene::rebuild);
+    connect(&editor, &PlacementEditor::objectsRemoved, this, &MapScene::rebuild);
+    connect(&editor, &PlacementEditor::objectsSwapped, this, &MapScene::rebuild);
+    connect(&editor, &PlacementEditor::objectChanged, this, &MapScene::onObjectModified);
+    if (m_document.isOpen())
         onReplaced();
+}
+
+bool MapScene::moveObjects(PlacementEditor& editor, const std::vector<int>& objects,
+                           const std::vector<GeoPoint>& positions)
+{
+    bool moved = false;
+    editor.changeObjects(UndoChangeParameter, [&](const std::function<bool()>& step) {
+        if (objects.empty() || !step())
+            return;
+        PlacementDocument& document = editor.document();
+        for (std::size_t i = 0; i < objects.size() && i < positions.size(); ++i) {
+            pugi::xml_node o = document.object(objects[i]);
+            if (!o)
+                continue;
+            o.attribute("lat").set_value(formatNumber(positions[i].lat).toUtf8().constData());
+            o.attribute("lon").set_value(formatNumber(positions[i].lon).toUtf8().constData());
+            document.objectChanged(objects[i]);
+        }
+        moved = true;
+    });
+    return moved;
 }
 
 void MapScene::onReplaced()

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -14,15 +16,17 @@
 namespace hx {
 
 class PlacementDocument;
+class PlacementEditor;
 
 // Every placed object of the document (nested ones included) as a shape on
-// the map plane, kept in step with the document and indexed for culling and
-// hit testing. The plane's origin follows the objects of each new document.
+// the map plane, kept in step with the editor's changes and indexed for
+// culling and hit testing. The plane's origin follows the objects of each
+// newly loaded document; an undo keeps it, so the view stays put.
 class MapScene : public QObject
 {
     Q_OBJECT
   public:
-    explicit MapScene(PlacementDocument& document, QObject* parent = nullptr);
+    explicit MapScene(PlacementEditor& editor, QObject* parent = nullptr);
 
     const MapProjection& projection() const { return m_projection; }
     const std::vector<MapShape>& shapes() const { return m_shapes; }
@@ -43,6 +47,11 @@ class MapScene : public QObject
     std::vector<GeoPoint> movedBy(const MapView& view, const std::vector<int>& objects,
                                   const QPointF& screenDelta) const;
 
+    // Writes the positions of objects (as movedBy gives them) as one undo
+    // step; false when the history refused the step and nothing moved.
+    static bool moveObjects(PlacementEditor& editor, const std::vector<int>& objects,
+                            const std::vector<GeoPoint>& positions);
+
   Q_SIGNALS:
     // A document was opened or created, in a plane of its own: views fit it
     // and the layers of that file open.
@@ -56,7 +65,7 @@ class MapScene : public QObject
     void placeAndIndex();
     void onObjectModified(int index);
 
-    PlacementDocument& m_document;
+    const PlacementDocument& m_document;
     MapProjection m_projection;
     std::vector<MapShape> m_shapes;
     std::unordered_set<std::string> m_models; // declared since the last structure change

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configdocument.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/undohistory.h"
 #include "map/maplayers.h"
 #include "map/mappainter.h"
 #include "map/mapscene.h"
@@ -22,7 +24,9 @@ TEST(MapDemo, ObjectsShowOverTheRasterAndTheOutlines)
     ConfigDocument config;
     ASSERT_TRUE(config.load(QStringLiteral(HX_BINARY_DIR "/app/config.xml.demo")).ok);
     PlacementDocument document;
-    MapScene scene(document);
+    UndoHistory undo(document);
+    PlacementEditor editor(document, undo);
+    MapScene scene(editor);
     MapLayers layers(config, scene);
     ASSERT_TRUE(document.loadFile(config.xmlPath()).ok);
     ASSERT_EQ(layers.rowCount(), 2);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configdocument.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/undohistory.h"
 #include "map/maplayers.h"
 #include "map/mapscene.h"
 #include "scriptedprompts.h"
@@ -138,8 +140,10 @@ class MapLayersTest : public ::testing::Test
     test::TempAppFolder folder;
     test::ScriptedPrompts prompts;
     PlacementDocument document;
+    UndoHistory undo{document};
+    PlacementEditor editor{document, undo};
     ConfigDocument config;
-    MapScene scene{document};
+    MapScene scene{editor};
     MapLayers layers{config, scene};
     MapView view;
 };

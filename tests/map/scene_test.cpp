@@ -1,5 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/numbertext.h"
+#include "document/objectselection.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/placementlistmodel.h"
+#include "document/undohistory.h"
+#include "map/mapinteraction.h"
 #include "map/mapscene.h"
 #include "map/mapselection.h"
 #include "testsupport.h"
@@ -58,8 +64,11 @@ class MapSceneTest : public ::testing::Test
         view.metresPerPixel = 0.25;
         view.centre = scene.shapes().front().position;
     }
+    test::TempAppFolder folder;
     PlacementDocument document;
-    MapScene scene{document};
+    UndoHistory undo{document};
+    PlacementEditor editor{document, undo};
+    MapScene scene{editor};
     MapView view;
 };
 
@@ -232,6 +241,124 @@ TEST(MapSelection, ClicksAndBandsChangeTheSelectionAsTheListDoes)
     }
     EXPECT_EQ(dragSet(three, 7), (std::vector<int>{2, 4, 7})) << "grabbing a selected object moves them all";
     EXPECT_EQ(dragSet(three, 5), (std::vector<int>{5}));
+}
+
+} // namespace
+} // namespace hx
+
+namespace hx {
+namespace {
+
+// The map over the editor as the session wires it: the list's rows and the
+// property rows follow what the map writes.
+class MapDragTest : public ::testing::Test
+{
+  protected:
+    MapDragTest()
+    {
+        QByteArray body;
+        for (int i = 0; i < 5; ++i)
+            body += object(52.3 + i * 0.0002, 4.76 + i * 0.0003, 0, kLibrary);
+        document.loadBuffer(file(body));
+        map.resize(QSize(800, 600));
+        map.zoomAt(QPointF(400, 300), 1); // fitted on resize
+    }
+    QPointF at(int object) const { return map.view().toScreen(scene.shapes()[std::size_t(object)].position); }
+    void click(const QPointF& p, bool ctrl = false)
+    {
+        map.press(p, ctrl);
+        map.release(p);
+    }
+    GeoPoint position(int object) const
+    {
+        const pugi::xml_node o = document.object(object);
+        return {leadingNumberOf(o.attribute("lat").value()), leadingNumberOf(o.attribute("lon").value())};
+    }
+
+    test::TempAppFolder folder;
+    PlacementDocument document;
+    UndoHistory undo{document};
+    PlacementEditor editor{document, undo};
+    PlacementListModel list{editor};
+    ObjectSelection selection{editor};
+    MapScene scene{editor};
+    MapInteraction map{scene, editor, selection};
+};
+
+TEST_F(MapDragTest, ClicksAndBandsSelectAsInTheList)
+{
+    click(at(3));
+    EXPECT_EQ(selection.current(), 3);
+    click(at(1), true);
+    EXPECT_EQ(selection.selected(), (std::vector<int>{1, 3}));
+    click(at(3), true);
+    EXPECT_EQ(selection.selected(), (std::vector<int>{1}));
+    map.press(at(0) + QPointF(-15, 15), false);
+    map.moveTo(at(2) + QPointF(0, 0));
+    EXPECT_FALSE(map.rubberBand().isNull());
+    map.release(at(2) + QPointF(15, -15));
+    EXPECT_EQ(selection.selected(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(map.rubberBand().isNull());
+}
+
+TEST_F(MapDragTest, ADragMovesTheSelectionInOneUndoStepAndTheListFollows)
+{
+    click(at(1));
+    click(at(2), true);
+    const GeoPoint before1 = position(1), before2 = position(2);
+    const QString listBefore = list.cellText(2, PlacementListModel::Latitude);
+    const int steps = undo.count();
+    map.press(at(2), false);
+    map.moveTo(at(2) + QPointF(30, 0));
+    EXPECT_EQ(map.dragged(), (std::vector<int>{1, 2}));
+    map.release(at(2) + QPointF(60, -40));
+    EXPECT_EQ(undo.count(), steps + 1) << "one step for the whole drag";
+    const double mpp = map.view().metresPerPixel;
+    for (const auto& [i, was] : {std::pair{1, before1}, std::pair{2, before2}}) {
+        const QPointF d = scene.projection().toPlane(position(i)) - scene.projection().toPlane(was);
+        EXPECT_NEAR(d.x(), 60 * mpp, 1e-6) << i;
+        EXPECT_NEAR(d.y(), 40 * mpp, 1e-6) << i;
+    }
+    EXPECT_NE(list.cellText(2, PlacementListModel::Latitude), listBefore);
+    EXPECT_EQ(list.cellText(2, PlacementListModel::Latitude),
+              QString::fromUtf8(document.object(2).attribute("lat").value()));
+    const std::vector<PropertyRow> rows = editor.showProperties(2);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].value, QString::fromUtf8(document.object(2).attribute("lat").value()));
+    EXPECT_EQ(scene.hitTest(map.view(), at(2)), 2) << "the map shows it where it went";
+
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(position(1).lat, before1.lat);
+    EXPECT_EQ(position(2).lon, before2.lon);
+    EXPECT_EQ(list.cellText(2, PlacementListModel::Latitude), listBefore);
+}
+
+TEST_F(MapDragTest, ArrowKeysNudgeByScreenPixelsAndAShortPressIsAClick)
+{
+    click(at(4));
+    const GeoPoint before = position(4);
+    map.nudge(10, 0);
+    const QPointF d = scene.projection().toPlane(position(4)) - scene.projection().toPlane(before);
+    EXPECT_NEAR(d.x(), 10 * map.view().metresPerPixel, 1e-6);
+    EXPECT_NEAR(d.y(), 0, 1e-6);
+    const int steps = undo.count();
+    map.press(at(0), false);
+    map.moveTo(at(0) + QPointF(2, 0));
+    map.release(at(0) + QPointF(2, 1));
+    EXPECT_EQ(undo.count(), steps) << "below the drag threshold nothing moves";
+    EXPECT_EQ(selection.current(), 0);
+}
+
+TEST_F(MapDragTest, SelectingElsewhereCentresTheMapOnAnObjectOffScreen)
+{
+    map.zoomAt(at(0), 50);
+    ASSERT_FALSE(map.view().showsOnScreen(scene.shapes()[4].position));
+    selection.setCurrent(4);
+    EXPECT_TRUE(map.view().showsOnScreen(scene.shapes()[4].position));
+    const QPointF centre = map.view().centre;
+    selection.setCurrent(4);
+    selection.setCurrent(4);
+    EXPECT_EQ(map.view().centre, centre) << "an object in view leaves the view alone";
 }
 
 } // namespace

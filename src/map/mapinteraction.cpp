@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "map/mapinteraction.h"
+
+#include "document/objectselection.h"
+#include "map/mapscene.h"
+
+#include <cmath>
+
+namespace hx {
+
+MapInteraction::MapInteraction(MapScene& scene, PlacementEditor& editor, ObjectSelection& selection,
+                               QObject* parent)
+    : QObject(parent), m_scene(scene), m_editor(editor), m_selection(selection)
+{
+    m_view.projection = scene.projection();
+    connect(&scene, &MapScene::projectionChanged, this, &MapInteraction::sceneReplaced);
+    connect(&scene, &MapScene::changed, this, &MapInteraction::changed);
+    connect(&selection, &ObjectSelection::currentChanged, this, &MapInteraction::centreOnCurrent);
+    connect(&selection, &ObjectSelection::selectionChanged, this, &MapInteraction::changed);
+}
+
+void MapInteraction::sceneReplaced()
+{
+    m_view.projection = m_scene.projection();
+    fitAll();
+}
+
+void MapInteraction::resize(const QSize& size)
+{
+    const bool first = m_view.size.isEmpty();
+    m_view.size = size;
+    if (first)
+        fitAll();
+    Q_EMIT changed();
+}
+
+MapSelection MapInteraction::selection() const
+{
+    return {m_selection.current(), m_selection.selected()};
+}
+
+void MapInteraction::fitAll(const QRectF& layersExtent)
+{
+    const QRectF objects = m_scene.extent();
+    if (!objects.isNull() || !m_scene.shapes().empty())
+        m_view.fit(objects);
+    else if (!layersExtent.isNull())
+        m_view.fit(layersExtent);
+    Q_EMIT changed();
+}
+
+void MapInteraction::zoomToCurrent()
+{
+    const int current = m_selection.current();
+    if (current < 0 || current >= int(m_scene.shapes().size()))
+        return;
+    m_view.fit(m_scene.shapes()[std::size_t(current)].bounds, 100.0);
+    Q_EMIT changed();
+}
+
+void MapInteraction::centreOnCurrent(int index)
+{
+    if (index >= 0 && index < int(m_scene.shapes().size())) {
+        const QPointF at = m_scene.shapes()[std::size_t(index)].position;
+        if (!m_view.showsOnScreen(at))
+            m_view.centre = at;
+    }
+    Q_EMIT changed();
+}
+
+void MapInteraction::zoomAt(const QPointF& screen, double factor)
+{
+    m_view.zoomAt(screen, factor);
+    Q_EMIT changed();
+}
+
+void MapInteraction::panBy(const QPointF& pixels)
+{
+    m_view.panByPixels(pixels);
+    Q_EMIT changed();
+}
+
+void MapInteraction::press(const QPointF& screen, bool ctrl)
+{
+    m_pressed = m_last = screen;
+    m_ctrl = ctrl;
+    m_dragging = false;
+    m_dragged.clear();
+    m_grabbed = m_scene.hitTest(m_view, screen);
+    m_gesture = Gesture::Press;
+}
+
+void MapInteraction::moveTo(const QPointF& screen)
+{
+    if (m_gesture == Gesture::None)
+        return;
+    m_last = screen;
+    const QPointF d = screen - m_pressed;
+    if (m_gesture == Gesture::Press && std::hypot(d.x(), d.y()) >= kDragThreshold) {
+        if (m_grabbed < 0 || m_ctrl) {
+            m_gesture = Gesture::Band;
+        } else {
+            m_gesture = Gesture::Drag;
+            m_dragging = true;
+            m_dragged = dragSet(selection(), m_grabbed);
+            // Grabbing an object outside the selection makes it the selection.
+            if (!selection().contains(m_grabbed))
+                m_selection.setCurrent(m_grabbed);
+        }
+    }
+    if (m_gesture != Gesture::Press)
+        Q_EMIT changed();
+}
+
+void MapInteraction::release(const QPointF& screen)
+{
+    moveTo(screen);
+    const Gesture gesture = m_gesture;
+    m_gesture = Gesture::None;
+    m_dragging = false;
+    if (gesture == Gesture::Press) {
+        const MapSelection next = clickSelection(selection(), m_grabbed, m_ctrl);
+        m_selection.setSelection(next.selected, next.current);
+    } else if (gesture == Gesture::Band) {
+        const MapSelection next = bandSelection(
+            selection(), m_scene.objectsIn(m_view, QRectF(m_pressed, screen).normalized()), m_ctrl);
+        m_selection.setSelection(next.selected, next.current);
+    } else if (gesture == Gesture::Drag) {
+        moveBy(m_dragged, screen - m_pressed);
+    }
+    m_dragged.clear();
+    Q_EMIT changed();
+}
+
+void MapInteraction::nudge(int dx, int dy)
+{
+    moveBy(m_selection.selected(), QPointF(dx, dy));
+}
+
+void MapInteraction::moveBy(const std::vector<int>& objects, const QPointF& pixels)
+{
+    if (objects.empty() || pixels.isNull())
+        return;
+    MapScene::moveObjects(m_editor, objects, m_scene.movedBy(m_view, objects, pixels));
+}
+
+QRectF MapInteraction::rubberBand() const
+{
+    return m_gesture == Gesture::Band ? QRectF(m_pressed, m_last).normalized() : QRectF();
+}
+
+} // namespace hx
