@@ -27,10 +27,10 @@ void MapInteraction::sceneReplaced()
 
 void MapInteraction::resize(const QSize& size)
 {
-    const bool first = m_view.size.isEmpty();
     m_view.size = size;
-    if (first)
-        fitAll();
+    // Until the user moves the view, a new size shows everything again.
+    if (m_autoFit)
+        fitAll(m_lastLayers);
     Q_EMIT changed();
 }
 
@@ -41,6 +41,8 @@ MapSelection MapInteraction::selection() const
 
 void MapInteraction::fitAll(const QRectF& layersExtent)
 {
+    m_autoFit = true;
+    m_lastLayers = layersExtent;
     const QRectF objects = m_scene.extent();
     if (!objects.isNull() || !m_scene.shapes().empty())
         m_view.fit(objects);
@@ -54,6 +56,7 @@ void MapInteraction::zoomToCurrent()
     const int current = m_selection.current();
     if (current < 0 || current >= int(m_scene.shapes().size()))
         return;
+    m_autoFit = false;
     m_view.fit(m_scene.shapes()[std::size_t(current)].bounds, 100.0);
     Q_EMIT changed();
 }
@@ -62,20 +65,24 @@ void MapInteraction::centreOnCurrent(int index)
 {
     if (index >= 0 && index < int(m_scene.shapes().size())) {
         const QPointF at = m_scene.shapes()[std::size_t(index)].position;
-        if (!m_view.showsOnScreen(at))
+        if (!m_view.showsOnScreen(at)) {
+            m_autoFit = false;
             m_view.centre = at;
+        }
     }
     Q_EMIT changed();
 }
 
 void MapInteraction::zoomAt(const QPointF& screen, double factor)
 {
+    m_autoFit = false;
     m_view.zoomAt(screen, factor);
     Q_EMIT changed();
 }
 
 void MapInteraction::panBy(const QPointF& pixels)
 {
+    m_autoFit = false;
     m_view.panByPixels(pixels);
     Q_EMIT changed();
 }

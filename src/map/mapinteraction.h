@@ -71,6 +71,8 @@ class MapInteraction : public QObject
     int m_grabbed = -1;
     bool m_ctrl = false;
     bool m_dragging = false;
+    bool m_autoFit = true;
+    QRectF m_lastLayers;
     std::vector<int> m_dragged;
 };
 

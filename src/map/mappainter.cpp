@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hx {
@@ -61,8 +62,9 @@ QPolygonF onScreen(const QPolygonF& plane, const MapView& view)
 class ObjectPainter
 {
   public:
-    ObjectPainter(QImage& target, const MapView& view, const MapScene& scene, const MapSelection& selection)
-        : m_target(target), m_view(view), m_scene(scene), m_selection(selection)
+    ObjectPainter(QImage& target, const MapView& view, const MapScene& scene, const MapSelection& selection,
+                  const MapDrag& drag)
+        : m_target(target), m_view(view), m_scene(scene), m_selection(selection), m_drag(drag)
     {
     }
 
@@ -92,7 +94,8 @@ class ObjectPainter
         const MapShape& s = m_scene.shapes()[std::size_t(i)];
         const bool selected = m_selection.contains(i), current = i == m_selection.current;
         const QRgb mark = current ? kCurrent : selected ? kSelected : colourOf(s.symbol);
-        const QPointF at = m_view.toScreen(s.position);
+        const QPointF shift = offsetOf(i);
+        const QPointF at = m_view.toScreen(s.position) + shift;
         const bool small = s.outline.isEmpty()
                                ? m_crowded
                                : std::max(s.bounds.width(), s.bounds.height()) < 2 * m_view.metresPerPixel;
@@ -100,8 +103,8 @@ class ObjectPainter
             plotDot(m_target, at, selected || current ? 2 : m_crowded ? 1 : 0, mark);
             return;
         }
-        const QPolygonF shape =
-            s.outline.isEmpty() ? symbolOutline(s.symbol, at, s.heading) : onScreen(s.outline, m_view);
+        const QPolygonF shape = s.outline.isEmpty() ? symbolOutline(s.symbol, at, s.heading)
+                                                    : onScreen(s.outline, m_view).translated(shift);
         QColor fill = QColor::fromRgb(colourOf(s.symbol));
         if (!s.outline.isEmpty())
             fill.setAlpha(90);
@@ -112,19 +115,28 @@ class ObjectPainter
         painter.drawPolygon(shape);
     }
 
+    QPointF offsetOf(int i) const
+    {
+        const std::vector<int>& d = m_drag.objects;
+        return std::binary_search(d.begin(), d.end(), i) ? m_drag.offset : QPointF();
+    }
+
     QImage& m_target;
     const MapView& m_view;
     const MapScene& m_scene;
     const MapSelection& m_selection;
+    const MapDrag& m_drag;
     bool m_crowded = false;
 };
 
 } // namespace
 
 void paintObjects(QImage& target, const MapView& view, const MapScene& scene, const MapSelection& selection,
-                  const MapLabels& labels)
+                  const MapLabels& labels, const MapDrag& drag)
 {
-    ObjectPainter(target, view, scene, selection).run(labels);
+    if (target.depth() != 32)
+        target.convertTo(QImage::Format_ARGB32_Premultiplied);
+    ObjectPainter(target, view, scene, selection, drag).run(labels);
 }
 
 void paintScaleBar(QImage& target, const MapView& view)

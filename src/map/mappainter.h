@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QString>
 
+#include <QPointF>
+
 #include <functional>
+#include <vector>
 
 namespace hx {
 
@@ -19,8 +22,14 @@ using MapLabels = std::function<QString(int object)>;
 // layers. Objects under two pixels, and symbols too crowded to tell apart,
 // become dots written straight into the pixels, so a view of the whole of a
 // large file costs about a pass over its objects.
+// Objects being dragged show `dragOffset` pixels away from where they stand.
+struct MapDrag
+{
+    std::vector<int> objects; // ascending
+    QPointF offset;
+};
 void paintObjects(QImage& target, const MapView& view, const MapScene& scene, const MapSelection& selection,
-                  const MapLabels& labels = {});
+                  const MapLabels& labels = {}, const MapDrag& drag = {});
 // A bar of a round number of metres in the lower left corner.
 void paintScaleBar(QImage& target, const MapView& view);
 

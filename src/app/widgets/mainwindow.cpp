@@ -17,6 +17,7 @@
 #include "geo/widgets/coordinatewindow.h"
 #include "geo/widgets/scalerandomizerwindow.h"
 #include "geo/widgets/shapefilecommands.h"
+#include "map/widgets/mapwindow.h"
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
 #include "properties/widgets/simlinkmonitor.h"
@@ -66,6 +67,7 @@ void MainWindow::createWindows()
     m_tree = new CatalogueWindow(m_session, this);
     m_properties = new PropertyWindow(m_session, this);
     m_preview = new PreviewWindow(m_session, this);
+    m_map = new MapWindow(m_session, this);
     m_coordinates = new CoordinateWindow(m_session, this);
     m_scaleRandomizer = new ScaleRandomizerWindow(m_session, this);
     m_simLink = new SimLinkMonitor(m_session, this);
@@ -91,6 +93,8 @@ void MainWindow::wireWindows()
     m_tree->setDockStateSource(dockState("frmObjTree"));
     m_properties->setDockStateSource(dockState("frmObjProp"));
     m_preview->setDockStateSource(dockState("frmPreview"));
+    connect(m_actions.mAddLayer, &QAction::triggered, m_map, &MapWindow::mAddLayer_Click);
+    connect(m_actions.mRemoveLayer, &QAction::triggered, m_map, &MapWindow::mRemoveLayer_Click);
 }
 
 QAction* MainWindow::action(const QString& name) const
@@ -240,7 +244,8 @@ void MainWindow::wireViewMenu()
     connect(m_actions.mView, &QMenu::aboutToShow, this, &MainWindow::mView_Click);
     const std::pair<QAction*, const char*> entries[] = {{m_actions.mObjectTree, "frmobjtree"},
                                                         {m_actions.mObjectProperties, "frmobjprop"},
-                                                        {m_actions.mPreviewWindow, "frmpreview"}};
+                                                        {m_actions.mPreviewWindow, "frmpreview"},
+                                                        {m_actions.mMapWindow, "frmmap"}};
     for (const auto& [entry, key] : entries) {
         const QString k = QString::fromLatin1(key);
         connect(entry, &QAction::triggered, this, [this, entry, k] { toggleDockWindow(k, entry); });
@@ -251,7 +256,8 @@ void MainWindow::mView_Click()
 {
     const std::pair<QAction*, const char*> entries[] = {{m_actions.mPreviewWindow, "frmpreview"},
                                                         {m_actions.mObjectProperties, "frmobjprop"},
-                                                        {m_actions.mObjectTree, "frmobjtree"}};
+                                                        {m_actions.mObjectTree, "frmobjtree"},
+                                                        {m_actions.mMapWindow, "frmmap"}};
     for (const auto& [entry, key] : entries) {
         const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(key));
         entry->setChecked(e && e->visible);

@@ -18,6 +18,7 @@ class FileCommands;
 class MainStatusBar;
 class PlacementListWindow;
 class PreviewWindow;
+class MapWindow;
 class PropertyWindow;
 class ScaleRandomizerWindow;
 class Session;
@@ -41,6 +42,7 @@ class MainWindow : public QMainWindow
     CatalogueWindow* catalogueWindow() const { return m_tree; }
     PropertyWindow* propertyWindow() const { return m_properties; }
     PreviewWindow* previewWindow() const { return m_preview; }
+    MapWindow* mapWindow() const { return m_map; }
     CoordinateWindow* coordinateWindow() const { return m_coordinates; }
     ScaleRandomizerWindow* scaleRandomizerWindow() const { return m_scaleRandomizer; }
     SimLinkMonitor* simLinkMonitor() const { return m_simLink; }
@@ -96,6 +98,7 @@ class MainWindow : public QMainWindow
     CatalogueWindow* m_tree = nullptr;
     PropertyWindow* m_properties = nullptr;
     PreviewWindow* m_preview = nullptr;
+    MapWindow* m_map = nullptr;
     CoordinateWindow* m_coordinates = nullptr;
     ScaleRandomizerWindow* m_scaleRandomizer = nullptr;
     SimLinkMonitor* m_simLink = nullptr;

@@ -14,6 +14,7 @@
 #include "document/widgets/placementlistwindow.h"
 #include "geo/widgets/coordinatewindow.h"
 #include "geo/widgets/scalerandomizerwindow.h"
+#include "map/widgets/mapwindow.h"
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
 
@@ -33,7 +34,7 @@ int attributeNumber(const pugi::xml_node& node, const char* name)
 
 struct ToolWindows
 {
-    QWidget *tree, *preview, *properties, *coordinates, *scaleRandomizer;
+    QWidget *tree, *preview, *properties, *coordinates, *scaleRandomizer, *map;
 };
 
 void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
@@ -48,6 +49,16 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
         d.registerDockWindow(window, attributeNumber(node, "docked"), attributeNumber(node, "align"),
                              QString::fromLatin1(name), places::Anywhere);
     }
+    // Configurations from before the map have no element for it: it starts docked at the bottom.
+    pugi::xml_node map = s.config.element("frmMap");
+    if (!map) {
+        map = s.config.append("frmMap");
+        map.append_attribute("align") = "2";
+        map.append_attribute("docked") = "1";
+        map.append_attribute("visible") = "1";
+    }
+    d.registerDockWindow(w.map, attributeNumber(map, "docked"), attributeNumber(map, "align"),
+                         QStringLiteral("frmMap"), places::Anywhere);
     d.registerDockWindow(w.coordinates, 2, 3, QStringLiteral("frmCoorConv"), places::Float);
     d.registerDockWindow(w.scaleRandomizer, 2, 3, QStringLiteral("frmScaleRand"), places::Float);
     for (int area : {3, 4, 1, 2})
@@ -57,7 +68,7 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
         d.floatDockWindow(QString::fromLatin1(key));
         d.hideDockWindow(QString::fromLatin1(key));
     }
-    for (const char* name : {"frmPreview", "frmObjProp", "frmObjTree"}) {
+    for (const char* name : {"frmPreview", "frmObjProp", "frmObjTree", "frmMap"}) {
         const bool hidden = qstrcmp(s.config.element(name).attribute("visible").value(), "0") == 0;
         if (hidden)
             d.hideDockWindow(QString::fromLatin1(name));
@@ -119,7 +130,7 @@ bool MainWindow::MDIForm_Load()
             fillLastFileMenu();
             splash->setSplashText(QStringLiteral("Docking windows"));
             registerToolWindows(m_session, *m_docking,
-                                {m_tree, m_preview, m_properties, m_coordinates, m_scaleRandomizer});
+                                {m_tree, m_preview, m_properties, m_coordinates, m_scaleRandomizer, m_map});
             splash->setSplashText(QStringLiteral("Reading available objects"));
             m_tree->rescanObjTree();
             if (!(keepGoing = !programEnded()))
@@ -146,7 +157,7 @@ void MainWindow::MDIForm_Unload()
     runTrapped(
         QStringLiteral("MDIForm_Unload"), kForm,
         [this] {
-            for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp"}) {
+            for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp", "frmMap"}) {
                 const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(name));
                 pugi::xml_node node = m_session.config.element(name);
                 if (!e || !node)

@@ -13,8 +13,13 @@ namespace {
 using F = MenuEntry::Flags;
 
 const MenuHeading kMenus[] = {
-    {"mFile", "&File", true}, {"mEdit", "&Edit", true}, {"mObjects", "&Objects", true},
-    {"mView", "&View", true}, {"mHelp", "&Help", true}, {"mXMLList", "XMLList menu", false},
+    {"mFile", "&File", true},
+    {"mEdit", "&Edit", true},
+    {"mObjects", "&Objects", true},
+    {"mView", "&View", true},
+    {"mMap", "&Map", true},
+    {"mHelp", "&Help", true},
+    {"mXMLList", "XMLList menu", false},
 };
 
 const MenuEntry kEntries[] = {
@@ -54,6 +59,9 @@ const MenuEntry kEntries[] = {
     {"mView", "mObjectTree", "Object tree", "", F::Checkable | F::Checked},
     {"mView", "mObjectProperties", "Object properties", "", F::Checkable | F::Checked},
     {"mView", "mPreviewWindow", "Preview window", "", F::Checkable | F::Checked},
+    {"mView", "mMapWindow", "Map", "", F::Checkable | F::Checked},
+    {"mMap", "mAddLayer", "&Add layer...", "", F::None},
+    {"mMap", "mRemoveLayer", "&Remove layer", "", F::None},
     {"mHelp", "mAbout", "&About Halvoret XML...", "", F::None},
     {"mXMLList", "mRemoveObject", "Remove object", "", F::None},
     {"mXMLList", "mMoveUp", "Move upwards", "", F::None},
@@ -115,6 +123,9 @@ const std::pair<const char*, QAction * M::*> kEntryMembers[] = {
     {"mObjectTree", &M::mObjectTree},
     {"mObjectProperties", &M::mObjectProperties},
     {"mPreviewWindow", &M::mPreviewWindow},
+    {"mMapWindow", &M::mMapWindow},
+    {"mAddLayer", &M::mAddLayer},
+    {"mRemoveLayer", &M::mRemoveLayer},
     {"mAbout", &M::mAbout},
     {"mRemoveObject", &M::mRemoveObject},
     {"mMoveUp", &M::mMoveUp},

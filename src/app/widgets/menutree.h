@@ -43,7 +43,9 @@ struct MenuActions
     QAction *mAddNewBefore = nullptr, *mAddNewEnd = nullptr, *mUpdateObject = nullptr;
     QAction *mAddLib = nullptr, *mTarvexLibrary = nullptr, *mAddMDL = nullptr, *mRemoveMDL = nullptr;
     QAction *mAddMDLFolder = nullptr, *mRescanTree = nullptr;
-    QAction *mObjectTree = nullptr, *mObjectProperties = nullptr, *mPreviewWindow = nullptr;
+    QAction *mObjectTree = nullptr, *mObjectProperties = nullptr, *mPreviewWindow = nullptr,
+            *mMapWindow = nullptr;
+    QAction *mAddLayer = nullptr, *mRemoveLayer = nullptr;
     QAction* mAbout = nullptr;
     QAction *mRemoveObject = nullptr, *mMoveUp = nullptr, *mMoveDown = nullptr;
 };
