@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace hx {
 
 class Session;
@@ -10,7 +12,7 @@ class Session;
 // The Objects menu's placement commands, the list's own menu and keys, and
 // Undo: what each checks, asks of the simulator and reports, over the
 // session's editor. The catalogue entry they place is the session's chosen
-// entry; the object they act on is the current one. No window is needed.
+// entry; the objects they act on are the selected ones. No window is needed.
 class ObjectCommands
 {
   public:
@@ -23,12 +25,16 @@ class ObjectCommands
     // A catalogue key at a given position, the heading from the simulator; the
     // new object becomes the current one.
     bool addObject(const QString& key, bool before, double latitude, double longitude);
-    // Retargets the current object to the chosen entry: a library entry only a
-    // library object, an effect only an effect.
+    // Retargets the selected objects of the current object's kind to the
+    // chosen entry: a library entry only library objects, an effect only
+    // effects. One undo step; the status line counts several.
     void updateChosen();
-    void removeCurrent();
-    // Says on the status line when there is no neighbour to move past.
-    void moveCurrent(bool upwards);
+    // Removes every selected object, one undo step; the status line names one
+    // object or counts several.
+    void removeSelected();
+    // Moves the selection as a block, each object within its own parent; says
+    // on the status line how many moved, or that none could.
+    void moveSelected(bool upwards);
     void undo();
 
     // The entries as the menus call them, each under the error convention.
@@ -41,6 +47,8 @@ class ObjectCommands
     void mUndo_Click();
 
   private:
+    void moveBlock(const std::vector<int>& set, bool upwards);
+
     Session& m_session;
 };
 

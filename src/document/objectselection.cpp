@@ -62,10 +62,37 @@ void ObjectSelection::apply(std::vector<int> selected, int current, bool announc
     const bool selectionMoved = selected != m_selected;
     m_selected = std::move(selected);
     m_current = current;
-    if (currentMoved || announce)
+    tell(currentMoved || announce, selectionMoved);
+}
+
+void ObjectSelection::tell(bool currentMoved, bool selectionMoved)
+{
+    if (m_batch > 0) {
+        m_batchAnnounce |= currentMoved;
+        m_batchSelection |= selectionMoved;
+        return;
+    }
+    if (currentMoved)
         Q_EMIT currentChanged(m_current);
     if (selectionMoved)
         Q_EMIT selectionChanged();
+}
+
+void ObjectSelection::beginBatch()
+{
+    if (m_batch++ > 0)
+        return;
+    m_batchCurrent = m_current;
+    m_batchAnnounce = m_batchSelection = false;
+}
+
+void ObjectSelection::endBatch()
+{
+    if (m_batch == 0 || --m_batch > 0)
+        return;
+    // An object that became current and then gave way again is still news:
+    // the views may have been told nothing of the steps between.
+    tell(m_batchAnnounce || m_current != m_batchCurrent, m_batchSelection);
 }
 
 void ObjectSelection::inserted(int first, int count)
@@ -101,14 +128,23 @@ void ObjectSelection::removed(int first, int count)
     apply(std::move(selected), current, currentGone);
 }
 
+// A block move exchanges once per moved object: the set is mended in place,
+// so moving thousands of selected objects costs no pass over the set each.
 void ObjectSelection::swapped(int upper)
 {
-    const auto follow = [upper](int i) { return i == upper ? upper + 1 : i == upper + 1 ? upper : i; };
-    std::vector<int> selected;
-    for (int i : m_selected)
-        selected.push_back(follow(i));
-    std::sort(selected.begin(), selected.end());
-    apply(std::move(selected), m_current < 0 ? -1 : follow(m_current), false);
+    const auto at = std::lower_bound(m_selected.begin(), m_selected.end(), upper);
+    const bool upperIn = at != m_selected.end() && *at == upper;
+    const auto next = upperIn ? at + 1 : at;
+    const bool lowerIn = next != m_selected.end() && *next == upper + 1;
+    const int current = m_current == upper ? upper + 1 : m_current == upper + 1 ? upper : m_current;
+    const bool selectionMoved = upperIn != lowerIn;
+    if (upperIn && !lowerIn)
+        *at = upper + 1;
+    else if (lowerIn && !upperIn)
+        *next = upper;
+    const bool currentMoved = current != m_current;
+    m_current = current;
+    tell(currentMoved, selectionMoved);
 }
 
 void ObjectSelection::resetToFirst()

@@ -39,6 +39,11 @@ class ObjectSelection : public QObject
     // A set of objects; `current` joins it (the first of the set when -1).
     void setSelection(std::vector<int> indices, int current = -1);
 
+    // Between these the signals wait and come once, at the end: a verb that
+    // moves the selection step by step (a block move) is told as one change.
+    void beginBatch();
+    void endBatch();
+
   Q_SIGNALS:
     // The current object is another one, or the same one at another index;
     // -1 for none.
@@ -52,11 +57,16 @@ class ObjectSelection : public QObject
     void resetToFirst();
     void clampAfterReset();
     void apply(std::vector<int> selected, int current, bool announce);
+    void tell(bool currentMoved, bool selectionMoved);
     int count() const;
 
     PlacementEditor& m_editor;
     int m_current = -1;
     std::vector<int> m_selected;
+    int m_batch = 0;
+    int m_batchCurrent = -1; // the current object when the batch began
+    bool m_batchAnnounce = false;
+    bool m_batchSelection = false;
 };
 
 } // namespace hx

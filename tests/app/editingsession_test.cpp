@@ -180,6 +180,40 @@ TEST_F(Editing, SetFormsMoveAndRetargetSeveralObjectsAsOneStep)
     EXPECT_EQ(s.document.serialized(), moved);
 }
 
+// The selection stays on the same objects while a block of them moves past
+// unselected neighbours and past each other.
+TEST_F(Editing, TheSelectionRidesAlongWithABlockMoveAndIsToldOnce)
+{
+    QByteArray xml = "<FSData>";
+    for (int n = 1; n <= 6; ++n)
+        xml += objectXml(n, kLibrary);
+    ASSERT_TRUE(s.document.loadBuffer(xml + "</FSData>").ok);
+    s.selection.setSelection({1, 2, 4}, 2);
+    const auto selectedComments = [this] {
+        QStringList out;
+        for (int i : s.selection.selected())
+            out << commentText(s.document.object(i));
+        return out;
+    };
+    QSignalSpy changed(&s.selection, &ObjectSelection::selectionChanged);
+    QSignalSpy current(&s.selection, &ObjectSelection::currentChanged);
+    s.commands.moveSelected(false); // the views hear of the block once
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(current.count(), 1);
+    EXPECT_EQ(objects(),
+              QStringList({"Object 1", "Object 4", "Object 2", "Object 3", "Object 6", "Object 5"}));
+    EXPECT_EQ(s.selection.selected(), std::vector<int>({2, 3, 5}));
+    EXPECT_EQ(selectedComments(), QStringList({"Object 2", "Object 3", "Object 5"}));
+    EXPECT_EQ(currentComment(), QStringLiteral("Object 3"));
+    ASSERT_TRUE(editor.moveObjectsUp(s.selection.selected()));
+    ASSERT_TRUE(editor.moveObjectsUp(s.selection.selected()));
+    ASSERT_TRUE(editor.moveObjectsUp(s.selection.selected())); // two at the top hold, the third closes up
+    EXPECT_EQ(objects(),
+              QStringList({"Object 2", "Object 3", "Object 5", "Object 1", "Object 4", "Object 6"}));
+    EXPECT_EQ(selectedComments(), QStringList({"Object 2", "Object 3", "Object 5"}));
+    EXPECT_EQ(currentComment(), QStringLiteral("Object 3"));
+}
+
 TEST_F(Editing, NothingToDoTakesNoStepAndAClosedDocumentLeavesNothingCurrent)
 {
     EXPECT_EQ(editor.removeObject(9).status, EditStatus::Nothing);

@@ -15,8 +15,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <vector>
 
 namespace hx {
 
@@ -37,7 +40,7 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_following = false; });
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->hide();
@@ -52,7 +55,11 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     connect(m_grid, &QTableView::customContextMenuRequested, this, &PlacementListWindow::showContextMenu);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &PlacementListWindow::rowBecameCurrent);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PlacementListWindow::rowsBecameSelected);
     connect(&session.selection, &ObjectSelection::currentChanged, this, &PlacementListWindow::followCurrent);
+    connect(&session.selection, &ObjectSelection::selectionChanged, this,
+            &PlacementListWindow::followSelection);
     connect(&session.editor, &PlacementEditor::documentClosed, this, &PlacementListWindow::documentClosed);
     connect(m_model, &QAbstractItemModel::modelReset, this,
             [this] { m_grid->horizontalHeader()->setVisible(m_model->rowCount() > 0); });
@@ -108,15 +115,17 @@ bool PlacementListWindow::eventFilter(QObject* watched, QEvent* event)
     const QChar typed = plainCharacter(*static_cast<QKeyEvent*>(event));
     const int row = selectedRow();
     ObjectCommands& commands = m_session.commands;
+    // A selection of several moves as a block, whichever row is current.
+    const bool several = m_session.selection.selected().size() > 1;
     if (typed == u'r') {
         if (rowCount() >= 2)
-            runReported([&] { commands.removeCurrent(); });
+            runReported([&] { commands.removeSelected(); });
     } else if (typed == u'a') {
-        if (row >= 2)
-            runReported([&] { commands.moveCurrent(true); });
+        if (row >= 2 || several)
+            runReported([&] { commands.moveSelected(true); });
     } else if (typed == u'z') {
-        if (row >= 1 && row < rowCount() - 1)
-            runReported([&] { commands.moveCurrent(false); });
+        if ((row >= 1 && row < rowCount() - 1) || several)
+            runReported([&] { commands.moveSelected(false); });
     } else if (typed.isNull()) {
         return QMdiSubWindow::eventFilter(watched, event);
     }
@@ -129,7 +138,9 @@ void PlacementListWindow::showContextMenu(const QPoint& pos)
     const QModelIndex index = m_grid->indexAt(pos);
     if (!index.isValid())
         return;
-    selectRow(index.row() + 1);
+    // A right-click inside the selection keeps it for the menu's commands.
+    if (!m_grid->selectionModel()->isRowSelected(index.row()))
+        selectRow(index.row() + 1);
     if (m_contextMenu)
         m_contextMenu->popup(m_grid->viewport()->mapToGlobal(pos));
 }
@@ -163,28 +174,90 @@ void PlacementListWindow::selectRow(int row)
 }
 
 // A click, an arrow key or selectRow: the row's object becomes the current one.
-void PlacementListWindow::rowBecameCurrent(const QModelIndex& index)
+void PlacementListWindow::rowBecameCurrent(const QModelIndex&)
 {
-    if (!m_following)
-        m_session.selection.setCurrent(index.isValid() ? index.row() : -1);
+    takeViewSelection();
+}
+
+// Shift and Ctrl with a click or an arrow key, Ctrl+A: the rows become the
+// selected objects.
+void PlacementListWindow::rowsBecameSelected()
+{
+    takeViewSelection();
+}
+
+// The view moves its current row and its selection one after the other; each
+// step hands the whole state over, so the session ends as the view stands.
+void PlacementListWindow::takeViewSelection()
+{
+    if (m_following)
+        return;
+    const QModelIndex current = m_grid->currentIndex();
+    const QItemSelectionModel* model = m_grid->selectionModel();
+    int currentObject = current.isValid() ? current.row() : -1;
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : model->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r);
+    }
+    // A current row the user took out of the selection (Ctrl+click), or one
+    // the view has yet to select, is not the object shown: the one shown
+    // stays while it is selected, else the first one left is.
+    if (currentObject >= 0 && !model->isRowSelected(currentObject)) {
+        const int shown = m_session.selection.current();
+        currentObject = shown >= 0 && model->isRowSelected(shown) ? shown : -1;
+    }
+    const QScopedValueRollback<bool> fromView(m_fromView, true);
+    if (rows.empty())
+        m_session.selection.setCurrent(-1);
+    else
+        m_session.selection.setSelection(std::move(rows), currentObject);
 }
 
 // The current object changed, by this list or by anything else: the row follows.
-void PlacementListWindow::followCurrent(int index)
+void PlacementListWindow::followCurrent(int)
 {
-    m_following = true;
+    followSelection();
+}
+
+void PlacementListWindow::followSelection()
+{
+    if (m_fromView)
+        return;
+    const ObjectSelection& selection = m_session.selection;
+    const int index = selection.current();
+    QItemSelectionModel* model = m_grid->selectionModel();
+    const QScopedValueRollback<bool> following(m_following, true);
     if (index < 0 || index >= m_model->rowCount()) {
-        m_grid->selectionModel()->clearCurrentIndex();
-        m_grid->selectionModel()->clearSelection();
-    } else if (m_grid->currentIndex().row() != index || !m_grid->selectionModel()->isRowSelected(index)) {
-        selectRow(index + 1);
+        model->clearCurrentIndex();
+        model->clearSelection();
+        return;
     }
-    m_following = false;
+    QItemSelection rows;
+    const std::vector<int>& selected = selection.selected();
+    const int last = m_model->columnCount() - 1;
+    for (size_t i = 0; i < selected.size();) {
+        size_t j = i;
+        while (j + 1 < selected.size() && selected[j + 1] == selected[j] + 1)
+            ++j;
+        rows.select(m_model->index(selected[i], 0), m_model->index(selected[j], last));
+        i = j + 1;
+    }
+    model->select(rows, QItemSelectionModel::ClearAndSelect);
+    model->setCurrentIndex(m_model->index(index, 0), QItemSelectionModel::NoUpdate);
 }
 
 void PlacementListWindow::XMLListClick()
 {
-    m_session.selection.setCurrent(selectedRow() - 1);
+    // A click with Shift or Ctrl has already made its selection. A Ctrl+click
+    // that took the current row out leaves the view's current row on it: the
+    // row of the object now shown becomes current. Only a row the selection
+    // does not hold yet replaces it.
+    const int row = selectedRow() - 1;
+    if (row >= 0 && !m_grid->selectionModel()->isRowSelected(row) && m_session.selection.current() >= 0)
+        followSelection();
+    else if (m_session.selection.current() != row)
+        m_session.selection.setCurrent(row);
     m_session.selection.reannounce();
 }
 

@@ -50,12 +50,17 @@ class PlacementListWindow : public QMdiSubWindow
   private:
     void showContextMenu(const QPoint& pos);
     void followCurrent(int index);
+    void followSelection();
     void rowBecameCurrent(const QModelIndex& index);
+    void rowsBecameSelected();
+    void takeViewSelection();
     void documentClosed();
 
     Session& m_session;
     bool m_closingForCommand = false;
     bool m_following = false;
+    // The session's selection is being set from the rows: no echo back.
+    bool m_fromView = false;
     QTableView* m_grid;
     PlacementListModel* m_model;
     QMenu* m_contextMenu = nullptr;

@@ -48,13 +48,13 @@ TEST_F(NestedList, MovingPastAnObjectThatHoldsAnotherKeepsRowsAndSelectionTrue)
     open("<FSData>" + object("1", kHouse) + object("2", kHouse + object("3", kTower)) + "</FSData>");
     ASSERT_EQ(column(1), QStringList({"1", "2", "3"}));
     list().selectRow(1);
-    session.commands.moveCurrent(false);
+    session.commands.moveSelected(false);
     EXPECT_EQ(column(1), QStringList({"2", "3", "1"}));
     EXPECT_EQ(column(0), QStringList({"house", "tower", "house"}));
     EXPECT_EQ(list().cellText(list().selectedRow(), 1), QStringLiteral("1"));
     // Back up it changes places with the holder again, never with the held
     // one: that would take it out of its holder.
-    session.commands.moveCurrent(true);
+    session.commands.moveSelected(true);
     EXPECT_EQ(column(1), QStringList({"1", "2", "3"}));
     EXPECT_EQ(column(0), QStringList({"house", "house", "tower"}));
     EXPECT_EQ(list().cellText(list().selectedRow(), 1), QStringLiteral("1"));
@@ -75,7 +75,7 @@ TEST_F(NestedList, AFileNestedAHundredThousandDeepIsListedEditedAndUndone)
     EXPECT_EQ(list().cellText(depth, 0), QStringLiteral("tower"));
     list().selectRow(depth);
     list().XMLListClick();
-    session.commands.removeCurrent();
+    session.commands.removeSelected();
     EXPECT_EQ(list().rowCount(), depth);
     session.commands.mUndo_Click();
     ASSERT_EQ(list().rowCount(), depth + 1);

@@ -93,6 +93,11 @@ struct ListWindow : test::EditorTest
         return out;
     }
     void press(const char* keys) { QTest::keyClicks(&grid(), QLatin1String(keys)); }
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect cell = grid().visualRect(session.listModel.index(row - 1, 0));
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
     void openEditMenu() { Q_EMIT window->menu(QStringLiteral("mEdit"))->aboutToShow(); }
     QString statusText() const { return StatusLog::instance().current().section(QStringLiteral("] "), 1); }
 };
@@ -624,6 +629,86 @@ TEST_F(ListWindow, AnObjectHoldingObjectsLeavesNoStaleRows)
     EXPECT_EQ(session.document.objectCount(), 0);
 }
 
+namespace {
+const QByteArray kLibraryObject = "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>";
+// Library objects with an effect second and a trigger last.
+QByteArray mixedFile()
+{
+    QByteArray xml = "<FSData version=\"9.0\">";
+    for (int n = 1; n <= 5; ++n)
+        xml += objectXml(n, n == 2   ? "<Effect effectName=\"fx_beacon.fx\" effectParams=\"\"/>"
+                            : n == 5 ? "<Trigger type=\"REFUEL_REPAIR\"><Fuel type=\"100\"/></Trigger>"
+                                     : kLibraryObject.constData());
+    return xml + "</FSData>";
+}
+} // namespace
+
+TEST_F(ListWindow, ShiftCtrlClicksAndKeysSelectSeveralRowsAndTheCurrentOneIsShown)
+{
+    open(mixedFile());
+    grid().setFocus();
+    click(1);
+    click(3, Qt::ShiftModifier);
+    EXPECT_EQ(session.selection.selected(), std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(session.selection.current(), 2);
+    EXPECT_EQ(list().selectedRow(), 3);
+    click(5, Qt::ControlModifier);
+    EXPECT_EQ(session.selection.selected(), std::vector<int>({0, 1, 2, 4}));
+    EXPECT_EQ(session.selection.current(), 4);
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("fueltrigger")); // the catalogue shows the current one
+    click(5, Qt::ControlModifier);                                  // out again: the first one left is shown
+    EXPECT_EQ(session.selection.selected(), std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(session.selection.current(), 0);
+    QTest::keyClick(&grid(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(session.selection.selected().size(), 5u);
+    click(2);
+    QTest::keyClick(&grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(session.selection.selected(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(session.selection.current(), 3);
+    // A selection made elsewhere (the map) shows in the rows.
+    session.selection.setSelection({0, 4}, 4);
+    EXPECT_TRUE(grid().selectionModel()->isRowSelected(0));
+    EXPECT_FALSE(grid().selectionModel()->isRowSelected(1));
+    EXPECT_EQ(list().selectedRow(), 5);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ListWindow, BulkCommandsActOnTheSelectionAsOneStepAndCountWhatTheyDid)
+{
+    open(mixedFile());
+    const QByteArray opened = session.document.serialized();
+    session.selection.setSelection({0, 2, 3}, 2);
+    press("r");
+    EXPECT_EQ(column(3), QStringList({"Object 2", "Object 5"}));
+    EXPECT_EQ(statusText(), QStringLiteral("3 objects removed"));
+    EXPECT_EQ(session.undo.count(), 1);
+    entry("mUndo")->trigger();
+    EXPECT_EQ(session.document.serialized(), opened);
+
+    // A block moves within its parent; it stays selected and can go on moving.
+    session.selection.setSelection({1, 2}, 1);
+    press("z");
+    EXPECT_EQ(column(3), QStringList({"Object 1", "Object 4", "Object 2", "Object 3", "Object 5"}));
+    EXPECT_EQ(statusText(), QStringLiteral("2 objects moved"));
+    EXPECT_EQ(session.selection.selected(), std::vector<int>({2, 3}));
+    press("aa");
+    EXPECT_EQ(column(3), QStringList({"Object 2", "Object 3", "Object 1", "Object 4", "Object 5"}));
+    press("a");
+    EXPECT_EQ(statusText(), QStringLiteral("Not moved: no object above them in the same element"));
+    EXPECT_EQ(session.undo.count(), 0); // moves take no snapshot
+
+    // Update object retargets the selected objects of the current one's kind only.
+    session.selection.setSelection({0, 1, 2, 3, 4}, 1);
+    tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+    entry("mUpdateObject")->setEnabled(true);
+    entry("mUpdateObject")->trigger();
+    EXPECT_EQ(column(0), QStringList({"fx_beacon.fx", "tower", "tower", "tower", "Fuel"}));
+    EXPECT_EQ(statusText(), QStringLiteral("3 objects updated"));
+    EXPECT_EQ(session.undo.count(), 1);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(ListWindow, OnlyThePlainLettersRemoveAndMove)
 {
     open(kSystemFile);
@@ -638,6 +723,8 @@ TEST_F(ListWindow, OnlyThePlainLettersRemoveAndMove)
     EXPECT_EQ(list().rowCount(), 4);
     EXPECT_EQ(list().selectedRow(), 2);
     EXPECT_EQ(session.undo.count(), 0);
+    EXPECT_EQ(session.selection.selected().size(), 3u); // Ctrl+A selected every row
+    list().selectRow(2);
     press("a");
     EXPECT_NE(session.document.serialized(), opened);
 }
