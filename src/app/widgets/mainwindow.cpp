@@ -23,6 +23,7 @@
 #include "properties/widgets/simlinkmonitor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
@@ -38,7 +39,9 @@ MainWindow::MainWindow(Session& session)
     setObjectName(QStringLiteral("MDIForm1"));
     new AccessibleNames(this);
     setWindowTitle(QStringLiteral("Halvoret XML"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/halvoret-xml.svg")));
+    // The program's icon, so every window without one of its own (the document
+    // window, the floating tools, dialogs) shows it rather than Qt's.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/halvoret-xml.svg")));
     setStatusBar(m_status);
     setCentralWidget(m_mdi);
     m_actions = buildMenuTree(*this);

@@ -56,6 +56,12 @@ TEST_F(Desktop, TheWindowHasTheProgramsIcon)
     // Drawn, not blank: the corners are transparent, the middle is not.
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(image.pixel(24, 24)), 255);
+    // The document window and the floating tools show it too, not Qt's own.
+    for (const char* name : {"frmXMLList", "frmCoorConv", "frmScaleRand"}) {
+        QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->windowIcon().pixmap(48).toImage(), image) << name;
+    }
 }
 
 TEST_F(Desktop, EntriesWithoutAKeyOfTheirOwnTakeTheDesktopsAndGivenKeysStay)
