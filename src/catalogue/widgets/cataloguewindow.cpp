@@ -3,6 +3,7 @@
 
 #include "app/entrystates.h"
 #include "app/session.h"
+#include "catalogue/cataloguefilter.h"
 #include "catalogue/widgets/librarycommands.h"
 #include "catalogue/widgets/objtreeview.h"
 #include "common/errors.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace hx {
@@ -36,13 +39,19 @@ constexpr TreeFit kTreeFits[] = {
 } // namespace
 
 CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_catalogue(session.catalogue), m_tree(new ObjTreeView(this)),
-      m_commands(new LibraryCommands(session, *this))
+    : QWidget(parent), m_session(session), m_catalogue(session.catalogue),
+      m_filter(new CatalogueFilter(session.catalogue.model(), this)), m_search(new QLineEdit(this)),
+      m_tree(new ObjTreeView(this)), m_commands(new LibraryCommands(session, *this))
 {
     setObjectName(kForm);
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Available objects"));
-    m_tree->setModel(&m_catalogue.model());
-    m_tree->setGeometry(0, twipsToPixels(400), width(), height());
+    m_search->setObjectName(QStringLiteral("ObjSearch"));
+    m_search->setPlaceholderText(QCoreApplication::translate("hx::CatalogueWindow", "Search name or GUID"));
+    m_search->setClearButtonEnabled(true);
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, &CatalogueWindow::narrow);
+    m_tree->setModel(m_filter);
+    placeTree(QRect(0, twipsToPixels(400), width(), height()));
     connect(m_tree, &ObjTreeView::leftReleased, this, &CatalogueWindow::ObjTree_Click);
     connect(m_tree, &ObjTreeView::keyReleased, this, &CatalogueWindow::ObjTree_Click);
     connect(m_tree, &ObjTreeView::rightReleased, this, &CatalogueWindow::ObjTree_MouseUp);
@@ -78,8 +87,43 @@ void CatalogueWindow::choose()
 void CatalogueWindow::rescanObjTree()
 {
     m_catalogue.rescanObjTree();
-    m_tree->expand(m_catalogue.model().indexOf(QStringLiteral("root")));
+    m_tree->expand(m_filter->indexOf(QStringLiteral("root")));
+    if (m_filter->searching())
+        m_tree->expandAll();
     choose();
+}
+
+// Every keystroke narrows the tree anew; the categories that hold matches
+// stand open. An emptied box gives the tree back as it is at the start, with
+// the chosen entry in view.
+QModelIndex CatalogueWindow::entryRow(const QString& key) const
+{
+    return m_filter->indexOf(key);
+}
+
+// Esc empties the search box, and the whole tree is back.
+bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_search->text().isEmpty()) {
+        m_search->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CatalogueWindow::narrow(const QString& text)
+{
+    const QString key = selectedKey();
+    m_filter->setSearchText(text);
+    if (m_filter->searching()) {
+        m_tree->expandAll();
+    } else {
+        m_tree->collapseAll();
+        m_tree->expand(m_filter->indexOf(QStringLiteral("root")));
+    }
+    if (!key.isEmpty())
+        setObjTreeItem(key);
 }
 
 // A new file has no local models: the previous file's must not stay on offer.
@@ -109,7 +153,7 @@ void CatalogueWindow::addLocalModelNode(const QString& guid, const QString& sour
 QString CatalogueWindow::selectedKey() const
 {
     const QModelIndexList selected = m_tree->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QString() : m_catalogue.model().keyAt(selected.first());
+    return selected.isEmpty() ? QString() : m_filter->keyAt(selected.first());
 }
 
 QString CatalogueWindow::selectedText() const
@@ -124,9 +168,14 @@ QString CatalogueWindow::getObjectName(const QString& key) const
 
 void CatalogueWindow::setObjTreeItem(const QString& key)
 {
-    const QModelIndex index = m_catalogue.model().indexOf(key);
-    if (!index.isValid())
+    const QModelIndex index = m_filter->indexOf(key);
+    if (!index.isValid()) {
+        // An entry the search hides is chosen by no one: no other entry may
+        // stay chosen in its place.
+        if (m_catalogue.model().contains(key))
+            m_tree->selectionModel()->clear();
         return;
+    }
     m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_tree->scrollTo(index);
 }
@@ -226,9 +275,17 @@ void CatalogueWindow::fitTree()
         if (state < f.firstState || state > f.lastState)
             continue;
         if (w > twipsToPixels(f.minWidth) && h > twipsToPixels(f.minHeight))
-            m_tree->setGeometry(twipsToPixels(f.left), twipsToPixels(f.top), w - twipsToPixels(f.widthMargin),
-                                h - twipsToPixels(f.heightMargin));
+            placeTree(QRect(twipsToPixels(f.left), twipsToPixels(f.top), w - twipsToPixels(f.widthMargin),
+                            h - twipsToPixels(f.heightMargin)));
     }
+}
+
+// The search box takes the top of the tree's place, as wide as the tree.
+void CatalogueWindow::placeTree(const QRect& place)
+{
+    const int box = m_search->sizeHint().height();
+    m_search->setGeometry(place.left(), place.top(), place.width(), box);
+    m_tree->setGeometry(place.adjusted(0, box, 0, 0));
 }
 
 } // namespace hx

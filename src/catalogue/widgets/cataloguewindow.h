@@ -5,11 +5,13 @@
 
 #include <functional>
 
+class QLineEdit;
 class QMenu;
 
 namespace hx {
 
 class Catalogue;
+class CatalogueFilter;
 class LibraryCommands;
 class ObjTreeView;
 class Session;
@@ -47,6 +49,10 @@ class CatalogueWindow : public QWidget
     void addLocalModelNode(const QString& guid, const QString& sourceFile);
 
     ObjTreeView* tree() const { return m_tree; }
+    // The search box above the tree.
+    QLineEdit* search() const { return m_search; }
+    // The tree's row of an entry; invalid for none or one the search hides.
+    QModelIndex entryRow(const QString& key) const;
     LibraryCommands& commands() { return *m_commands; }
 
   Q_SIGNALS:
@@ -59,6 +65,7 @@ class CatalogueWindow : public QWidget
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void followCurrent();
@@ -70,12 +77,16 @@ class CatalogueWindow : public QWidget
     void rescanKeepingSelection();
     void Form_Resize();
     void fitTree();
+    void placeTree(const QRect& place);
     void choose();
+    void narrow(const QString& text);
 
     Session& m_session;
     Catalogue& m_catalogue;
     QMenu* m_contextMenu = nullptr;
     std::function<int()> m_dockState;
+    CatalogueFilter* m_filter;   // QObject child of this window
+    QLineEdit* m_search;         // child widget, owned by this window
     ObjTreeView* m_tree;         // child widget, owned by this window
     LibraryCommands* m_commands; // QObject child of this window
 };

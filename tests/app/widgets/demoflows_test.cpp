@@ -160,7 +160,7 @@ struct DemoFlows : test::EditorTest
     void clickCatalogueEntry(const QString& key)
     {
         ObjTreeView* view = window->catalogueWindow()->tree();
-        const QModelIndex entry = session.catalogue.model().indexOf(key);
+        const QModelIndex entry = window->catalogueWindow()->entryRow(key);
         view->scrollTo(entry);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
     }

@@ -387,13 +387,13 @@ TEST_F(RealFiles, AStockObjectOfTheFullLibraryIsPlacedInARealFileAndKeepsItsName
     const std::vector<StockObject> stock = stockObjects();
     startWith(genericXml(stock, wordKey));
     ObjTreeView& view = *tree().tree();
-    auto& model = static_cast<CatalogueModel&>(*view.model());
+    const CatalogueModel& model = session.catalogue.model();
     ASSERT_EQ(model.childKeys(QStringLiteral("generic")).size(), int(stock.size()));
     const QString path = openCopy(kNewerSim);
 
     // Clicked in the tree, as the designer finds it.
     const QString key = QStringLiteral("c545a27011d2e2ec1000849c2ae60c5a");
-    const QModelIndex entry = model.indexOf(key);
+    const QModelIndex entry = tree().entryRow(key);
     ASSERT_TRUE(entry.isValid());
     view.expand(entry.parent());
     view.scrollTo(entry);

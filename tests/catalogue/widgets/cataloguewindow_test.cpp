@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/widgets/cataloguewindow.h"
 
+#include "catalogue/cataloguemodel.h"
+
 #include "app/session.h"
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
+#include "catalogue/cataloguemodel.h"
 #include "catalogue/widgets/librarycommands.h"
 #include "catalogue/widgets/objtreeview.h"
 #include "common/errors.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,8 +75,8 @@ TEST_F(TreeWindow, StartsWithOnlyTheRootExpandedAndNothingSelected)
     const CatalogueModel& m = session.catalogue.model();
     EXPECT_EQ(view->objectName(), QStringLiteral("ObjTree"));
     EXPECT_EQ(tree().windowTitle(), QStringLiteral("Available objects"));
-    EXPECT_TRUE(view->isExpanded(m.indexOf(QStringLiteral("root"))));
-    EXPECT_FALSE(view->isExpanded(m.indexOf(QStringLiteral("generic"))));
+    EXPECT_TRUE(view->isExpanded(tree().entryRow(QStringLiteral("root"))));
+    EXPECT_FALSE(view->isExpanded(tree().entryRow(QStringLiteral("generic"))));
     EXPECT_EQ(tree().selectedKey(), QString());
     EXPECT_FALSE(tree().selectedIsPlaceable());
     EXPECT_TRUE(m.childKeys(QStringLiteral("local")).isEmpty());
@@ -114,10 +118,9 @@ TEST_F(TreeWindow, ClicksAndKeysShowTheSelectedEntrysPicture)
         return window->previewWindow()->picPreview().grabFramebuffer().pixelColor(2, 2);
     };
     ObjTreeView* view = tree().tree();
-    const CatalogueModel& m = session.catalogue.model();
-    view->expand(m.indexOf(QStringLiteral("generic")));
+    view->expand(tree().entryRow(QStringLiteral("generic")));
     const auto centre = [&](const char* key) {
-        return view->visualRect(m.indexOf(QLatin1String(key))).center();
+        return view->visualRect(tree().entryRow(QLatin1String(key))).center();
     };
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre("AAAA0002"));
@@ -147,6 +150,33 @@ TEST_F(TreeWindow, SelectionByKeyAndTheSignalThatFollowsIt)
     window->action(QStringLiteral("mRescanTree"))->trigger();
     EXPECT_EQ(tree().selectedKey(), QString());
     EXPECT_EQ(spy.last().at(0).toString(), QString());
+}
+
+TEST_F(TreeWindow, TheSearchBoxNarrowsTheTreeToOpenCategoriesAndEscClearsIt)
+{
+    const auto visibleKeys = [this] {
+        QStringList out;
+        for (QModelIndex i = tree().tree()->model()->index(0, 0); i.isValid();
+             i = tree().tree()->indexBelow(i))
+            out << i.data(CatalogueModel::KeyRole).toString();
+        return out;
+    };
+    tree().setObjTreeItem(QStringLiteral("AAAA0001"));
+    QLineEdit* box = tree().search();
+    QTest::keyClicks(box, QStringLiteral("TOW"));
+    const QStringList matches = visibleKeys();
+    EXPECT_TRUE(matches.contains(QStringLiteral("AAAA0002"))) << matches.join(u' ').toStdString();
+    EXPECT_FALSE(matches.contains(QStringLiteral("AAAA0001")));
+    EXPECT_EQ(tree().selectedKey(), QString()); // the hidden entry is no longer chosen
+    tree().setObjTreeItem(QStringLiteral("AAAA0002"));
+    EXPECT_EQ(session.chosenEntry, QStringLiteral("AAAA0002"));
+    box->setText(QStringLiteral("aaaa0001")); // a GUID
+    EXPECT_TRUE(visibleKeys().contains(QStringLiteral("AAAA0001")));
+    EXPECT_FALSE(visibleKeys().contains(QStringLiteral("AAAA0002")));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_TRUE(tree().entryRow(QStringLiteral("AAAA0002")).isValid());
+    EXPECT_TRUE(tree().entryRow(QStringLiteral("AAAA0001")).isValid());
 }
 
 TEST_F(TreeWindow, CharactersEAndPAddTheSelectedEntryAtThePlaceAsked)
@@ -224,7 +254,7 @@ TEST_F(TreeWindow, FuelTriggerIsAddedByDoubleClickOnly)
     EXPECT_FALSE(entry("mAddNewBefore")->isEnabled());
 
     ObjTreeView* view = tree().tree();
-    const QRect item = view->visualRect(session.catalogue.model().indexOf(QStringLiteral("fueltrigger")));
+    const QRect item = view->visualRect(tree().entryRow(QStringLiteral("fueltrigger")));
     ASSERT_TRUE(item.isValid());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, item.center());
     ASSERT_EQ(session.document.objectCount(), 2);
@@ -232,7 +262,7 @@ TEST_F(TreeWindow, FuelTriggerIsAddedByDoubleClickOnly)
     EXPECT_EQ(statusText(), QStringLiteral("Fuel trigger added"));
 
     // A category offers nothing to place, not even by double-click.
-    const QRect category = view->visualRect(session.catalogue.model().indexOf(QStringLiteral("misc")));
+    const QRect category = view->visualRect(tree().entryRow(QStringLiteral("misc")));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, category.center());
     EXPECT_EQ(session.document.objectCount(), 2);
 }
@@ -244,7 +274,7 @@ TEST_F(TreeWindow, RightClickSetsTheStatesAndPopsUpTheObjectsMenu)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     tree().setObjTreeItem(QStringLiteral("LOCAL01"));
     ObjTreeView* view = tree().tree();
-    const QRect item = view->visualRect(session.catalogue.model().indexOf(QStringLiteral("LOCAL01")));
+    const QRect item = view->visualRect(tree().entryRow(QStringLiteral("LOCAL01")));
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, item.center());
     QMenu* objects = window->menu(QStringLiteral("mObjects"));
     EXPECT_TRUE(objects->isVisible());
@@ -468,13 +498,18 @@ TEST_F(TreeWindow, TreeIsFittedToTheWindowByDockState)
     const auto px = [](int twips) { return twipsToPixels(twips); };
     CatalogueWindow& w = tree();
     ASSERT_EQ(window->getFormDockStatus(QStringLiteral("frmObjTree")), 3);
+    // The search box takes the top of the tree's place.
+    const auto fitted = [&w](const QRect& place) {
+        EXPECT_EQ(w.search()->geometry(), QRect(place.topLeft(), QSize(place.width(), w.search()->height())));
+        EXPECT_EQ(w.tree()->geometry(), place.adjusted(0, w.search()->height(), 0, 0));
+    };
     w.resize(300, 400);
-    EXPECT_EQ(w.tree()->geometry(), QRect(px(75), px(400), w.width() - px(150), w.height() - px(500)));
+    fitted(QRect(px(75), px(400), w.width() - px(150), w.height() - px(500)));
 
     window->docking().floatDockWindow(QStringLiteral("frmObjTree"));
     ASSERT_EQ(window->getFormDockStatus(QStringLiteral("frmObjTree")), 0);
     w.resize(320, 410);
-    EXPECT_EQ(w.tree()->geometry(), QRect(0, 0, w.width() - px(150), w.height() - px(200)));
+    fitted(QRect(0, 0, w.width() - px(150), w.height() - px(200)));
     // Too small for the margins: the tree keeps its place and size.
     const QRect before = w.tree()->geometry();
     w.resize(px(150), px(150));
