@@ -765,6 +765,26 @@ TEST_F(ListWindow, FilesOfOtherToolsAreListedAndSavedBackUnchanged)
     }
 }
 
+TEST_F(ListWindow, ARealAirportsSelectedBlockMovesAndGoesInOneUndoStep)
+{
+    openReal("placement/LEAB_ADEP5_ARV187.xml");
+    grid().setFocus();
+    click(10);
+    click(30, Qt::ShiftModifier);
+    ASSERT_EQ(session.selection.selected().size(), 21u);
+    const QStringList block = column(3).mid(9, 21);
+    press("zz");
+    EXPECT_EQ(column(3).mid(11, 21), block); // moved as a block, order kept
+    EXPECT_EQ(session.selection.selected().front(), 11);
+    press("r");
+    EXPECT_EQ(list().rowCount(), 375 - 21);
+    EXPECT_EQ(statusText(), QStringLiteral("21 objects removed"));
+    entry("mUndo")->trigger(); // the removal in one step; the moves take none
+    EXPECT_EQ(list().rowCount(), 375);
+    EXPECT_EQ(column(3).mid(11, 21), block);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(ListWindow, ARealFileEditedMovedAndUndoneComesBackAsOpened)
 {
     openReal("placement/LEAB_ADEP5_ARV187.xml");
