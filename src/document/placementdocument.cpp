@@ -98,6 +98,30 @@ QByteArray PlacementDocument::snapshot() const
     return bytes;
 }
 
+namespace {
+// Passes the serialiser's bytes on until one that may start a lone surrogate.
+struct SurrogateWatch : pugi::xml_writer
+{
+    explicit SurrogateWatch(pugi::xml_writer& o) : out(o) {}
+    void write(const void* data, size_t size) override
+    {
+        seen = seen || std::memchr(data, '\xED', size) != nullptr;
+        if (!seen)
+            out.write(data, size);
+    }
+    pugi::xml_writer& out;
+    bool seen = false;
+};
+} // namespace
+
+bool PlacementDocument::writeSnapshot(pugi::xml_writer& out) const
+{
+    SurrogateWatch watch(out);
+    m_doc->save(watch, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_write_bom,
+                pugi::encoding_utf8);
+    return !watch.seen;
+}
+
 XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes)
 {
     return adoptBuffer(bytes, true);

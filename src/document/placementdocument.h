@@ -49,6 +49,10 @@ class PlacementDocument : public QObject
     // which the parser obeys over the declaration, so that no character typed
     // into a single-byte file is lost when a later change is undone.
     QByteArray snapshot() const;
+    // Writes snapshot() into `out` while it is serialised. False when the text
+    // needs a pass over all of it first (a lone surrogate to refer to): what
+    // went out then is to be dropped, and snapshot() written instead.
+    bool writeSnapshot(pugi::xml_writer& out) const;
     // Replaces the document by a snapshot(); the file keeps its own encoding.
     XmlLoadResult restoreSnapshot(const QByteArray& bytes);
     // Serialised, formatted and written atomically.

@@ -38,10 +38,21 @@ constexpr KindCaption kCaptions[] = {
 // The raw serialisation, without the line-break pass: it only has to load
 // back. No sync to disk: a snapshot is only read in this run, and one that was
 // not written completely is never recorded as a step.
-bool writeSnapshot(const QString& path, const QByteArray& bytes, QString& error)
+bool writeSnapshot(const QString& path, const PlacementDocument& document, QString& error)
 {
+    {
+        // Straight from the serialiser into the file: the whole text is never
+        // held in memory besides the document.
+        CheckedFileWriter file(path, CheckedFileWriter::Mode::Fresh);
+        if (document.writeSnapshot(file)) {
+            if (file.commit())
+                return true;
+            error = file.errorString();
+            return false;
+        }
+    } // not committed: the fresh file is gone again
     CheckedFileWriter file(path, CheckedFileWriter::Mode::Fresh);
-    file.write(bytes);
+    file.write(document.snapshot());
     if (file.commit())
         return true;
     error = file.errorString();
@@ -89,7 +100,7 @@ bool UndoHistory::saveUndoStep(int kind)
         return false;
     }
     QString error;
-    if (!writeSnapshot(snapshotFile(m_count), m_document.snapshot(), error)) {
+    if (!writeSnapshot(snapshotFile(m_count), m_document, error)) {
         prompts().message(Message::error(
             QStringLiteral("The change was not made: its undo snapshot could not be written.\n%1")
                 .arg(error)));

@@ -75,7 +75,28 @@ TEST(SavedBytes, RealFilesSaveAndSnapshotExactlyAsBefore)
         test::writeFile(copy, inForm(test::readFile(test::realworld(QString::fromLatin1(c.file))), c.form));
         ASSERT_TRUE(s.store.loadXML(copy)) << c.file;
         EXPECT_EQ(sha256(s.document.snapshot()), QByteArray(c.snapshot)) << c.file << " form " << int(c.form);
+        // The file an undo step writes is that snapshot, streamed.
+        ASSERT_TRUE(s.undo.saveUndoStep(UndoChangeParameter));
+        EXPECT_EQ(sha256(test::readFile(UndoHistory::snapshotFile(0))), QByteArray(c.snapshot)) << c.file;
         s.store.saveXML();
         EXPECT_EQ(sha256(test::readFile(copy)), QByteArray(c.saved)) << c.file << " form " << int(c.form);
     }
+}
+
+// A lone surrogate can only stay a reference, which needs a pass over all of
+// the text: that snapshot is written whole instead of as it is serialised.
+TEST(SavedBytes, ASnapshotHoldingALoneSurrogateIsWrittenWhole)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    Session s;
+    s.config.createDefaults(QStringLiteral("C:\\FS9"));
+    const QString file = app.file(QStringLiteral("surrogate.xml"));
+    test::writeFile(file, "<FSData><!--Object 1--><SceneryObject lat=\"1\" lon=\"2\"><Effect "
+                          "effectName=\"fx&#xD800;.fx\" effectParams=\"\"/></SceneryObject></FSData>");
+    ASSERT_TRUE(s.store.loadXML(file));
+    const QByteArray expected = s.document.snapshot();
+    ASSERT_TRUE(expected.contains("&#55296;"));
+    ASSERT_TRUE(s.undo.saveUndoStep(UndoChangeParameter));
+    EXPECT_EQ(test::readFile(UndoHistory::snapshotFile(0)), expected);
 }
