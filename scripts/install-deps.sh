@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core clang-format
   qt6-svg-dev gzip dpkg-dev lintian appstream desktop-file-utils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  libproj-dev proj-data
+  gdal-bin
 )
 
 missing=()

@@ -6,10 +6,12 @@
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 #include "document/placementedits.h"
+#include "geo/crstransform.h"
 #include "geo/memoryshapefiles.h"
 #include "geo/rdtransform.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <shapefil.h>
 
@@ -112,6 +114,17 @@ bool writePoint(SHPHandle shp, const ExportRecord& r)
     return point && SHPWriteObject(shp, -1, point.get()) >= 0;
 }
 
+// The points are WGS 84 longitude and latitude; the .prj tells a GIS so.
+ShapefileResult writeWgs84Prj(const QString& shpPath)
+{
+    const QString prj = prjPathFor(shpPath);
+    QSaveFile file(prj);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kWgs84EsriWkt) < 0 || !file.commit())
+        return {false, QStringLiteral("The reference system file %1 could not be written: %2")
+                           .arg(prj, file.errorString())};
+    return {};
+}
+
 } // namespace
 
 ExportRecord exportRecord(const pugi::xml_node& sceneryObject, const ObjectNameLookup& nameOf)
@@ -169,7 +182,7 @@ ShapefileResult exportSHP(const QString& path, const PlacementDocument& document
     dbf.reset();
     if (takeMemoryFileFailure(unwritten))
         return failed(QStringLiteral("The shapefile %1 could not be written: %2").arg(path, unwritten));
-    return {};
+    return writeWgs84Prj(path);
 }
 
 namespace {
@@ -185,7 +198,11 @@ struct OpenedImport
 
 ImportResult importFailure(const QString& text, qsizetype added = 0)
 {
-    return {ImportStatus::Failed, added, failureText(text)};
+    ImportResult r;
+    r.status = ImportStatus::Failed;
+    r.added = added;
+    r.failure = failureText(text);
+    return r;
 }
 
 OpenedImport openImport(const QString& path)
@@ -220,42 +237,144 @@ struct SinkSession
     ~SinkSession() { sink.end(); }
 };
 
+// The points of a file as read, up to the first one that cannot be: x and y
+// as stored, becoming longitude and latitude once converted.
+struct ReadPoints
+{
+    std::vector<double> x;
+    std::vector<double> y;
+    QStringList keys;
+    QString failure; // why reading stopped before the end
+};
+
+ReadPoints readPoints(const OpenedImport& o, const QString& path)
+{
+    ReadPoints r;
+    r.x.reserve(std::size_t(o.shapes));
+    r.y.reserve(std::size_t(o.shapes));
+    r.keys.reserve(o.shapes);
+    for (int i = 0; i < o.shapes; ++i) {
+        const Shape shape(SHPReadObject(o.shp.get(), i));
+        if (!shape || shape->nVertices < 1) {
+            r.failure =
+                QStringLiteral("Point %1 of the shapefile %2 could not be read.").arg(i + 1).arg(path);
+            break;
+        }
+        const char* text = DBFReadStringAttribute(o.dbf.get(), i, o.textField);
+        if (!text) {
+            r.failure =
+                QStringLiteral("Record %1 of the DBase table of %2 could not be read.").arg(i + 1).arg(path);
+            break;
+        }
+        // The list builds nothing for an empty key, so the point has nowhere to go.
+        if (!*text) {
+            r.failure = QStringLiteral("Record %1 of the DBase table of %2 has no catalogue key in "
+                                       "its Text field.")
+                            .arg(i + 1)
+                            .arg(path);
+            break;
+        }
+        r.x.push_back(shape->padfX[0]);
+        r.y.push_back(shape->padfY[0]);
+        r.keys << QString::fromLatin1(text);
+    }
+    return r;
+}
+
+// The reference system of the file: its .prj, else the caller's choice;
+// no transform for the RD formula.
+struct SourceSystem
+{
+    std::unique_ptr<CrsTransform> transform;
+    QString failure;
+};
+
+SourceSystem sourceSystem(const QString& path, const QString& crsWithoutPrj)
+{
+    const QString prj = prjBeside(path);
+    if (prj.isEmpty()) {
+        if (isRdFormula(crsWithoutPrj))
+            return {};
+        const QString definition = crsDefinition(crsWithoutPrj);
+        CrsTransform::Created c = CrsTransform::create(definition);
+        if (!c.transform)
+            return {nullptr, QStringLiteral("The reference system %1 is unknown: %2. Nothing was imported.")
+                                 .arg(definition, c.reason)};
+        return {std::move(c.transform), {}};
+    }
+    QFile file(prj);
+    if (!file.open(QIODevice::ReadOnly))
+        return {nullptr, QStringLiteral("The reference system file %1 could not be opened: %2. Nothing was "
+                                        "imported.")
+                             .arg(prj, file.errorString())};
+    CrsTransform::Created c = CrsTransform::create(QString::fromUtf8(file.readAll()));
+    if (!c.transform)
+        return {nullptr,
+                QStringLiteral("The reference system in %1 could not be read: %2. Nothing was imported.")
+                    .arg(prj, c.reason)};
+    return {std::move(c.transform), {}};
+}
+
+// Longitude and latitude in place of every point; returns how many made it,
+// the rest from the first that failed on.
+qsizetype convertPoints(ReadPoints& points, const CrsTransform* transform)
+{
+    const qsizetype count = qsizetype(points.x.size());
+    if (!transform) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const double x = points.x[i];
+            const double y = points.y[i];
+            points.x[i] = rdToLongitude(x, y);
+            points.y[i] = rdToLatitude(x, y);
+        }
+        return count;
+    }
+    const qsizetype failed = transform->toWgs84(points.x.data(), points.y.data(), count);
+    return failed < 0 ? count : failed;
+}
+
 } // namespace
 
 ImportResult importSHP(const QString& path, ShapefileImportSink& sink)
+{
+    return importSHP(path, sink, kRdFormula);
+}
+
+ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QString& crsWithoutPrj)
 {
     g_libraryError.clear();
     OpenedImport o = openImport(path);
     if (o.refusal.status != ImportStatus::Completed)
         return o.refusal;
+    const SourceSystem system = sourceSystem(path, crsWithoutPrj);
+    if (!system.failure.isEmpty())
+        return importFailure(system.failure);
+    ReadPoints points = readPoints(o, path);
+    const qsizetype converted = convertPoints(points, system.transform.get());
+    QString stop = points.failure;
+    if (converted < qsizetype(points.x.size()))
+        stop = QStringLiteral("Record %1 of %2 could not be transformed to WGS 84 by PROJ.")
+                   .arg(converted + 1)
+                   .arg(path);
+
     ImportResult result;
+    if (system.transform)
+        result.referenceSystem = system.transform->sourceName();
     const SinkSession session(sink, o.shapes);
-    for (int i = 0; i < o.shapes; ++i) {
+    for (qsizetype i = 0; i < converted; ++i) {
         if (!sink.keepGoing(i, o.shapes)) {
             result.status = ImportStatus::Cancelled;
             return result;
         }
-        const Shape shape(SHPReadObject(o.shp.get(), i));
-        if (!shape || shape->nVertices < 1)
-            return importFailure(
-                QStringLiteral("Point %1 of the shapefile %2 could not be read.").arg(i + 1).arg(path),
-                result.added);
-        const char* text = DBFReadStringAttribute(o.dbf.get(), i, o.textField);
-        if (!text)
-            return importFailure(
-                QStringLiteral("Record %1 of the DBase table of %2 could not be read.").arg(i + 1).arg(path),
-                result.added);
-        // The list builds nothing for an empty key, so the point has nowhere to go.
-        if (!*text)
-            return importFailure(QStringLiteral("Record %1 of the DBase table of %2 has no catalogue key in "
-                                                "its Text field.")
-                                     .arg(i + 1)
-                                     .arg(path),
-                                 result.added);
-        const double x = shape->padfX[0];
-        const double y = shape->padfY[0];
-        sink.addPoint(QString::fromLatin1(text), rdToLatitude(x, y), rdToLongitude(x, y));
+        sink.addPoint(points.keys[i], points.y[i], points.x[i]);
         ++result.added;
+        if (system.transform && !system.transform->inAreaOfUse(points.x[i], points.y[i]))
+            ++result.outside;
+    }
+    if (!stop.isEmpty()) {
+        const ImportResult failure = importFailure(stop, result.added);
+        result.status = failure.status;
+        result.failure = failure.failure;
     }
     return result;
 }

@@ -63,11 +63,16 @@ struct ImportResult
 {
     ImportStatus status = ImportStatus::Completed;
     qsizetype added = 0;
-    QString failure; // for Failed: names the file and what failed
+    QString failure;         // for Failed: names the file and what failed
+    qsizetype outside = 0;   // added points outside the reference system's area of use
+    QString referenceSystem; // of the points read, as PROJ names it; "" for the RD formula
 };
 
-// Reads a point shapefile in RD coordinates whose table has a "Text" field
-// holding the catalogue key of each point.
+// Reads a point shapefile whose table has a "Text" field holding the catalogue
+// key of each point. With IN.prj beside it, its points are in the reference
+// system that file names; without one, in `crsWithoutPrj` (the RD formula or
+// a definition PROJ reads). Every point ends in WGS 84.
+ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QString& crsWithoutPrj);
 ImportResult importSHP(const QString& path, ShapefileImportSink& sink);
 
 } // namespace hx

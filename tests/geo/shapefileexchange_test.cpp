@@ -2,16 +2,20 @@
 #include "geo/shapefileexchange.h"
 
 #include "document/placementdocument.h"
+#include "geo/crstransform.h"
 #include "geo/rdtransform.h"
 #include "shapefilefixtures.h"
 #include "testsupport.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -394,4 +398,187 @@ TEST(ShapefileImport, StoppingOrAFailingAddKeepsWhatWasAdded)
         EXPECT_EQ(sink.added.size(), 3u);
         EXPECT_EQ(sink.ended, 1); // the sink hears the end even then
     }
+}
+
+namespace {
+
+// Four places across the Netherlands, as a GIS gives them in each system.
+const std::vector<RdPoint> kRdPlaces = {
+    {121687, 487484, "a"}, {155000, 463000, "b"}, {176000, 317000, "c"}, {233000, 582000, "d"}};
+const std::vector<RdPoint> kUtm31Places = {{629204.1234, 5804356.3671, "a"},
+                                           {663303.9283, 5780984.2999, "b"},
+                                           {689052.1883, 5635742.5028, "c"},
+                                           {737323.2992, 5902524.6461, "d"}};
+const std::vector<RdPoint> kLambert93Places = {{829828.5649, 7255424.4997, "a"},
+                                               {864021.3746, 7231865.6687, "b"},
+                                               {889478.6312, 7086124.4510, "c"},
+                                               {938856.3967, 7353743.5113, "d"}};
+const std::vector<RdPoint> kLonLatPlaces = {{4.898009893, 52.374218164, "a"},
+                                            {5.387203508, 52.155172301, "b"},
+                                            {5.685333556, 50.842460180, "c"},
+                                            {6.554962893, 53.218924981, "d"}};
+
+// As ArcGIS and QGIS write them (ESRI), as GDAL writes WKT 1, and WKT 2.
+const char* const kRdEsriPrj =
+    R"wkt(PROJCS["RD_New",GEOGCS["GCS_Amersfoort",DATUM["D_Amersfoort",SPHEROID["Bessel_1841",6377397.155,299.1528128]],PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]],PROJECTION["Double_Stereographic"],PARAMETER["False_Easting",155000.0],PARAMETER["False_Northing",463000.0],PARAMETER["Central_Meridian",5.38763888888889],PARAMETER["Scale_Factor",0.9999079],PARAMETER["Latitude_Of_Origin",52.1561605555556],UNIT["Meter",1.0]])wkt";
+const char* const kUtm31Prj =
+    R"wkt(PROJCS["WGS 84 / UTM zone 31N",GEOGCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563,AUTHORITY["EPSG","7030"]],AUTHORITY["EPSG","6326"]],PRIMEM["Greenwich",0,AUTHORITY["EPSG","8901"]],UNIT["degree",0.0174532925199433,AUTHORITY["EPSG","9122"]],AUTHORITY["EPSG","4326"]],PROJECTION["Transverse_Mercator"],PARAMETER["latitude_of_origin",0],PARAMETER["central_meridian",3],PARAMETER["scale_factor",0.9996],PARAMETER["false_easting",500000],PARAMETER["false_northing",0],UNIT["metre",1,AUTHORITY["EPSG","9001"]],AXIS["Easting",EAST],AXIS["Northing",NORTH],AUTHORITY["EPSG","32631"]])wkt";
+const char* const kLambert93Prj =
+    R"wkt(PROJCRS["RGF93 v1 / Lambert-93",BASEGEOGCRS["RGF93 v1",DATUM["Reseau Geodesique Francais 1993 v1",ELLIPSOID["GRS 1980",6378137,298.257222101,LENGTHUNIT["metre",1]]],PRIMEM["Greenwich",0,ANGLEUNIT["degree",0.0174532925199433]],ID["EPSG",4171]],CONVERSION["Lambert-93",METHOD["Lambert Conic Conformal (2SP)",ID["EPSG",9802]],PARAMETER["Latitude of false origin",46.5,ANGLEUNIT["degree",0.0174532925199433],ID["EPSG",8821]],PARAMETER["Longitude of false origin",3,ANGLEUNIT["degree",0.0174532925199433],ID["EPSG",8822]],PARAMETER["Latitude of 1st standard parallel",49,ANGLEUNIT["degree",0.0174532925199433],ID["EPSG",8823]],PARAMETER["Latitude of 2nd standard parallel",44,ANGLEUNIT["degree",0.0174532925199433],ID["EPSG",8824]],PARAMETER["Easting at false origin",700000,LENGTHUNIT["metre",1],ID["EPSG",8826]],PARAMETER["Northing at false origin",6600000,LENGTHUNIT["metre",1],ID["EPSG",8827]]],CS[Cartesian,2],AXIS["easting (X)",east,ORDER[1],LENGTHUNIT["metre",1]],AXIS["northing (Y)",north,ORDER[2],LENGTHUNIT["metre",1]],USAGE[SCOPE["Engineering survey, topographic mapping."],AREA["France - onshore and offshore, mainland and Corsica (France métropolitaine including Corsica)."],BBOX[41.15,-9.86,51.56,10.38]],ID["EPSG",2154]])wkt";
+
+double metresBetween(const Added& a, const Added& b)
+{
+    constexpr double kMetresPerDegree = 111195.0;
+    const double north = (a.lat - b.lat) * kMetresPerDegree;
+    const double east = (a.lon - b.lon) * kMetresPerDegree * std::cos(a.lat * M_PI / 180);
+    return std::hypot(north, east);
+}
+
+} // namespace
+
+TEST(ShapefileImportCrs, TheSamePlacesInEverySystemLandWithinAMetreOfTheFormula)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("rd.shp"));
+    writeShapefile(plain, SHPT_POINT, kRdPlaces);
+    RecordingSink formula;
+    const ImportResult byFormula = importSHP(plain, formula);
+    ASSERT_EQ(byFormula.status, ImportStatus::Completed);
+    EXPECT_TRUE(byFormula.referenceSystem.isEmpty());
+    ASSERT_EQ(formula.added.size(), 4u);
+
+    struct Case
+    {
+        const char* name;
+        const std::vector<RdPoint>& points;
+        const char* prj;           // nullptr: no .prj beside the file
+        const char* crsWithoutPrj; // the user's choice when there is none
+        qsizetype outside;
+        const char* system;
+    } cases[] = {
+        {"rd_esri", kRdPlaces, kRdEsriPrj, nullptr, 0, "Amersfoort / RD New"},
+        {"rd_epsg", kRdPlaces, nullptr, "28992", 0, "Amersfoort / RD New"},
+        // Groningen lies east of zone 31.
+        {"utm31", kUtm31Places, kUtm31Prj, nullptr, 1, "WGS 84 / UTM zone 31N"},
+        // Only Maastricht lies inside the box around France.
+        {"lambert93", kLambert93Places, kLambert93Prj, nullptr, 3, "RGF93 v1 / Lambert-93"},
+        {"wgs84", kLonLatPlaces, kWgs84EsriWkt, nullptr, 0, "WGS 84"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".shp"));
+        writeShapefile(path, SHPT_POINT, c.points);
+        if (c.prj)
+            test::writeFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".prj")), c.prj);
+        RecordingSink sink;
+        const ImportResult r = c.crsWithoutPrj ? importSHP(path, sink, QString::fromLatin1(c.crsWithoutPrj))
+                                               : importSHP(path, sink);
+        ASSERT_EQ(r.status, ImportStatus::Completed) << r.failure.toStdString();
+        EXPECT_EQ(r.referenceSystem, QString::fromUtf8(c.system));
+        EXPECT_EQ(r.outside, c.outside);
+        ASSERT_EQ(sink.added.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(sink.added[i].key, formula.added[i].key);
+            EXPECT_LT(metresBetween(sink.added[i], formula.added[i]), 1.0) << "point " << i + 1;
+        }
+    }
+}
+
+// A .prj beside the file wins over the choice made for files without one.
+TEST(ShapefileImportCrs, PrjBesideTheFileWinsOverTheChoice)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("upper.shp"));
+    writeShapefile(path, SHPT_POINT, kUtm31Places);
+    test::writeFile(dir.filePath(QStringLiteral("upper.PRJ")), kUtm31Prj);
+    RecordingSink sink;
+    const ImportResult r = importSHP(path, sink, QStringLiteral("EPSG:2154"));
+    ASSERT_EQ(r.status, ImportStatus::Completed) << r.failure.toStdString();
+    EXPECT_EQ(r.referenceSystem, QStringLiteral("WGS 84 / UTM zone 31N"));
+    ASSERT_EQ(sink.added.size(), 4u);
+    EXPECT_NEAR(sink.added[0].lat, 52.3742, 1e-4);
+}
+
+TEST(ShapefileImportCrs, UnreadableSystemsAddNothingAndSayWhy)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        const char* prj;
+        const char* choice;
+        const char* mentions; // besides PROJ's reason
+    } cases[] = {
+        {"broken", "PROJCS[\"RD_New\",GEOGCS[", nullptr, "broken.prj"},
+        {"notcrs", "+proj=helmert +x=1", nullptr, "not a coordinate reference system"},
+        {"empty", "", nullptr, "empty.prj"},
+        {"unknown", nullptr, "EPSG:999999", "EPSG:999999"},
+        {"bare", nullptr, "999999", "EPSG:999999"},
+        {"words", nullptr, "Somewhere", "Somewhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".shp"));
+        writeShapefile(path, SHPT_POINT, kRdPlaces);
+        if (c.prj)
+            test::writeFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".prj")), c.prj);
+        RecordingSink sink;
+        const ImportResult r =
+            c.choice ? importSHP(path, sink, QString::fromLatin1(c.choice)) : importSHP(path, sink);
+        EXPECT_EQ(r.status, ImportStatus::Failed);
+        EXPECT_EQ(r.added, 0);
+        EXPECT_TRUE(sink.added.empty());
+        EXPECT_EQ(sink.announced, -1); // refused before the import began
+        EXPECT_TRUE(r.failure.contains(QLatin1String(c.mentions))) << r.failure.toStdString();
+        EXPECT_TRUE(r.failure.contains(QLatin1String("Nothing was imported"))) << r.failure.toStdString();
+        // PROJ's reason follows the name.
+        const qsizetype colon = r.failure.indexOf(QLatin1String(": "));
+        ASSERT_GT(colon, 0) << r.failure.toStdString();
+        EXPECT_GT(r.failure.indexOf(QLatin1String(". Nothing")), colon + 3) << r.failure.toStdString();
+    }
+}
+
+TEST(ShapefileImportCrs, APointPROJCannotTransformStopsTheImportKeepingThoseBefore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.shp"));
+    std::vector<RdPoint> points = kUtm31Places;
+    points[2] = {1e12, 1e12, "c"};
+    writeShapefile(path, SHPT_POINT, points);
+    test::writeFile(dir.filePath(QStringLiteral("far.prj")), kUtm31Prj);
+    RecordingSink sink;
+    const ImportResult r = importSHP(path, sink);
+    EXPECT_EQ(r.status, ImportStatus::Failed);
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(sink.added.size(), 2u);
+    EXPECT_EQ(sink.ended, 1);
+    EXPECT_TRUE(r.failure.contains(QLatin1String("Record 3"))) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains(path));
+}
+
+// GDAL's own reader, as a GIS user would run it on the exported layer.
+TEST(ShapefileExport, GdalReadsTheLayerAsWgs84)
+{
+    const QString ogrinfo = QStandardPaths::findExecutable(QStringLiteral("ogrinfo"));
+    if (ogrinfo.isEmpty())
+        GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    QTemporaryDir dir;
+    PlacementDocument doc;
+    ASSERT_TRUE(doc.loadFile(test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml"))).ok);
+    const QString path = dir.filePath(QStringLiteral("leab.shp"));
+    // What an earlier export in another system left there is replaced.
+    test::writeFile(dir.filePath(QStringLiteral("leab.prj")), kRdEsriPrj);
+    ASSERT_TRUE(exportSHP(path, doc, catalogueName).ok);
+    QFile prj(dir.filePath(QStringLiteral("leab.prj")));
+    ASSERT_TRUE(prj.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prj.readAll(), QByteArray(kWgs84EsriWkt));
+
+    QProcess gdal;
+    gdal.start(ogrinfo, {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), path});
+    ASSERT_TRUE(gdal.waitForFinished(60000));
+    ASSERT_EQ(gdal.exitCode(), 0) << gdal.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(gdal.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QLatin1String("Feature Count: 374"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("GEOGCRS[\"WGS 84\""))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("ID[\"EPSG\",4326]"))) << out.toStdString();
 }
