@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace hx {
 
@@ -46,6 +47,16 @@ struct FileRequest
     QString initialName; // as the dialog shows it
 };
 
+// A question answered by picking one of the choices or, where editable,
+// typing another.
+struct ChoiceRequest
+{
+    QString title;
+    QString label;
+    QStringList choices; // the first is the one offered
+    bool editable = false;
+};
+
 // Every message box, question and file or folder dialog goes through here, so a
 // test can script the answers and no test ever waits on a modal window.
 class PromptService
@@ -57,6 +68,9 @@ class PromptService
     virtual QString chooseFile(const FileRequest& request) = 0;
     // The chosen folder, or "" when cancelled.
     virtual QString chooseFolder(const QString& instruction) = 0;
+    // The chosen or typed text, or "" when cancelled. Where no one can be
+    // asked, the choice offered.
+    virtual QString chooseText(const ChoiceRequest& request) { return request.choices.value(0); }
 };
 
 PromptService& prompts();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geo/crstransform.h"
 
+#include "common/prompts.h"
 #include "config/configdocument.h"
 
 #include <QFileInfo>
@@ -30,8 +31,13 @@ struct ContextDeleter
 // PROJ says why it refused something only through its log.
 void keepLastError(void* data, int level, const char* message)
 {
-    if (level == PJ_LOG_ERROR && message)
-        *static_cast<QString*>(data) = QString::fromUtf8(message).trimmed();
+    if (level != PJ_LOG_ERROR || !message)
+        return;
+    QString text = QString::fromUtf8(message).trimmed();
+    // "proj_create: missing ]": the function's name means nothing to a user.
+    if (text.startsWith(QLatin1String("proj_")) && text.contains(QLatin1String(": ")))
+        text = text.mid(text.indexOf(QLatin1String(": ")) + 2);
+    *static_cast<QString*>(data) = text;
 }
 
 struct Candidate
@@ -233,6 +239,25 @@ void rememberImportCrs(ConfigDocument& config, const QString& choice)
         config.setText(kConfigElement, value);
     else
         config.append(kConfigElement, value);
+}
+
+std::optional<QString> askImportCrs(const QString& shpPath, ConfigDocument& config)
+{
+    const QString remembered = rememberedImportCrs(config);
+    if (!prjBeside(shpPath).isEmpty())
+        return remembered;
+    ChoiceRequest ask;
+    ask.title = QStringLiteral("Import SHP");
+    ask.label = QStringLiteral("%1 has no .prj file naming its reference system.\n"
+                               "Reference system of its points (%2, or an EPSG code):")
+                    .arg(QFileInfo(shpPath).fileName(), kRdFormula);
+    ask.choices = importCrsChoices(remembered);
+    ask.editable = true;
+    const QString choice = prompts().chooseText(ask).trimmed();
+    if (choice.isEmpty())
+        return std::nullopt;
+    rememberImportCrs(config, choice);
+    return isRdFormula(choice) ? kRdFormula : crsDefinition(choice);
 }
 
 QString prjPathFor(const QString& shpPath)

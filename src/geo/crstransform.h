@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace hx {
 
@@ -75,6 +76,11 @@ QStringList importCrsChoices(const QString& remembered);
 // config.xml; the formula until one is chosen.
 QString rememberedImportCrs(const ConfigDocument& config);
 void rememberImportCrs(ConfigDocument& config, const QString& choice);
+
+// The reference system an import of shpPath reads a file without a .prj in:
+// asked through the prompt service (the remembered one offered first) and
+// remembered; not asked when the file has its .prj. Nothing when cancelled.
+std::optional<QString> askImportCrs(const QString& shpPath, ConfigDocument& config);
 
 // The WGS 84 definition the export writes beside its shapefile, in the ESRI
 // form GIS programs read from a .prj.

@@ -19,6 +19,18 @@ QString keptText(qsizetype added)
     return QStringLiteral(" The %1 points before it were added.").arg(added);
 }
 
+QString importedText(const QString& path, const ImportResult& r)
+{
+    QString text = QStringLiteral("%1 points imported from %2").arg(r.added).arg(QFileInfo(path).fileName());
+    if (!r.referenceSystem.isEmpty())
+        text += QStringLiteral(" (%1)").arg(r.referenceSystem);
+    if (r.outside == 1)
+        text += QStringLiteral("; 1 lies outside its area of use");
+    else if (r.outside > 1)
+        text += QStringLiteral("; %1 lie outside its area of use").arg(r.outside);
+    return text;
+}
+
 } // namespace
 
 void reportImport(const QString& path, const ImportResult& r)
@@ -38,8 +50,7 @@ void reportImport(const QString& path, const ImportResult& r)
     case ImportStatus::Completed:
     case ImportStatus::Cancelled:
         if (r.added > 0)
-            logStatus(
-                QStringLiteral("%1 points imported from %2").arg(r.added).arg(QFileInfo(path).fileName()));
+            logStatus(importedText(path, r));
         break;
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geo/shapefileexchange.h"
 
+#include "config/configdocument.h"
 #include "document/placementdocument.h"
 #include "geo/crstransform.h"
 #include "geo/rdtransform.h"
@@ -581,4 +582,22 @@ TEST(ShapefileExport, GdalReadsTheLayerAsWgs84)
     EXPECT_TRUE(out.contains(QLatin1String("Feature Count: 374"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("GEOGCRS[\"WGS 84\""))) << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("ID[\"EPSG\",4326]"))) << out.toStdString();
+}
+
+TEST(ShapefileImportCrs, TheChoiceForFilesWithoutPrjIsKeptInConfigXml)
+{
+    test::TempAppFolder app;
+    ConfigDocument config;
+    config.createDefaults(QString());
+    EXPECT_EQ(rememberedImportCrs(config), kRdFormula);
+    rememberImportCrs(config, QStringLiteral(" 32631 "));
+    const QString path = app.file(QStringLiteral("config.xml"));
+    config.save(path);
+    ConfigDocument read;
+    ASSERT_TRUE(read.load(path).ok);
+    EXPECT_EQ(rememberedImportCrs(read), QStringLiteral("EPSG:32631"));
+    EXPECT_EQ(importCrsChoices(rememberedImportCrs(read)).value(0), QStringLiteral("EPSG:32631"));
+    rememberImportCrs(read, QStringLiteral("rd (FORMULA)"));
+    EXPECT_EQ(rememberedImportCrs(read), kRdFormula);
+    EXPECT_EQ(read.elements("ShapefileCrs").size(), 1u);
 }

@@ -5,6 +5,20 @@
 
 namespace hx::test {
 
+namespace {
+// The next scripted answer; asked without one, the test fails and the dialog reads as cancelled.
+QString nextScripted(std::deque<QString>& script, const std::string& what)
+{
+    if (script.empty()) {
+        ADD_FAILURE() << "unscripted " << what;
+        return {};
+    }
+    const QString next = script.front();
+    script.pop_front();
+    return next;
+}
+} // namespace
+
 ScriptedPrompts::ScriptedPrompts() : m_previous(&prompts())
 {
     setPrompts(this);
@@ -50,25 +64,25 @@ Answer ScriptedPrompts::message(const Message& m)
 QString ScriptedPrompts::chooseFile(const FileRequest& r)
 {
     fileRequests.push_back(r);
-    if (m_files.empty()) {
-        ADD_FAILURE() << "unscripted file dialog: " << r.title.toStdString();
-        return {};
-    }
-    const QString f = m_files.front();
-    m_files.pop_front();
-    return f;
+    return nextScripted(m_files, "file dialog: " + r.title.toStdString());
 }
 
 QString ScriptedPrompts::chooseFolder(const QString& instruction)
 {
     folderRequests << instruction;
-    if (m_folders.empty()) {
-        ADD_FAILURE() << "unscripted folder dialog";
-        return {};
-    }
-    const QString f = m_folders.front();
-    m_folders.pop_front();
-    return f;
+    return nextScripted(m_folders, "folder dialog");
+}
+
+ScriptedPrompts& ScriptedPrompts::text(const QString& choice)
+{
+    m_texts.push_back(choice);
+    return *this;
+}
+
+QString ScriptedPrompts::chooseText(const ChoiceRequest& r)
+{
+    choiceRequests.push_back(r);
+    return nextScripted(m_texts, "choice: " + r.title.toStdString());
 }
 
 QStringList ScriptedPrompts::texts() const

@@ -21,23 +21,30 @@ class ScriptedPrompts final : public PromptService
     ScriptedPrompts& answer(Answer a);
     ScriptedPrompts& file(const QString& path); // "" = cancelled
     ScriptedPrompts& folder(const QString& path);
+    ScriptedPrompts& text(const QString& choice); // "" = cancelled
 
     Answer message(const Message& message) override;
     QString chooseFile(const FileRequest& request) override;
     QString chooseFolder(const QString& instruction) override;
+    QString chooseText(const ChoiceRequest& request) override;
 
     std::vector<Message> messages;
     std::vector<FileRequest> fileRequests;
     QStringList folderRequests;
+    std::vector<ChoiceRequest> choiceRequests;
 
     QStringList texts() const;
-    bool allUsed() const { return m_answers.empty() && m_files.empty() && m_folders.empty(); }
+    bool allUsed() const
+    {
+        return m_answers.empty() && m_files.empty() && m_folders.empty() && m_texts.empty();
+    }
 
   private:
     PromptService* m_previous;
     std::deque<Answer> m_answers;
     std::deque<QString> m_files;
     std::deque<QString> m_folders;
+    std::deque<QString> m_texts;
 };
 
 } // namespace hx::test

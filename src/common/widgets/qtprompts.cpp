@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace hx {
@@ -112,6 +113,14 @@ QString QtPrompts::chooseFolder(const QString& instruction)
 {
     const QString folder = QFileDialog::getExistingDirectory(m_owner, instruction, QDir::homePath());
     return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
+}
+
+QString QtPrompts::chooseText(const ChoiceRequest& request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getItem(m_owner, request.title, request.label, request.choices, 0,
+                                               request.editable, &ok);
+    return ok ? text.trimmed() : QString();
 }
 
 } // namespace hx

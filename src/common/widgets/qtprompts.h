@@ -17,6 +17,7 @@ class QtPrompts final : public PromptService
     Answer message(const Message& message) override;
     QString chooseFile(const FileRequest& request) override;
     QString chooseFolder(const QString& instruction) override;
+    QString chooseText(const ChoiceRequest& request) override;
 
   private:
     QWidget* m_owner;

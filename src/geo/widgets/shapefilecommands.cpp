@@ -128,11 +128,13 @@ void ShapefileCommands::mExportSHP_Click()
 void ShapefileCommands::mImportSHP_Click()
 {
     const QString path = showOpenDialog(QStringLiteral("Import SHP"), kFilter, QString());
-    if (!path.isEmpty())
-        importShapefile(path);
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> crs = askImportCrs(path, m_session.config))
+        importShapefile(path, *crs);
 }
 
-void ShapefileCommands::importShapefile(const QString& path)
+void ShapefileCommands::importShapefile(const QString& path, const QString& crsWithoutPrj)
 {
     if (!m_session.document.isOpen())
         return;
@@ -142,7 +144,7 @@ void ShapefileCommands::importShapefile(const QString& path)
     ImportResult result;
     // A failure inside an add (a snapshot that cannot be written) ends the
     // import with its own report; the points added before it stay.
-    runReported([&] { result = importSHP(path, sink); });
+    runReported([&] { result = importSHP(path, sink, crsWithoutPrj); });
     reportImport(path, result);
 }
 

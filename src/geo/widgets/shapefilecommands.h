@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "geo/crstransform.h"
+
 #include <QObject>
 
 #include <functional>
@@ -34,8 +36,9 @@ class ShapefileCommands : public QObject
 
     void mExportSHP_Click();
     void mImportSHP_Click();
-    // The import of one chosen file: every point through the editor's add.
-    void importShapefile(const QString& path);
+    // The import of one chosen file: every point through the editor's add,
+    // read in crsWithoutPrj when the file has no .prj.
+    void importShapefile(const QString& path, const QString& crsWithoutPrj = kRdFormula);
 
     using ProgressFactory = std::function<std::unique_ptr<ImportProgress>()>;
     void setProgressFactory(ProgressFactory factory) { m_progress = std::move(factory); }

@@ -6,6 +6,7 @@
 #include "common/statuslog.h"
 #include "common/xmlservices.h"
 #include "document/widgets/placementlistwindow.h"
+#include "geo/crstransform.h"
 #include "geo/rdtransform.h"
 #include "geo/widgets/coordinatewindow.h"
 #include "geo/widgets/scalerandomizerwindow.h"
@@ -437,10 +438,14 @@ TEST_F(GeoTools, ImportOfRectangularPointsAddsBuildingsThatUndoOneByOne)
     ASSERT_TRUE(test::writeShapefile(
         path, SHPT_POINT,
         {{155000, 463000, "rectangular"}, {121687, 487484, "rectangular"}, {100000, 400000, "AAAA0002"}}));
-    prompts.file(path);
+    // Without a .prj the formula is the system offered, and gives the points as it always did.
+    prompts.file(path).text(QStringLiteral("RD (formula)"));
     entry("mImportSHP")->trigger();
     EXPECT_EQ(prompts.fileRequests.at(0).title, QStringLiteral("Import SHP"));
     EXPECT_EQ(prompts.fileRequests.at(0).initialName, QString());
+    ASSERT_EQ(prompts.choiceRequests.size(), 1u);
+    EXPECT_EQ(prompts.choiceRequests[0].choices.value(0), QStringLiteral("RD (formula)"));
+    EXPECT_TRUE(prompts.choiceRequests[0].editable);
     EXPECT_TRUE(said().empty());
 
     ASSERT_EQ(session.document.objectCount(), 8);
@@ -555,4 +560,71 @@ TEST_F(GeoTools, TheProgressDialogsCancelStopsTheImport)
     EXPECT_FALSE(p->advance(20));
     p->finish();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(GeoTools, ImportAsksForTheSystemOfAFileWithoutPrjAndRemembersTheChoice)
+{
+    open();
+    // Amsterdam and Groningen in UTM zone 31N; Groningen lies east of the zone.
+    const QString utm = app.file(QStringLiteral("utm.shp"));
+    ASSERT_TRUE(test::writeShapefile(
+        utm, SHPT_POINT, {{629204.1233, 5804356.3671, "AAAA0002"}, {737323.2992, 5902524.6461, "AAAA0002"}}));
+    prompts.file(utm).text(QStringLiteral("32631"));
+    entry("mImportSHP")->trigger();
+    ASSERT_EQ(session.document.objectCount(), 7);
+    EXPECT_NEAR(leadingNumber(attr(5, "lat")), rdToLatitude(121687, 487484), 1e-5);
+    EXPECT_NEAR(leadingNumber(attr(5, "lon")), rdToLongitude(121687, 487484), 1e-5);
+    EXPECT_NEAR(leadingNumber(attr(6, "lat")), rdToLatitude(233000, 582000), 1e-5);
+    EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral(
+        "2 points imported from utm.shp (WGS 84 / UTM zone 31N); 1 lies outside its area of use")))
+        << StatusLog::instance().current().toStdString();
+    EXPECT_EQ(session.config.text("ShapefileCrs"), QStringLiteral("EPSG:32631"));
+
+    // Next time the remembered system is offered first; cancelling adds nothing.
+    prompts.file(utm).text(QString());
+    entry("mImportSHP")->trigger();
+    ASSERT_EQ(prompts.choiceRequests.size(), 2u);
+    EXPECT_EQ(prompts.choiceRequests[1].choices.value(0), QStringLiteral("EPSG:32631"));
+    EXPECT_TRUE(prompts.choiceRequests[1].choices.contains(QStringLiteral("RD (formula)")));
+    EXPECT_EQ(session.document.objectCount(), 7);
+
+    // A file with its .prj is not asked about.
+    const QString named = app.file(QStringLiteral("named.shp"));
+    ASSERT_TRUE(test::writeShapefile(named, SHPT_POINT, {{4.898009893, 52.374218164, "AAAA0002"}}));
+    test::writeFile(app.file(QStringLiteral("named.prj")), kWgs84EsriWkt);
+    prompts.file(named);
+    entry("mImportSHP")->trigger();
+    EXPECT_EQ(prompts.choiceRequests.size(), 2u);
+    ASSERT_EQ(session.document.objectCount(), 8);
+    EXPECT_EQ(attr(7, "lat"), QStringLiteral("52.374218164"));
+    EXPECT_TRUE(said().empty());
+    EXPECT_TRUE(prompts.allUsed());
+}
+
+TEST_F(GeoTools, UnreadableSystemGivesOneMessageAndAddsNothing)
+{
+    open();
+    const QString path = app.file(QStringLiteral("broken.shp"));
+    ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT, {{155000, 463000, "AAAA0002"}}));
+    test::writeFile(app.file(QStringLiteral("broken.prj")), "PROJCS[\"RD_New\",GEOGCS[");
+    prompts.file(path);
+    entry("mImportSHP")->trigger();
+    EXPECT_EQ(session.document.objectCount(), 5);
+    const std::vector<Message> m = said();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("The reference system in %1 could not be read: ")
+                                         .arg(app.file(QStringLiteral("broken.prj")))))
+        << m[0].text.toStdString();
+    EXPECT_EQ(m[0].icon, Icon::Error);
+
+    prompts.messages.clear();
+    const QString plain = app.file(QStringLiteral("plain.shp"));
+    ASSERT_TRUE(test::writeShapefile(plain, SHPT_POINT, {{155000, 463000, "AAAA0002"}}));
+    prompts.file(plain).text(QStringLiteral("EPSG:999999"));
+    entry("mImportSHP")->trigger();
+    EXPECT_EQ(session.document.objectCount(), 5);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_TRUE(said()[0].text.startsWith(QStringLiteral("The reference system EPSG:999999 is unknown: ")))
+        << said()[0].text.toStdString();
+    EXPECT_EQ(session.undo.count(), 0);
 }
