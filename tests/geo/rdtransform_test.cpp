@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "geo/rdconverter.h"
 #include "geo/rdtransform.h"
 
 #include <gtest/gtest.h>
@@ -28,4 +29,28 @@ TEST(RdTransform, OriginOfTheNumbersLiesSouthWestOfTheGrid)
     // East moves east, north moves north.
     EXPECT_GT(rdToLongitude(200000, 463000), rdToLongitude(155000, 463000));
     EXPECT_GT(rdToLatitude(155000, 500000), rdToLatitude(155000, 463000));
+}
+
+// PROJ's EPSG:28992 and the series agree to within a metre across the country,
+// and the note says which transformation PROJ took.
+TEST(RdConverter, ProjAndTheFormulaAgreeWithinAMetreOverTheCountry)
+{
+    RdConverter converter;
+    const struct
+    {
+        double x, y;
+    } places[] = {{121687, 487484}, {155000, 463000}, {176000, 317000}, {233000, 582000},
+                  {13000, 380000},  {280000, 600000}, {100000, 400000}};
+    for (const auto& p : places) {
+        const RdConversion c = converter.convert(p.x, p.y);
+        ASSERT_TRUE(c.projOk) << p.x << " " << p.y;
+        EXPECT_EQ(c.formulaLat, rdToLatitude(p.x, p.y));
+        EXPECT_LT(c.metresApart, 1.0) << p.x << " " << p.y;
+        EXPECT_NEAR(c.metresApart, metresBetween(c.formulaLat, c.formulaLon, c.projLat, c.projLon), 1e-9);
+    }
+    const QString method = converter.projMethod();
+    EXPECT_TRUE(method.contains(QLatin1String("Helmert")) || method.contains(QLatin1String("grid")))
+        << method.toStdString();
+    // A degree of latitude on the mean sphere.
+    EXPECT_NEAR(metresBetween(52, 5, 53, 5), 111195, 1);
 }

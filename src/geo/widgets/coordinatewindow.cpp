@@ -4,10 +4,12 @@
 #include "app/session.h"
 #include "common/errors.h"
 #include "common/numbertext.h"
-#include "geo/rdtransform.h"
+#include "geo/rdconverter.h"
 #include "geo/widgets/toolform.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,9 +32,13 @@ constexpr FormControl kControls[] = {
     {"Label5", K::Label, "lon", 3, 2, 1, 375, 255},
     {"txt_lon", K::NumberBox, "", 3, 3, 1, 1815, 285},
     {"cmd_write_properties", K::Button, "Write to properties", 4, 0, 4, 1935, 375},
+    {"Label6", K::Label, "Method", 5, 0, 1, 1215, 255},
+    {"cmb_method", K::ComboBox, "", 5, 1, 3, 3255, 345},
+    {"lbl_method", K::Label, "", 6, 0, 4, 4575, 735},
 };
 
-constexpr const char* kTabOrder[] = {"cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon"};
+constexpr const char* kTabOrder[] = {
+    "cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon", "cmb_method"};
 
 // A digit string long enough overflows the series; the box then keeps its
 // last good value rather than showing a position that was never computed.
@@ -51,7 +57,10 @@ CoordinateWindow::CoordinateWindow(Session& session, QWidget* parent) : QWidget(
 {
     setObjectName(QStringLiteral("frmCoorConv"));
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Coordinate conversion"));
-    buildToolForm(*this, kControls, kTabOrder, 4860, 1980);
+    buildToolForm(*this, kControls, kTabOrder, 4860, 3240);
+    auto* method = findChild<QComboBox*>(QStringLiteral("cmb_method"));
+    method->addItems({kRdFormula, kProjRdChoice});
+    connect(method, &QComboBox::currentIndexChanged, this, &CoordinateWindow::txt_rd_Change);
     connect(box("txt_rd_x"), &QLineEdit::textChanged, this, &CoordinateWindow::txt_rd_Change);
     connect(box("txt_rd_y"), &QLineEdit::textChanged, this, &CoordinateWindow::txt_rd_Change);
     connect(findChild<QPushButton*>(QStringLiteral("cmd_write_properties")), &QPushButton::clicked, this,
@@ -63,14 +72,28 @@ QLineEdit* CoordinateWindow::box(const char* name) const
     return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
+void CoordinateWindow::showEvent(QShowEvent* event)
+{
+    // PROJ opens its database on first use: not before anyone looks.
+    auto* note = findChild<QLabel*>(QStringLiteral("lbl_method"));
+    if (note->text().isEmpty())
+        note->setText(QStringLiteral("PROJ: %1.").arg(m_converter.projMethod()));
+    QWidget::showEvent(event);
+}
+
 void CoordinateWindow::txt_rd_Change()
 {
     const double x = leadingNumber(box("txt_rd_x")->text());
     const double y = leadingNumber(box("txt_rd_y")->text());
+    const RdConversion c = m_converter.convert(x, y);
+    findChild<QLabel*>(QStringLiteral("lbl_method"))->setText(m_converter.note(c));
+    const bool byProj = findChild<QComboBox*>(QStringLiteral("cmb_method"))->currentIndex() == 1;
+    if (byProj && !c.projOk)
+        return;
     // The document's number form, not the locale's: this text goes into the
     // file unchanged, and a decimal comma there would read back as a whole number.
-    showNumber(box("txt_lat"), rdToLatitude(x, y));
-    showNumber(box("txt_lon"), rdToLongitude(x, y));
+    showNumber(box("txt_lat"), byProj ? c.projLat : c.formulaLat);
+    showNumber(box("txt_lon"), byProj ? c.projLon : c.formulaLon);
 }
 
 void CoordinateWindow::cmd_write_properties_Click()

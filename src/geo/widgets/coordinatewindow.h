@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "geo/rdconverter.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -10,8 +12,9 @@ namespace hx {
 
 class Session;
 
-// RD grid coordinates to latitude and longitude as the user types, and the
-// result into the first two properties of the object the property grid shows.
+// RD grid coordinates to latitude and longitude as the user types, by the
+// formula or by PROJ, and the result into the first two properties of the
+// object the property grid shows.
 class CoordinateWindow : public QWidget
 {
     Q_OBJECT
@@ -21,10 +24,14 @@ class CoordinateWindow : public QWidget
     void txt_rd_Change();
     void cmd_write_properties_Click();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QLineEdit* box(const char* name) const;
 
     Session& m_session;
+    RdConverter m_converter;
 };
 
 } // namespace hx

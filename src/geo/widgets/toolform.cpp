@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -62,6 +63,8 @@ QWidget* createControl(QWidget& form, const FormControl& c)
     }
     case FormControlKind::ListBox:
         return new QListWidget(&form);
+    case FormControlKind::ComboBox:
+        return new QComboBox(&form);
     }
     return nullptr;
 }

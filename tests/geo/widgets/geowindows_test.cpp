@@ -7,6 +7,7 @@
 #include "common/xmlservices.h"
 #include "document/widgets/placementlistwindow.h"
 #include "geo/crstransform.h"
+#include "geo/rdconverter.h"
 #include "geo/rdtransform.h"
 #include "geo/widgets/coordinatewindow.h"
 #include "geo/widgets/scalerandomizerwindow.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -172,6 +175,46 @@ TEST_F(GeoTools, CoordinatesConvertWithEveryKeystrokeInTheDocumentNumberForm)
     EXPECT_EQ(box(w, "txt_lon")->text(), formatNumber(rdToLongitude(155, 0)));
 }
 
+TEST_F(GeoTools, ConversionByProjSaysWhichTransformationAndHowFarFromTheFormula)
+{
+    CoordinateWindow& w = coordinates();
+    auto* method = w.findChild<QComboBox*>(QStringLiteral("cmb_method"));
+    auto* note = w.findChild<QLabel*>(QStringLiteral("lbl_method"));
+    ASSERT_TRUE(method && note);
+    EXPECT_EQ(method->currentText(), QStringLiteral("RD (formula)"));
+    EXPECT_EQ(method->itemText(1), QStringLiteral("PROJ (EPSG:28992)"));
+    w.show();
+    EXPECT_TRUE(note->text().startsWith(QLatin1String("PROJ: Inverse of RD New + Amersfoort to ETRS89")))
+        << note->text().toStdString();
+
+    box(w, "txt_rd_x")->setText(QStringLiteral("121687"));
+    box(w, "txt_rd_y")->setText(QStringLiteral("487484"));
+    EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(121687, 487484)));
+    // Without the grid PROJ says it falls back on a Helmert transformation.
+    const QRegularExpression said(
+        QStringLiteral("^PROJ: .*(a Helmert transformation \\(no grid\\)|with the RDNAPTRANS grid)\\. "
+                       "Formula and PROJ differ by (\\d+\\.\\d\\d) m\\.$"));
+    const QRegularExpressionMatch m = said.match(note->text());
+    ASSERT_TRUE(m.hasMatch()) << note->text().toStdString();
+    const double apart = m.captured(2).toDouble();
+    EXPECT_GT(apart, 0.0);
+    EXPECT_LT(apart, 1.0);
+
+    method->setCurrentIndex(1);
+    const double lat = leadingNumber(box(w, "txt_lat")->text());
+    const double lon = leadingNumber(box(w, "txt_lon")->text());
+    EXPECT_NE(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(121687, 487484)));
+    EXPECT_NEAR(metresBetween(lat, lon, rdToLatitude(121687, 487484), rdToLongitude(121687, 487484)), apart,
+                0.01);
+    method->setCurrentIndex(0);
+    EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(121687, 487484)));
+    // Where the series overflows there is no difference to give, and the boxes stay.
+    box(w, "txt_rd_x")->setText(QStringLiteral("1") + QString(70, QLatin1Char('0')));
+    EXPECT_EQ(box(w, "txt_lat")->text(), formatNumber(rdToLatitude(121687, 487484)));
+    EXPECT_TRUE(note->text().endsWith(QLatin1String("The formula cannot convert this position.")))
+        << note->text().toStdString();
+}
+
 TEST_F(GeoTools, WriteToPropertiesSetsLatAndLonOfTheShownObjectEachWithItsUndoStep)
 {
     open();
@@ -246,7 +289,8 @@ TEST_F(GeoTools, BothWindowsShowTheirCaptionsTextsAndTabOrder)
                                   {"txt_rd_y", ""},
                                   {"txt_lat", ""},
                                   {"txt_lon", ""},
-                                  {"cmd_write_properties", "Write to properties"}};
+                                  {"cmd_write_properties", "Write to properties"},
+                                  {"Label6", "Method"}};
     const Control randomizerControls[] = {
         {"Label1", "Min:"},
         {"txtMinScale", "1.0"},
@@ -265,7 +309,7 @@ TEST_F(GeoTools, BothWindowsShowTheirCaptionsTextsAndTabOrder)
         {&coordinates(),
          "Coordinate conversion",
          conversion,
-         {"cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon"}},
+         {"cmd_write_properties", "txt_rd_x", "txt_rd_y", "txt_lat", "txt_lon", "cmb_method"}},
         {&randomizer(),
          "Scale randomizer",
          randomizerControls,

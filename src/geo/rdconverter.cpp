@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geo/rdconverter.h"
+
+#include "geo/rdtransform.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace hx {
+
+double metresBetween(double lat1, double lon1, double lat2, double lon2)
+{
+    constexpr double kEarthRadius = 6371008.8;
+    constexpr double kRadians = std::numbers::pi / 180;
+    const double dLat = (lat2 - lat1) * kRadians;
+    const double dLon = (lon2 - lon1) * kRadians;
+    const double h = std::pow(std::sin(dLat / 2), 2) +
+                     std::cos(lat1 * kRadians) * std::cos(lat2 * kRadians) * std::pow(std::sin(dLon / 2), 2);
+    return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+const CrsTransform* RdConverter::proj()
+{
+    if (!m_tried) {
+        m_tried = true;
+        CrsTransform::Created c = CrsTransform::create(QStringLiteral("EPSG:28992"));
+        m_proj = std::move(c.transform);
+        m_failure = c.reason;
+    }
+    return m_proj.get();
+}
+
+RdConversion RdConverter::convert(double x, double y)
+{
+    RdConversion c;
+    c.formulaLat = rdToLatitude(x, y);
+    c.formulaLon = rdToLongitude(x, y);
+    const CrsTransform* t = proj();
+    if (!t)
+        return c;
+    double lon = x;
+    double lat = y;
+    c.projOk = t->toWgs84(&lon, &lat, 1) < 0;
+    if (!c.projOk)
+        return c;
+    c.projLat = lat;
+    c.projLon = lon;
+    c.metresApart = metresBetween(c.formulaLat, c.formulaLon, lat, lon);
+    return c;
+}
+
+QString RdConverter::projMethod()
+{
+    const CrsTransform* t = proj();
+    return t ? t->description() : QStringLiteral("cannot convert RD: %1").arg(m_failure);
+}
+
+QString RdConverter::note(const RdConversion& c)
+{
+    QString text = QStringLiteral("PROJ: %1.").arg(projMethod());
+    if (!proj())
+        return text;
+    if (!c.projOk)
+        text += QStringLiteral(" PROJ cannot convert this position.");
+    else if (!std::isfinite(c.formulaLat) || !std::isfinite(c.formulaLon))
+        text += QStringLiteral(" The formula cannot convert this position.");
+    else
+        text += QStringLiteral(" Formula and PROJ differ by %1 m.").arg(c.metresApart, 0, 'f', 2);
+    return text;
+}
+
+} // namespace hx
