@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hx {
@@ -75,10 +76,19 @@ QLineEdit* CoordinateWindow::box(const char* name) const
 void CoordinateWindow::showEvent(QShowEvent* event)
 {
     // PROJ opens its database on first use: not before anyone looks.
-    auto* note = findChild<QLabel*>(QStringLiteral("lbl_method"));
-    if (note->text().isEmpty())
-        note->setText(QStringLiteral("PROJ: %1.").arg(m_converter.projMethod()));
+    if (findChild<QLabel*>(QStringLiteral("lbl_method"))->text().isEmpty())
+        showNote(QStringLiteral("PROJ: %1.").arg(m_converter.projMethod()));
     QWidget::showEvent(event);
+}
+
+void CoordinateWindow::showNote(const QString& text)
+{
+    auto* note = findChild<QLabel*>(QStringLiteral("lbl_method"));
+    if (m_noteHeight < 0)
+        m_noteHeight = note->minimumHeight();
+    note->setText(text);
+    // In a large font the note wraps onto more lines: the form grows to show it whole.
+    note->setMinimumHeight(std::max(m_noteHeight, note->heightForWidth(note->width())));
 }
 
 void CoordinateWindow::txt_rd_Change()
@@ -86,7 +96,7 @@ void CoordinateWindow::txt_rd_Change()
     const double x = leadingNumber(box("txt_rd_x")->text());
     const double y = leadingNumber(box("txt_rd_y")->text());
     const RdConversion c = m_converter.convert(x, y);
-    findChild<QLabel*>(QStringLiteral("lbl_method"))->setText(m_converter.note(c));
+    showNote(m_converter.note(c));
     const bool byProj = findChild<QComboBox*>(QStringLiteral("cmb_method"))->currentIndex() == 1;
     if (byProj && !c.projOk)
         return;

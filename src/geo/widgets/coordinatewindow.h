@@ -29,9 +29,11 @@ class CoordinateWindow : public QWidget
 
   private:
     QLineEdit* box(const char* name) const;
+    void showNote(const QString& text);
 
     Session& m_session;
     RdConverter m_converter;
+    int m_noteHeight = -1; // the least the layout gives the note
 };
 
 } // namespace hx

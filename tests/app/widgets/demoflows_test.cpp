@@ -388,7 +388,7 @@ TEST_F(DemoFlows, ExportReadsBackInAGisImportAddsRdPointsAndOneObjectsInstancesG
         DBFClose(dbf);
         SHPClose(out);
     }
-    prompts.file(rd);
+    prompts.file(rd).text(QStringLiteral("RD (formula)"));
     trigger("mImportSHP");
     ASSERT_EQ(session.document.objectCount(), 11);
     for (int i = 0; i < 4; ++i) {
