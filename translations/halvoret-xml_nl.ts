@@ -155,6 +155,10 @@
         <translation>Naar de eigenschappen schrijven</translation>
     </message>
     <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
         <source>Min:</source>
         <translation>Min:</translation>
     </message>
