@@ -14,6 +14,7 @@
 #include "document/placementedits.h"
 #include "document/placementlistmodel.h"
 #include "document/sourcelines.h"
+#include "geo/crstransform.h"
 #include "geo/editorimport.h"
 #include "geo/rdtransform.h"
 #include "geo/shapefileexchange.h"
@@ -26,6 +27,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace hx {
@@ -218,17 +221,38 @@ bool readPair(const QString& line, double& x, double& y)
     return okX && okY && std::isfinite(x) && std::isfinite(y);
 }
 
-QString latLon(double x, double y)
+// RD to "LAT LON": by the formula, or with --precise by PROJ (EPSG:28992,
+// through the RDNAPTRANS grid when PROJ has it).
+struct RdConversion
 {
-    return QString::number(rdToLatitude(x, y), 'g', 15) + QLatin1Char(' ') +
-           QString::number(rdToLongitude(x, y), 'g', 15);
-}
+    std::unique_ptr<CrsTransform> proj;
+
+    std::optional<QString> latLon(double x, double y) const
+    {
+        double lat = rdToLatitude(x, y), lon = rdToLongitude(x, y);
+        if (proj) {
+            lon = x;
+            lat = y;
+            if (proj->toWgs84(&lon, &lat, 1) >= 0)
+                return std::nullopt;
+        }
+        return QString::number(lat, 'g', 15) + QLatin1Char(' ') + QString::number(lon, 'g', 15);
+    }
+};
 
 int rdToWgs(CliRun& run)
 {
-    if (run.args.has("--precise"))
-        return run.fail(CliUnusable,
-                        QStringLiteral("--precise needs PROJ, which this build does not use yet"));
+    RdConversion conversion;
+    if (run.args.has("--precise")) {
+        CrsTransform::Created c = CrsTransform::create(QStringLiteral("EPSG:28992"));
+        if (!c.transform)
+            return run.fail(CliProblems, QStringLiteral("PROJ cannot convert EPSG:28992: %1").arg(c.reason));
+        conversion.proj = std::move(c.transform);
+        run.err << "halvoret-xml-cli: " << conversion.proj->description() << Qt::endl;
+    }
+    const auto latLon = [&](double x, double y) {
+        return conversion.latLon(x, y).value_or(QStringLiteral("PROJ could not convert %1 %2").arg(x).arg(y));
+    };
     const QStringList& p = run.args.positional;
     double x = 0, y = 0;
     if (p.size() == 2) {
@@ -267,27 +291,61 @@ int exportShapefile(CliRun& run)
     return CliSuccess;
 }
 
+// The menu's import; on a terminal it also counts the points on stderr, which
+// a script reading the output never sees.
+class CliImportSink final : public EditorImportSink
+{
+  public:
+    CliImportSink(PlacementEditor& editor, QTextStream& err)
+        : EditorImportSink(editor, 0), m_err(err), m_terminal(isatty(fileno(stderr)) != 0)
+    {
+    }
+    bool keepGoing(qsizetype done, qsizetype total) override
+    {
+        if (m_terminal && (done % 1000 == 0 || done + 1 == total))
+            m_err << "\rimporting point " << done + 1 << " of " << total << Qt::flush;
+        return EditorImportSink::keepGoing(done, total);
+    }
+    void end() override
+    {
+        if (m_terminal)
+            m_err << '\n' << Qt::flush;
+        EditorImportSink::end();
+    }
+
+  private:
+    QTextStream& m_err;
+    bool m_terminal;
+};
+
 int importShapefile(CliRun& run)
 {
-    if (const QString crs = run.args.value("--crs", QStringLiteral("RD"));
-        crs.compare(QLatin1String("RD"), Qt::CaseInsensitive) != 0)
+    // --crs wins over IN.prj; without either the points are RD by the formula.
+    const bool forced = run.args.has("--crs");
+    QString crs = run.args.value("--crs", kRdFormula);
+    if (crs.compare(QLatin1String("RD"), Qt::CaseInsensitive) == 0)
+        crs = kRdFormula;
+    else if (!isRdFormula(crs) && !CrsTransform::create(crsDefinition(crs)).transform)
         return run.fail(CliUnusable,
-                        QStringLiteral("--crs %1: this build reads RD coordinates only").arg(crs));
+                        QStringLiteral("--crs %1: PROJ does not know this reference system").arg(crs));
     if (const int status = run.start(2, "import-shp takes FILE and IN.shp"); status != CliSuccess)
         return status;
     const QString in = QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath());
     if (!QFileInfo(in).isFile())
         return run.fail(CliUnusable, QStringLiteral("%1: no such file").arg(in));
     // As the menu adds them, heading 0 standing in for the aircraft's: there is no simulator link.
-    EditorImportSink sink(run.session.editor, 0);
+    CliImportSink sink(run.session.editor, run.err);
     ImportResult result;
-    const bool ran = runReported([&] { result = importSHP(in, sink); });
+    const bool ran = runReported([&] { result = importSHP(in, sink, crs, forced); });
     reportImport(in, result);
     if (!ran || result.status != ImportStatus::Completed)
         return CliProblems; // nothing is written: the file stays as it was
     if (!saveAsAsked(run))
         return CliProblems;
     run.out << result.added << " points imported" << Qt::endl;
+    if (result.outside > 0)
+        run.err << "halvoret-xml-cli: " << result.outside << " points lie outside the area of use of "
+                << result.referenceSystem << Qt::endl;
     return CliSuccess;
 }
 
@@ -387,23 +445,25 @@ const std::vector<Command>& commands()
          formatFile},
         {"export-shp",
          "export-shp FILE OUT.shp",
-         "Every placed object of FILE as a point of OUT.shp, with OUT.shx and OUT.dbf, as File > Export as "
-         "SHP file.",
+         "Every placed object of FILE as a point of OUT.shp, with OUT.shx, OUT.dbf and OUT.prj (WGS 84),\n"
+         "as File > Export as SHP file.",
          {},
          exportShapefile},
         {"import-shp",
-         "import-shp FILE IN.shp [--crs RD] [-o OUT]",
+         "import-shp FILE IN.shp [--crs CRS] [-o OUT]",
          "One object per point of IN.shp, whose Text field holds a catalogue key, added as Edit > Import "
          "SHP\n"
          "points adds them (heading 0), and the result written to OUT or back to FILE. This build reads the\n"
-         "points as Dutch RD coordinates only (--crs RD, the default).",
+         "points in the reference system --crs names (EPSG:NNNN, or RD for the RD formula), else the one of\n"
+         "IN.prj, else RD by the formula.",
          {{"--crs", true}, {"-o", true}},
          importShapefile},
         {"rd2wgs",
-         "rd2wgs [X Y]",
+         "rd2wgs [X Y] [--precise]",
          "Dutch RD coordinates to latitude and longitude (15 significant digits) by the RD formula.\n"
          "Without X and Y, reads one pair a line from standard input, separated by blanks or a comma.\n"
-         "Only RD is supported by this build: --precise (PROJ) is not available yet.",
+         "--precise converts with PROJ (EPSG:28992, through the RDNAPTRANS grid where PROJ has it; the\n"
+         "transformation used is named on stderr).",
          {{"--precise", false}},
          rdToWgs},
         {"compile",

@@ -289,9 +289,9 @@ struct SourceSystem
     QString failure;
 };
 
-SourceSystem sourceSystem(const QString& path, const QString& crsWithoutPrj)
+SourceSystem sourceSystem(const QString& path, const QString& crsWithoutPrj, bool overridePrj)
 {
-    const QString prj = prjBeside(path);
+    const QString prj = overridePrj ? QString() : prjBeside(path);
     if (prj.isEmpty()) {
         if (isRdFormula(crsWithoutPrj))
             return {};
@@ -340,13 +340,14 @@ ImportResult importSHP(const QString& path, ShapefileImportSink& sink)
     return importSHP(path, sink, kRdFormula);
 }
 
-ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QString& crsWithoutPrj)
+ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QString& crsWithoutPrj,
+                       bool overridePrj)
 {
     g_libraryError.clear();
     OpenedImport o = openImport(path);
     if (o.refusal.status != ImportStatus::Completed)
         return o.refusal;
-    const SourceSystem system = sourceSystem(path, crsWithoutPrj);
+    const SourceSystem system = sourceSystem(path, crsWithoutPrj, overridePrj);
     if (!system.failure.isEmpty())
         return importFailure(system.failure);
     ReadPoints points = readPoints(o, path);

@@ -72,7 +72,10 @@ struct ImportResult
 // key of each point. With IN.prj beside it, its points are in the reference
 // system that file names; without one, in `crsWithoutPrj` (the RD formula or
 // a definition PROJ reads). Every point ends in WGS 84.
-ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QString& crsWithoutPrj);
+// With overridePrj the points are read in crsWithoutPrj even when IN.prj says
+// otherwise (a user who knows better than the file).
+ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QString& crsWithoutPrj,
+                       bool overridePrj = false);
 ImportResult importSHP(const QString& path, ShapefileImportSink& sink);
 
 } // namespace hx

@@ -361,10 +361,65 @@ TEST_F(Cli, ImportShpAddsWhatTheMenuAddsAndAFailedImportWritesNothing)
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains("does not contain points")) << refused.err.constData();
     EXPECT_EQ(test::readFile(demoFile), before);
-    EXPECT_EQ(run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"),
-                   QStringLiteral("EPSG:32631")})
+}
+
+TEST_F(Cli, ImportShpReadsTheSystemOfItsPrjOrTheOneGivenAndExportWritesOne)
+{
+    // Schiphol's first demo object in UTM zone 31N (cs2cs EPSG:4326 to EPSG:32631).
+    const QString shp = dir.filePath(QStringLiteral("utm.shp"));
+    ASSERT_TRUE(test::writeShapefile(shp, SHPT_POINT, {{620253.476, 5796827.457, "rectangular"}}));
+    const auto lastLatLon = [&](const QString& file) {
+        const QJsonArray objects =
+            QJsonDocument::fromJson(run({QStringLiteral("list"), file, QStringLiteral("--format=json")}).out)
+                .array();
+        const QJsonObject last = objects.last().toObject();
+        return std::pair{last.value(QStringLiteral("lat")).toDouble(),
+                         last.value(QStringLiteral("lon")).toDouble()};
+    };
+    const QString given = dir.filePath(QStringLiteral("given.xml"));
+    const Outcome r = run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"),
+                           QStringLiteral("EPSG:32631"), QStringLiteral("-o"), given});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    auto [lat, lon] = lastLatLon(given);
+    EXPECT_NEAR(lat, 52.3086, 1e-5); // about a metre
+    EXPECT_NEAR(lon, 4.7639, 1e-5);
+
+    test::writeFile(dir.filePath(QStringLiteral("utm.prj")), "EPSG:32631");
+    const QString fromPrj = dir.filePath(QStringLiteral("prj.xml"));
+    ASSERT_EQ(run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("-o"), fromPrj}).status, 0);
+    std::tie(lat, lon) = lastLatLon(fromPrj);
+    EXPECT_NEAR(lat, 52.3086, 1e-5);
+    // --crs wins over the file's own .prj: read as RD the point lies far from Schiphol.
+    const QString forced = dir.filePath(QStringLiteral("forced.xml"));
+    ASSERT_EQ(run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"), QStringLiteral("RD"),
+                   QStringLiteral("-o"), forced})
                   .status,
-              2);
+              0);
+    EXPECT_GT(std::abs(lastLatLon(forced).first - 52.3086), 1.0);
+    EXPECT_EQ(
+        run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"), QStringLiteral("EPSG:1")})
+            .status,
+        2);
+
+    const QString out = dir.filePath(QStringLiteral("out.shp"));
+    ASSERT_EQ(run({QStringLiteral("export-shp"), demoFile, out}).status, 0);
+    EXPECT_TRUE(test::readFile(dir.filePath(QStringLiteral("out.prj"))).contains("GCS_WGS_1984"));
+}
+
+TEST_F(Cli, Rd2WgsPreciseConvertsWithProjAndNamesItsTransformation)
+{
+    const Outcome formula =
+        run({QStringLiteral("rd2wgs"), QStringLiteral("121687"), QStringLiteral("487484")});
+    const Outcome precise = run({QStringLiteral("rd2wgs"), QStringLiteral("121687"), QStringLiteral("487484"),
+                                 QStringLiteral("--precise")});
+    ASSERT_EQ(precise.status, 0) << precise.err.constData();
+    EXPECT_TRUE(precise.err.contains("Amersfoort")) << precise.err.constData();
+    const QList<QByteArray> a = formula.out.trimmed().split(' '), b = precise.out.trimmed().split(' ');
+    ASSERT_EQ(b.size(), 2);
+    // The formula and PROJ agree to within a metre or so across the country.
+    EXPECT_NEAR(a[0].toDouble(), b[0].toDouble(), 2e-5);
+    EXPECT_NEAR(a[1].toDouble(), b[1].toDouble(), 2e-5);
+    EXPECT_NE(a, b) << "PROJ, not the formula, gave the precise figures";
 }
 
 TEST_F(Cli, CompileStreamsTheCompilersOutputAndSucceedsOnlyWithTheBgl)
