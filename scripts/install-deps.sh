@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   fonts-dejavu-core clang-format
+  clang-14 libclang-rt-14-dev
   qt6-svg-dev gzip dpkg-dev lintian appstream desktop-file-utils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libproj-dev proj-data

@@ -15,6 +15,7 @@
 
 #include <shapefil.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -367,7 +368,18 @@ ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QSt
             result.status = ImportStatus::Cancelled;
             return result;
         }
-        sink.addPoint(points.keys[i], points.y[i], points.x[i]);
+        const double latitude = points.y[i];
+        const double longitude = points.x[i];
+        // Not a place: the object would land at 0, 0 or nowhere.
+        if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 ||
+            std::fabs(longitude) > 180)
+            return importFailure(
+                QStringLiteral("Point %1 of the shapefile %2 is no place on the earth: it "
+                               "converts to latitude %3, longitude %4.")
+                    .arg(i + 1)
+                    .arg(path, QString::number(latitude, 'g', 15), QString::number(longitude, 'g', 15)),
+                result.added);
+        sink.addPoint(points.keys[i], latitude, longitude);
         ++result.added;
         if (system.transform && !system.transform->inAreaOfUse(points.x[i], points.y[i]))
             ++result.outside;

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <shapefil.h>
 
 #include <cmath>
@@ -370,6 +372,21 @@ TEST(ShapefileImport, EmptyKeyStopsWithItsRecordNamedKeepingEarlierPoints)
     ASSERT_TRUE(test::writeShapefile(path, SHPT_POINT,
                                      {{155000, 463000, "a"}, {155100, 463000, ""}, {155200, 463000, "c"}}));
     expectFailedAfter(path, 1, "Record 2");
+}
+
+TEST(ShapefileImport, APointThatIsNoPlaceStopsWithItsRecordNamedKeepingEarlierPoints)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> noPlaces[] = {
+        {nan, 463000}, {155000, nan}, {inf, 463000}, {1e300, 1e300}, {155000, -1e9}};
+    for (const auto& [x, y] : noPlaces) {
+        SCOPED_TRACE(::testing::Message() << x << ", " << y);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("noplace.shp"));
+        writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {x, y, "b"}, {155200, 463000, "c"}});
+        expectFailedAfter(path, 1, "Point 2");
+    }
 }
 
 TEST(ShapefileImport, StoppingOrAFailingAddKeepsWhatWasAdded)
