@@ -115,8 +115,9 @@ static bool graphicsDllsPresent()
 bool MainWindow::MDIForm_Load()
 {
     // Owned by the main window: after a failed start-up it stays until clicked.
+    // A click closes it but never deletes it, since every step text that
+    // follows still goes to it (unseen).
     auto* splash = new SplashWindow(this);
-    splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     QCoreApplication::processEvents();
     bool keepGoing = true;

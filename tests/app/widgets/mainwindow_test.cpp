@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -155,6 +156,41 @@ TEST_F(Shell, SplashClosesAtTheEndOfAStartUp)
     ASSERT_TRUE(start());
     for (const QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == QStringLiteral("frmSplash") && w->isVisible());
+}
+
+namespace {
+// Clicks the splash as soon as it shows, before the first step text.
+struct SplashClicker : QObject
+{
+    bool clicked = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!clicked && event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmSplash")) {
+            clicked = true;
+            QCoreApplication::postEvent(watched, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                                                 QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                                                                 Qt::NoModifier));
+        }
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(Shell, AClickOnTheSplashClosesItAndStartUpGoesOnWithLaterTextsGoingNowhere)
+{
+    layOut(kDefaults);
+    SplashClicker clicker;
+    qApp->installEventFilter(&clicker);
+    const bool started = start();
+    qApp->removeEventFilter(&clicker);
+    ASSERT_TRUE(clicker.clicked);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(entry("frmObjTree").area, 3); // the steps after the click ran
+    auto* splash = window->findChild<QWidget*>(QStringLiteral("frmSplash"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("lblWarning"))->text(),
+              QStringLiteral("Initializing generic building preview"));
 }
 
 TEST_F(Shell, MissingSimulatorModuleIsANoticeOnly)
