@@ -84,6 +84,16 @@ bool runReported(const std::function<void()>& work)
     return false;
 }
 
+std::optional<QString> failureOf(const std::function<void()>& work)
+{
+    try {
+        work();
+        return std::nullopt;
+    } catch (...) {
+        return describeCurrentException().description;
+    }
+}
+
 void setUnexpectedErrorHandler(std::function<void()> handler)
 {
     unexpectedHandler() = std::move(handler);

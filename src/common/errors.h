@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace hx {
@@ -49,6 +50,10 @@ bool runTrapped(const QString& procedure, const QString& form, const std::functi
 // Runs a command that traps nothing itself: a failure is reported with its
 // number and description and the command goes no further; the program carries on.
 bool runReported(const std::function<void()>& work);
+
+// Runs work that has its own message for a failure: gives the failure's
+// description instead of a report, nothing when the work ran to its end.
+std::optional<QString> failureOf(const std::function<void()>& work);
 
 // The last-resort handler (offers to save, then ends the program); installed by the shell.
 void setUnexpectedErrorHandler(std::function<void()> handler);

@@ -53,7 +53,13 @@ bool createConfig(ConfigDocument& config)
 {
     const QString folder = simulatorFolderFromRegistry();
     config.createDefaults(folder);
-    saveConfig(config);
+    // Without it the next start would be a first start again, and the end of
+    // this run could not write it either.
+    if (const std::optional<QString> why = failureOf([&] { saveConfig(config); }))
+        return fatal(
+            QStringLiteral("config.xml cannot be created in %1 (%2). Halvoret XML needs an app folder "
+                           "it can write to.")
+                .arg(AppFolder::path(), *why));
     if (folder.isEmpty())
         return fatal(QStringLiteral("The path to Fs2004 could not be read from the registry, "
                                     "please update the config.xml file manual"));

@@ -4,6 +4,7 @@
 #include "common/appfolder.h"
 #include "common/checkedfilewriter.h"
 #include "common/errors.h"
+#include "common/paths.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
 #include "common/xmlservices.h"
@@ -64,9 +65,19 @@ UndoHistory::UndoHistory(PlacementDocument& document, QObject* parent) : QObject
 {
 }
 
-QString UndoHistory::snapshotFile(int step)
+QString UndoHistory::snapshotFile(int step) const
 {
-    return AppFolder::file(QStringLiteral("undo%1.xml").arg(step, 4, 10, QLatin1Char('0')));
+    const QString name = QStringLiteral("undo%1.xml").arg(step, 4, 10, QLatin1Char('0'));
+    return m_folder.isOpen() ? joinPath(m_folder.path(), name) : AppFolder::file(name);
+}
+
+void UndoHistory::prepareSnapshots()
+{
+    m_folder.open();
+    if (m_told || m_folder.notice().isEmpty())
+        return;
+    m_told = true;
+    prompts().message(Message::info(m_folder.notice()));
 }
 
 std::optional<QString> UndoHistory::captionFor(int kind)
@@ -87,6 +98,9 @@ bool UndoHistory::saveUndoStep(int kind)
 {
     if (!m_document.isOpen())
         return false;
+    prepareSnapshots();
+    if (!undoAvailable())
+        return true;
     if (saveRunStep(kind)) {
         Q_EMIT stepsChanged();
         return true;
@@ -158,8 +172,11 @@ void UndoHistory::reset()
 void UndoHistory::clearUndoSteps()
 {
     // A file already gone is no reason to keep the others.
+    if (!m_folder.isOpen())
+        return;
     for (int n = 0; n < m_highest; ++n)
         QFile::remove(snapshotFile(n));
+    m_folder.close();
 }
 
 } // namespace hx

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "document/snapshotfolder.h"
+
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,11 @@ class UndoHistory : public QObject
     void reset();
     // Deletes every snapshot file this run wrote.
     void clearUndoSteps();
+    // Chooses where this run keeps its snapshots (at start-up, or at the
+    // first change) and tells the user once when that is not the app folder.
+    void prepareSnapshots();
+    // False when no folder takes snapshots: changes are then made without undo.
+    bool undoAvailable() const { return !m_folder.isOpen() || !m_folder.path().isEmpty(); }
 
     // An import appends many objects at the end of the root, each its own
     // add-object step. Between these calls only the first such step writes a
@@ -63,7 +70,7 @@ class UndoHistory : public QObject
     int count() const { return m_count; }
     int highest() const { return m_highest; }
     int kindOf(int step) const;
-    static QString snapshotFile(int step);
+    QString snapshotFile(int step) const;
     static std::optional<QString> captionFor(int kind);
 
   Q_SIGNALS:
@@ -93,6 +100,8 @@ class UndoHistory : public QObject
     int m_count = 0;
     int m_highest = 0;
     std::vector<int> m_kinds;
+    SnapshotFolder m_folder;
+    bool m_told = false;
 };
 
 } // namespace hx

@@ -5,6 +5,7 @@
 #include "config/registry.h"
 #include "config/systemfiles.h"
 
+#include "faultinjection.h"
 #include "scriptedprompts.h"
 #include "testsupport.h"
 
@@ -82,6 +83,37 @@ TEST(Config, NoSimulatorFolderWritesFileThenEnds)
               QStringLiteral("The path to Fs2004 could not be read from the registry, please "
                              "update the config.xml file manual"));
     EXPECT_TRUE(test::readFile(app.file(QStringLiteral("config.xml"))).contains("<FsPath/>"));
+}
+
+TEST(Config, AFirstStartInAFolderThatTakesNoFilesSaysSoOnceAndEnds)
+{
+    test::FakeWinePrefix prefix(kBothKeys);
+    test::TempAppFolder app;
+    std::optional<QString> said;
+    QString why;
+    {
+        test::ReadOnly locked(app.path());
+        said = test::withoutOverride(
+            [] {
+                test::ScriptedPrompts prompts;
+                int ends = 0;
+                setProgramEnd([&](int) { ++ends; });
+                ConfigDocument config;
+                const bool started = loadConfig(config);
+                return QStringLiteral("started:%1 ends:%2 messages:%3 %4")
+                    .arg(started)
+                    .arg(ends)
+                    .arg(prompts.messages.size())
+                    .arg(prompts.texts().join(QLatin1Char('|')));
+            },
+            why);
+    }
+    if (!said)
+        GTEST_SKIP() << why.toStdString();
+    EXPECT_TRUE(said->startsWith(
+        QStringLiteral("started:0 ends:1 messages:1 config.xml cannot be created in ") + app.path()))
+        << said->toStdString();
+    EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("config.xml"))));
 }
 
 TEST(Config, BrokenFileEndsAndStaysAsItIs)

@@ -81,6 +81,7 @@ struct FullDiskSession : FullDisk
         file = QDir::toNativeSeparators(disk.file(QStringLiteral("scenery.xml")));
         test::writeFile(file, kOld);
         ASSERT_TRUE(s->store.loadXML(file));
+        s->undo.prepareSnapshots(); // as start-up does, before the disk fills
     }
 };
 } // namespace
@@ -129,7 +130,7 @@ TEST_F(FullDiskSession, AFailedSnapshotRefusesTheEditWithOneMessage)
         << prompts.messages[0].text.toStdString();
     EXPECT_EQ(s->undo.count(), 0);
     EXPECT_EQ(s->document.serialized(), before);
-    EXPECT_FALSE(QFile::exists(UndoHistory::snapshotFile(0))) << "a partial snapshot stays behind";
+    EXPECT_FALSE(QFile::exists(s->undo.snapshotFile(0))) << "a partial snapshot stays behind";
     EXPECT_EQ(test::readFile(file), kOld);
 }
 
@@ -223,13 +224,13 @@ TEST(Snapshot, AnythingLeftAtItsNameIsReplacedNeverFollowed)
     const QString victim = app.file(QStringLiteral("victim.xml"));
     test::writeFile(victim, kOld);
     // A link to a file, a dangling link and a stale snapshot of a crashed run.
-    ASSERT_TRUE(QFile::link(victim, UndoHistory::snapshotFile(0)));
-    ASSERT_TRUE(QFile::link(app.file(QStringLiteral("gone.xml")), UndoHistory::snapshotFile(1)));
-    test::writeFile(UndoHistory::snapshotFile(2), QByteArray(100000, 's'));
+    ASSERT_TRUE(QFile::link(victim, undo.snapshotFile(0)));
+    ASSERT_TRUE(QFile::link(app.file(QStringLiteral("gone.xml")), undo.snapshotFile(1)));
+    test::writeFile(undo.snapshotFile(2), QByteArray(100000, 's'));
     for (int step = 0; step < 3; ++step) {
         ASSERT_TRUE(undo.saveUndoStep(UndoChangeParameter)) << step;
-        EXPECT_FALSE(QFileInfo(UndoHistory::snapshotFile(step)).isSymLink()) << step;
-        EXPECT_EQ(test::readFile(UndoHistory::snapshotFile(step)), doc.snapshot()) << step;
+        EXPECT_FALSE(QFileInfo(undo.snapshotFile(step)).isSymLink()) << step;
+        EXPECT_EQ(test::readFile(undo.snapshotFile(step)), doc.snapshot()) << step;
     }
     EXPECT_EQ(test::readFile(victim), kOld);
     EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("gone.xml"))));

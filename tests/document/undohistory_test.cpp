@@ -91,8 +91,8 @@ TEST_F(Undo, SnapshotFilesAreNumberedAndOverwrittenAfterAReset)
     change(UndoChangeParameter, "a1");
     change(UndoChangeParameter, "a2");
     change(UndoChangeParameter, "a3");
-    EXPECT_EQ(UndoHistory::snapshotFile(12), app.file(QStringLiteral("undo0012.xml")));
-    EXPECT_EQ(UndoHistory::snapshotFile(10000), app.file(QStringLiteral("undo10000.xml")));
+    EXPECT_EQ(undo.snapshotFile(12), app.file(QStringLiteral("undo0012.xml")));
+    EXPECT_EQ(undo.snapshotFile(10000), app.file(QStringLiteral("undo10000.xml")));
     // A second document of the same run starts its own history over the files.
     undo.reset();
     ASSERT_TRUE(doc.loadBuffer("<FSData v=\"b0\"/>").ok);

@@ -128,6 +128,8 @@ bool MainWindow::MDIForm_Load()
             splash->setSplashText(QStringLiteral("Reading configuration"));
             if (!(keepGoing = loadConfig(m_session.config)))
                 return;
+            // Claims the app folder's snapshots for this run before another editor can.
+            m_session.undo.prepareSnapshots();
             fillLastFileMenu();
             splash->setSplashText(QStringLiteral("Docking windows"));
             registerToolWindows(m_session, *m_docking,

@@ -165,11 +165,12 @@ struct SplashClicker : QObject
     bool clicked = false;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!clicked && event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmSplash")) {
+        if (!clicked && event->type() == QEvent::Show &&
+            watched->objectName() == QStringLiteral("frmSplash")) {
             clicked = true;
             QCoreApplication::postEvent(watched, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
-                                                                 QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                                                                 Qt::NoModifier));
+                                                                 QPointF(5, 5), Qt::LeftButton,
+                                                                 Qt::LeftButton, Qt::NoModifier));
         }
         return false;
     }
