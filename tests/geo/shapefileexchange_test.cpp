@@ -384,7 +384,7 @@ TEST(ShapefileImport, APointThatIsNoPlaceStopsWithItsRecordNamedKeepingEarlierPo
         SCOPED_TRACE(::testing::Message() << x << ", " << y);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("noplace.shp"));
-        writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {x, y, "b"}, {155200, 463000, "c"}});
+        test::writeShapefile(path, SHPT_POINT, {{155000, 463000, "a"}, {x, y, "b"}, {155200, 463000, "c"}});
         expectFailedAfter(path, 1, "Point 2");
     }
 }
