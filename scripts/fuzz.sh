@@ -25,7 +25,10 @@ fi
 build="${HX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHX_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-cmake --build "$build" --target hx_fuzz --parallel "${HX_JOBS:-$(nproc)}" >/dev/null
+if ! cmake --build "$build" --target hx_fuzz --parallel "${HX_JOBS:-$(nproc)}" >"$build/build.log" 2>&1; then
+  grep -v '^\[' "$build/build.log" | tail -40 >&2
+  exit 1
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

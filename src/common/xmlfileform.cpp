@@ -175,7 +175,9 @@ void encodePiece(const QByteArray& x, qsizetype from, qsizetype to, Context cont
         int length = 1;
         const char32_t code = decodeUtf8(x, i, length);
         const bool referable = context == Context::Text || (context == Context::Tag && quote != 0);
-        if (writer.keepsUtf8() && !isSurrogate(code))
+        // Where no reference can stand (a name), UTF-8 output keeps what was
+        // read, even the bytes of a surrogate: a "?" there would break the file.
+        if (writer.keepsUtf8() && (!isSurrogate(code) || !referable))
             out.append(x.constData() + i, length);
         else if (isSurrogate(code) || !writer.write(code, out))
             out += referable ? "&#" + QByteArray::number(quint32(code)) + ';' : QByteArray("?");

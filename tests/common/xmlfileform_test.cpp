@@ -135,6 +135,26 @@ TEST(XmlEncodings, ALoneSurrogateReferenceStaysAReference)
     }
 }
 
+// Bytes of a surrogate straight in a UTF-8 file (not a reference) are read as
+// they stand; in a name no reference can stand for them, so they are written
+// back as they came instead of a "?" that makes the file unreadable.
+TEST(XmlEncodings, SurrogateBytesInAUtf8NameComeBackAsTheyWere)
+{
+    const QByteArray file = "<Configuration><frmObjProp a\xED\xB3\xB3"
+                            "b=\"1\">t</frmObjProp>"
+                            "</Configuration>";
+    pugi::xml_document doc;
+    const XmlLoadResult read = loadXmlBuffer(doc, file);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    pugi::xml_document back;
+    const QByteArray bytes = saved(doc, read.form);
+    const XmlLoadResult again = loadXmlBuffer(back, bytes);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_STREQ(back.document_element().first_child().first_attribute().name(), "a\xED\xB3\xB3"
+                                                                                 "b");
+    EXPECT_EQ(serializeXml(back, again.form), serializeXml(doc, read.form));
+}
+
 // The doctype's internal subset is one piece of markup whatever its comments,
 // instructions and literals hold.
 TEST(LineBreakPass, FollowsTheInternalSubset)

@@ -2,7 +2,9 @@
 // The placement loader with the list fill, and the save round trip: what a
 // save writes loads back into the same document.
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
 #include "document/placementlistmodel.h"
+#include "document/undohistory.h"
 
 #include "fuzzsupport.h"
 
@@ -13,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hx::PlacementDocument doc;
     if (!doc.loadBuffer(bytes).ok)
         return 0;
-    hx::PlacementListModel list(doc);
+    hx::UndoHistory undo(doc);
+    hx::PlacementEditor editor(doc, undo);
+    hx::PlacementListModel list(editor);
     list.setNameLookup([](const QString& key) { return key; });
     list.refill();
     for (int row = 0; row < list.rowCount(); ++row) {
