@@ -5,7 +5,9 @@
 # (default 1). Each starts from its seed corpus in tests/fuzz/corpus (the
 # placement target also from ../shared/realworld) and keeps what it finds in
 # the build folder. Fails when a target finds a crash; prints the executions.
-#   scripts/fuzz.sh [-j JOBS] [SECONDS] [TARGET...]
+# SECONDS "smoke" runs a fixed number of inputs from a fixed seed instead, so
+# that the test command gives the same answer on every run.
+#   scripts/fuzz.sh [-j JOBS] [SECONDS|smoke] [TARGET...]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=1
@@ -41,13 +43,20 @@ run_one() {
   if [ "$t" = placement ] && [ -d "$here/../shared/realworld/placement" ]; then
     seeds+=("$here/../shared/realworld/placement")
   fi
+  local length=(-max_total_time="$seconds")
+  if [ "$seconds" = smoke ]; then
+    # The placement target saves and reloads each input: far fewer per second.
+    length=(-seed=1 -runs=$([ "$t" = placement ] && echo 600 || echo 20000))
+    work=$(mktemp -d)
+  fi
   local status=0
-  "$build/fuzz/fuzz_$t" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$t" "$work" "${seeds[@]}" "${length[@]}" -timeout=20 -rss_limit_mb=2048 \
     -max_len=524288 -print_final_stats=1 -artifact_prefix="$found/" >"$log" 2>&1 || status=$?
+  [ "$seconds" != smoke ] || rm -rf "$work"
   local execs
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ $status -eq 0 ]; then
-    echo "$t: ${execs:-?} executions in ${seconds}s, nothing found"
+    echo "$t: ${execs:-?} executions (${seconds}), nothing found"
   else
     echo "$t: FOUND a failure after ${execs:-?} executions (exit $status); see $log and $found" >&2
     tail -40 "$log" >&2
