@@ -389,13 +389,12 @@ TEST_F(Cli, ImportShpReadsTheSystemOfItsPrjOrTheOneGivenAndExportWritesOne)
     ASSERT_EQ(run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("-o"), fromPrj}).status, 0);
     std::tie(lat, lon) = lastLatLon(fromPrj);
     EXPECT_NEAR(lat, 52.3086, 1e-5);
-    // --crs wins over the file's own .prj: read as RD the point lies far from Schiphol.
-    const QString forced = dir.filePath(QStringLiteral("forced.xml"));
-    ASSERT_EQ(run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"), QStringLiteral("RD"),
-                   QStringLiteral("-o"), forced})
-                  .status,
-              0);
-    EXPECT_GT(std::abs(lastLatLon(forced).first - 52.3086), 1.0);
+    // --crs wins over the file's own .prj: read as RD by the formula, UTM figures are no place at all.
+    const Outcome forced =
+        run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"), QStringLiteral("RD"),
+             QStringLiteral("-o"), dir.filePath(QStringLiteral("forced.xml"))});
+    EXPECT_EQ(forced.status, 1);
+    EXPECT_TRUE(forced.err.contains("no place on the earth")) << forced.err.constData();
     EXPECT_EQ(
         run({QStringLiteral("import-shp"), demoFile, shp, QStringLiteral("--crs"), QStringLiteral("EPSG:1")})
             .status,
