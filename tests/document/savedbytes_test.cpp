@@ -77,7 +77,7 @@ TEST(SavedBytes, RealFilesSaveAndSnapshotExactlyAsBefore)
         EXPECT_EQ(sha256(s.document.snapshot()), QByteArray(c.snapshot)) << c.file << " form " << int(c.form);
         // The file an undo step writes is that snapshot, streamed.
         ASSERT_TRUE(s.undo.saveUndoStep(UndoChangeParameter));
-        EXPECT_EQ(sha256(test::readFile(UndoHistory::snapshotFile(0))), QByteArray(c.snapshot)) << c.file;
+        EXPECT_EQ(sha256(test::readFile(s.undo.snapshotFile(0))), QByteArray(c.snapshot)) << c.file;
         s.store.saveXML();
         EXPECT_EQ(sha256(test::readFile(copy)), QByteArray(c.saved)) << c.file << " form " << int(c.form);
     }
@@ -98,5 +98,5 @@ TEST(SavedBytes, ASnapshotHoldingALoneSurrogateIsWrittenWhole)
     const QByteArray expected = s.document.snapshot();
     ASSERT_TRUE(expected.contains("&#55296;"));
     ASSERT_TRUE(s.undo.saveUndoStep(UndoChangeParameter));
-    EXPECT_EQ(test::readFile(UndoHistory::snapshotFile(0)), expected);
+    EXPECT_EQ(test::readFile(s.undo.snapshotFile(0)), expected);
 }
