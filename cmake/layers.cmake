@@ -20,14 +20,20 @@ endfunction()
 
 # One test program per folder of tests/; widget tests in a widgets/ subfolder
 # get their own program that links the windows.
+# SERIAL: the folder's programs start windows or GL contexts of their own on
+# the shared X server, so they run one at a time like the window tests.
 function(hx_test_folder area)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "SERIAL" "" "DEPS" ${ARGN})
+  set(serial)
+  if(L_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp")
   if(sources)
     add_executable(test_${area} ${sources})
     target_link_libraries(test_${area} PRIVATE hx_testsupport ${L_DEPS})
     gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "HX_SOURCE_DIR=${CMAKE_SOURCE_DIR};HX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+      PROPERTIES ${serial} ENVIRONMENT "HX_SOURCE_DIR=${CMAKE_SOURCE_DIR};HX_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endif()
   file(GLOB wsources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/widgets/*.cpp")
   if(wsources)
