@@ -12,6 +12,7 @@
 #include "document/placementeditor.h"
 #include "document/placementlistmodel.h"
 #include "document/undohistory.h"
+#include "validation/problemlist.h"
 
 #include <memory>
 
@@ -44,6 +45,8 @@ class Session
     // selection.selected(); views follow ObjectSelection::currentChanged and
     // ObjectSelection::selectionChanged.
     ObjectSelection selection{editor};
+    // The open file's problems, checked again a moment after each change.
+    ProblemList problems{editor, document, catalogue, config};
 
     // The catalogue entry chosen in the tree (its selection): what the add and
     // update commands place. "" for none.

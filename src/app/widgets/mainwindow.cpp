@@ -21,11 +21,13 @@
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
 #include "properties/widgets/simlinkmonitor.h"
+#include "validation/widgets/problemswindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
@@ -71,6 +73,7 @@ void MainWindow::createWindows()
     m_properties = new PropertyWindow(m_session, this);
     m_preview = new PreviewWindow(m_session, this);
     m_map = new MapWindow(m_session, this);
+    m_problems = new ProblemsWindow(m_session, this);
     m_coordinates = new CoordinateWindow(m_session, this);
     m_scaleRandomizer = new ScaleRandomizerWindow(m_session, this);
     m_simLink = new SimLinkMonitor(m_session, this);
@@ -242,14 +245,21 @@ void MainWindow::fillLastFileMenu()
     }
 }
 
+namespace {
+// The View menu's entries and the docked windows they show and hide.
+const std::pair<QAction * MenuActions::*, const char*> kViewEntries[] = {
+    {&MenuActions::mPreviewWindow, "frmpreview"},
+    {&MenuActions::mObjectProperties, "frmobjprop"},
+    {&MenuActions::mObjectTree, "frmobjtree"},
+    {&MenuActions::mMapWindow, "frmmap"},
+    {&MenuActions::mProblemsWindow, "frmproblems"}};
+} // namespace
+
 void MainWindow::wireViewMenu()
 {
     connect(m_actions.mView, &QMenu::aboutToShow, this, &MainWindow::mView_Click);
-    const std::pair<QAction*, const char*> entries[] = {{m_actions.mObjectTree, "frmobjtree"},
-                                                        {m_actions.mObjectProperties, "frmobjprop"},
-                                                        {m_actions.mPreviewWindow, "frmpreview"},
-                                                        {m_actions.mMapWindow, "frmmap"}};
-    for (const auto& [entry, key] : entries) {
+    for (const auto& [name, key] : kViewEntries) {
+        QAction* entry = m_actions.*name;
         const QString k = QString::fromLatin1(key);
         connect(entry, &QAction::triggered, this, [this, entry, k] { toggleDockWindow(k, entry); });
     }
@@ -257,11 +267,8 @@ void MainWindow::wireViewMenu()
 
 void MainWindow::mView_Click()
 {
-    const std::pair<QAction*, const char*> entries[] = {{m_actions.mPreviewWindow, "frmpreview"},
-                                                        {m_actions.mObjectProperties, "frmobjprop"},
-                                                        {m_actions.mObjectTree, "frmobjtree"},
-                                                        {m_actions.mMapWindow, "frmmap"}};
-    for (const auto& [entry, key] : entries) {
+    for (const auto& [name, key] : kViewEntries) {
+        QAction* entry = m_actions.*name;
         const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(key));
         entry->setChecked(e && e->visible);
     }
@@ -292,6 +299,11 @@ void MainWindow::wireDocument()
     DocumentStore& store = m_session.store;
     connect(&store, &DocumentStore::created, m_list, &PlacementListWindow::showDocument);
     connect(&store, &DocumentStore::loaded, m_list, &PlacementListWindow::showDocument);
+    // The problem counts stand beside the status line while the window may be hidden.
+    auto* counts = new QLabel(m_status);
+    counts->setObjectName(QStringLiteral("problemCounts"));
+    m_status->addPermanentWidget(counts);
+    connect(&m_session.problems, &ProblemList::countsChanged, counts, &QLabel::setText);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -19,6 +19,7 @@ class MainStatusBar;
 class PlacementListWindow;
 class PreviewWindow;
 class MapWindow;
+class ProblemsWindow;
 class PropertyWindow;
 class ScaleRandomizerWindow;
 class Session;
@@ -43,6 +44,7 @@ class MainWindow : public QMainWindow
     PropertyWindow* propertyWindow() const { return m_properties; }
     PreviewWindow* previewWindow() const { return m_preview; }
     MapWindow* mapWindow() const { return m_map; }
+    ProblemsWindow* problemsWindow() const { return m_problems; }
     CoordinateWindow* coordinateWindow() const { return m_coordinates; }
     ScaleRandomizerWindow* scaleRandomizerWindow() const { return m_scaleRandomizer; }
     SimLinkMonitor* simLinkMonitor() const { return m_simLink; }
@@ -99,6 +101,7 @@ class MainWindow : public QMainWindow
     PropertyWindow* m_properties = nullptr;
     PreviewWindow* m_preview = nullptr;
     MapWindow* m_map = nullptr;
+    ProblemsWindow* m_problems = nullptr;
     CoordinateWindow* m_coordinates = nullptr;
     ScaleRandomizerWindow* m_scaleRandomizer = nullptr;
     SimLinkMonitor* m_simLink = nullptr;

@@ -17,6 +17,7 @@
 #include "map/widgets/mapwindow.h"
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
+#include "validation/widgets/problemswindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,8 +35,10 @@ int attributeNumber(const pugi::xml_node& node, const char* name)
 
 struct ToolWindows
 {
-    QWidget *tree, *preview, *properties, *coordinates, *scaleRandomizer, *map;
+    QWidget *tree, *preview, *properties, *problems, *coordinates, *scaleRandomizer, *map;
 };
+
+const char* const kProblemsWindow = "frmProblems";
 
 void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
 {
@@ -59,6 +62,12 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
     }
     d.registerDockWindow(w.map, attributeNumber(map, "docked"), attributeNumber(map, "align"),
                          QStringLiteral("frmMap"), places::Anywhere);
+    // Configurations from before the Problems window lack its element: it
+    // then docks along the bottom, shown.
+    const pugi::xml_node problems = s.config.element(kProblemsWindow);
+    d.registerDockWindow(w.problems, problems ? attributeNumber(problems, "docked") : 1,
+                         problems ? attributeNumber(problems, "align") : 2,
+                         QString::fromLatin1(kProblemsWindow), places::Anywhere);
     d.registerDockWindow(w.coordinates, 2, 3, QStringLiteral("frmCoorConv"), places::Float);
     d.registerDockWindow(w.scaleRandomizer, 2, 3, QStringLiteral("frmScaleRand"), places::Float);
     for (int area : {3, 4, 1, 2})
@@ -68,7 +77,7 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
         d.floatDockWindow(QString::fromLatin1(key));
         d.hideDockWindow(QString::fromLatin1(key));
     }
-    for (const char* name : {"frmPreview", "frmObjProp", "frmObjTree", "frmMap"}) {
+    for (const char* name : {"frmPreview", "frmObjProp", "frmObjTree", "frmMap", kProblemsWindow}) {
         const bool hidden = qstrcmp(s.config.element(name).attribute("visible").value(), "0") == 0;
         if (hidden)
             d.hideDockWindow(QString::fromLatin1(name));
@@ -132,8 +141,9 @@ bool MainWindow::MDIForm_Load()
             m_session.undo.prepareSnapshots();
             fillLastFileMenu();
             splash->setSplashText(QStringLiteral("Docking windows"));
-            registerToolWindows(m_session, *m_docking,
-                                {m_tree, m_preview, m_properties, m_coordinates, m_scaleRandomizer, m_map});
+            registerToolWindows(
+                m_session, *m_docking,
+                {m_tree, m_preview, m_properties, m_problems, m_coordinates, m_scaleRandomizer, m_map});
             splash->setSplashText(QStringLiteral("Reading available objects"));
             m_tree->rescanObjTree();
             if (!(keepGoing = !programEnded()))
@@ -160,7 +170,9 @@ void MainWindow::MDIForm_Unload()
     runTrapped(
         QStringLiteral("MDIForm_Unload"), kForm,
         [this] {
-            for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp", "frmMap"}) {
+            if (!m_session.config.element(kProblemsWindow))
+                m_session.config.append(kProblemsWindow);
+            for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp", "frmMap", kProblemsWindow}) {
                 const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(name));
                 pugi::xml_node node = m_session.config.element(name);
                 if (!e || !node)

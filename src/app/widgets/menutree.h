@@ -46,6 +46,7 @@ struct MenuActions
     QAction *mObjectTree = nullptr, *mObjectProperties = nullptr, *mPreviewWindow = nullptr,
             *mMapWindow = nullptr;
     QAction *mAddLayer = nullptr, *mRemoveLayer = nullptr;
+    QAction* mProblemsWindow = nullptr;
     QAction* mAbout = nullptr;
     QAction *mRemoveObject = nullptr, *mMoveUp = nullptr, *mMoveDown = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "app/session.h"
 #include "common/errors.h"
+#include "common/statuslog.h"
 #include "compile/dosoutputs.h"
 #include "compile/widgets/compilelogdialog.h"
 
@@ -39,8 +40,10 @@ void CompileCommand::objDOS_ReceiveOutputs(const QString& text)
 
 CompileLogDialog& CompileCommand::loadLog()
 {
-    if (!m_log)
+    if (!m_log) {
         m_log = new CompileLogDialog(m_owner);
+        connect(m_log, &CompileLogDialog::lineLinkClicked, this, &CompileCommand::showCompiledLine);
+    }
     return *m_log;
 }
 
@@ -61,7 +64,22 @@ void CompileCommand::waitUntilClosed()
 {
     CompileLogDialog& log = loadLog();
     log.setRunning(false);
+    log.linkLineReferences(m_source.lineCount());
     log.exec();
+    m_source = {}; // the links went with the window
+}
+
+void CompileCommand::sourceWritten(const CompileSource& source)
+{
+    m_source = source;
+}
+
+void CompileCommand::showCompiledLine(int line)
+{
+    const int object = m_source.objectAt(line);
+    if (object >= 0)
+        m_session.selection.setCurrent(object);
+    logStatus(QStringLiteral("compile.xml line %1: %2").arg(line).arg(m_source.lineText(line).trimmed()));
 }
 
 } // namespace hx

@@ -36,6 +36,10 @@ class CompileCommand : public QObject, private CompileLog
     void showRunning() override;
     void append(const QString& text) override;
     void waitUntilClosed() override;
+    void sourceWritten(const CompileSource& source) override;
+    // A click on a line the compiler named: its object becomes current, the
+    // line's text shows in the status line.
+    void showCompiledLine(int line);
     CompileLogDialog& loadLog();
 
     Session& m_session;
@@ -43,6 +47,7 @@ class CompileCommand : public QObject, private CompileLog
     QPointer<QWidget> m_owner;
     QPointer<CompileLogDialog> m_log; // deletes itself when closed
     bool m_busy = false;
+    CompileSource m_source; // compile.xml of the last run
 };
 
 } // namespace hx

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compile/widgets/compilelogdialog.h"
 
+#include "compile/compilerlines.h"
+
 #include "common/widgets/twipsitem.h"
 
 #include <QCloseEvent>
@@ -8,10 +10,12 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace hx {
@@ -25,6 +29,8 @@ CompileLogDialog::CompileLogDialog(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads it: the next compile starts empty
     m_log->setObjectName(QStringLiteral("txt_compile_log"));
     m_log->setReadOnly(true);
+    m_log->viewport()->installEventFilter(this);
+    m_log->viewport()->setMouseTracking(true);
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -76,6 +82,47 @@ void CompileLogDialog::appendLog(const QString& text)
 QString CompileLogDialog::logText() const
 {
     return m_log->toPlainText();
+}
+
+void CompileLogDialog::linkLineReferences(int lineCount)
+{
+    for (QTextBlock block = m_log->document()->begin(); block.isValid(); block = block.next()) {
+        const std::optional<LineReference> ref = findLineReference(block.text());
+        if (!ref || ref->line > lineCount)
+            continue;
+        QTextCursor link(block);
+        link.setPosition(block.position() + int(ref->position));
+        link.setPosition(block.position() + int(ref->position + ref->length), QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setAnchor(true);
+        format.setAnchorHref(QStringLiteral("line:%1").arg(ref->line));
+        format.setFontUnderline(true);
+        format.setForeground(palette().link());
+        link.mergeCharFormat(format);
+    }
+}
+
+int CompileLogDialog::linkedLineAt(const QPoint& viewportPoint) const
+{
+    const QString href = m_log->anchorAt(viewportPoint);
+    return href.startsWith(QLatin1String("line:")) ? href.mid(5).toInt() : 0;
+}
+
+bool CompileLogDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_log->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (const int line = linkedLineAt(mouse->position().toPoint()))
+                Q_EMIT lineLinkClicked(line);
+        }
+    }
+    if (watched == m_log->viewport() && event->type() == QEvent::MouseMove) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_log->viewport()->setCursor(linkedLineAt(mouse->position().toPoint()) ? Qt::PointingHandCursor
+                                                                               : Qt::IBeamCursor);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CompileLogDialog::setRunning(bool running)

@@ -22,11 +22,20 @@ class CompileLogDialog : public QDialog
     QString logText() const;
     void setRunning(bool running);
     bool isRunning() const { return m_running; }
+    // Every output line that names a line from 1 to lineCount of the
+    // compiler's input becomes a link to it.
+    void linkLineReferences(int lineCount);
+    // The input line a point of the log links to; 0 for none.
+    int linkedLineAt(const QPoint& viewportPoint) const;
 
     void cmdClose_Click();
 
+  Q_SIGNALS:
+    void lineLinkClicked(int line);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
   private:

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -158,4 +160,48 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
     EXPECT_EQ(reader.closedTexts[1], test::workingCompilerLog());
     EXPECT_TRUE(prompts.allUsed());
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+// A stand-in compiler names line 8 of compile.xml: the root, then four lines
+// per object, so the second object's LibraryObject. A click on the reference
+// makes that object current and shows the line in the status line.
+TEST_F(CompileWindow, ClickOnALineTheCompilerNamesSelectsItsObject)
+{
+    const QString path = tmp.file(QStringLiteral("Scenery/Two.xml"));
+    QByteArray xml = "<FSData version=\"9.0\">";
+    for (int i = 0; i < 2; ++i)
+        xml += "<!--Object--><SceneryObject lat=\"52." + QByteArray::number(i) +
+               "\" lon=\"4\" alt=\"0M\"><LibraryObject name=\"0123456789abcdef0123456789abcde" +
+               QByteArray::number(i) + "\"/></SceneryObject>";
+    test::writeFile(path, xml + "</FSData>");
+    ASSERT_TRUE(s.store.loadXML(path));
+    s.selection.setCurrent(0);
+    test::writeExecutable(inApp(QStringLiteral("bglcomp")),
+                          "echo 'starting'\necho \"ERROR C2203: $1(8): unknown library object\"\n");
+    const QString target = tmp.file(QStringLiteral("Out/Two.bgl"));
+    test::writeFile(target, "old");
+    LogReader reader(window.get());
+    int currentAfterClick = -2;
+    QString statusAfterClick;
+    reader.beforeClose = [&](CompileLogDialog& log) {
+        auto* text = log.findChild<QPlainTextEdit*>(QStringLiteral("txt_compile_log"));
+        const int at = text->toPlainText().indexOf(QStringLiteral("(8)"));
+        ASSERT_GE(at, 0);
+        QTextCursor cursor(text->document());
+        cursor.setPosition(at + 1);
+        const QPoint point = text->cursorRect(cursor).center();
+        EXPECT_EQ(log.linkedLineAt(point), 8);
+        cursor.setPosition(1); // "starting" names no line
+        EXPECT_EQ(log.linkedLineAt(text->cursorRect(cursor).center()), 0);
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
+        currentAfterClick = s.selection.current();
+        statusAfterClick = window->status().panel(1)->text();
+    };
+    prompts.file(target);
+    compileFromMenu();
+    ASSERT_EQ(reader.closedTexts.size(), 1);
+    EXPECT_EQ(currentAfterClick, 1);
+    EXPECT_TRUE(statusAfterClick.endsWith(
+        QStringLiteral("compile.xml line 8: <LibraryObject name=\"0123456789abcdef0123456789abcde1\"/>")))
+        << statusAfterClick.toStdString();
 }

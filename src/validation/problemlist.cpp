@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "validation/problemlist.h"
+
+#include "catalogue/catalogue.h"
+#include "common/paths.h"
+#include "config/configdocument.h"
+#include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "validation/documentcheck.h"
+
+namespace hx {
+
+namespace {
+const char* const kHeadings[] = {"Severity", "Code", "Row", "Object", "Message"};
+}
+
+ProblemList::ProblemList(PlacementEditor& editor, const PlacementDocument& document,
+                         const Catalogue& catalogue, const ConfigDocument& config, QObject* parent)
+    : QAbstractTableModel(parent), m_document(document), m_catalogue(catalogue), m_config(config)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &ProblemList::checkNow);
+    connect(&editor, &PlacementEditor::objectsInserted, this, &ProblemList::scheduleCheck);
+    connect(&editor, &PlacementEditor::objectsRemoved, this, &ProblemList::scheduleCheck);
+    connect(&editor, &PlacementEditor::objectChanged, this, &ProblemList::scheduleCheck);
+    connect(&editor, &PlacementEditor::objectsSwapped, this, &ProblemList::scheduleCheck);
+    connect(&editor, &PlacementEditor::objectsReset, this, &ProblemList::scheduleCheck);
+    connect(&editor, &PlacementEditor::documentLoaded, this, &ProblemList::scheduleCheck);
+    connect(&editor, &PlacementEditor::documentReset, this, &ProblemList::scheduleCheck);
+    // A closed document has no problems, and its nodes are gone: no row may
+    // point at one until the next check.
+    connect(&editor, &PlacementEditor::documentClosed, this, &ProblemList::checkNow);
+    // New libraries, effects or local models change what is known.
+    connect(&catalogue.model(), &QAbstractItemModel::modelReset, this, &ProblemList::scheduleCheck);
+    connect(&catalogue.model(), &QAbstractItemModel::rowsInserted, this, &ProblemList::scheduleCheck);
+}
+
+void ProblemList::scheduleCheck()
+{
+    m_settle.start();
+}
+
+void ProblemList::checkNow()
+{
+    m_settle.stop();
+    std::vector<Problem> found;
+    if (m_document.isOpen())
+        found = checkDocument(m_document, {&m_catalogue, getFolderPath(m_config.xmlPath())});
+    beginResetModel();
+    m_problems = std::move(found);
+    m_counts = countProblems(m_problems);
+    endResetModel();
+    Q_EMIT countsChanged(problemCountsText(m_counts));
+}
+
+const Problem* ProblemList::problemAt(int row) const
+{
+    return row >= 0 && size_t(row) < m_problems.size() ? &m_problems[size_t(row)] : nullptr;
+}
+
+int ProblemList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_problems.size());
+}
+
+int ProblemList::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ProblemList::data(const QModelIndex& index, int role) const
+{
+    const Problem* p = problemAt(index.row());
+    if (!p)
+        return {};
+    if (role == Qt::ToolTipRole)
+        return p->line > 0 ? QStringLiteral("%1 (line %2 of the saved file)").arg(p->message).arg(p->line)
+                           : p->message;
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case SeverityColumn:
+        return p->severity() == Severity::Error ? QStringLiteral("Error") : QStringLiteral("Warning");
+    case CodeColumn:
+        return p->code();
+    case RowColumn:
+        return p->row() > 0 ? QVariant(p->row()) : QVariant(QString());
+    case ObjectColumn:
+        return p->objectName;
+    case MessageColumn:
+        return p->message;
+    default:
+        return {};
+    }
+}
+
+QVariant ProblemList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return QString::fromLatin1(kHeadings[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace hx
