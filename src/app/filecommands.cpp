@@ -14,8 +14,6 @@
 
 namespace hx {
 
-const QString kXmlFilter = QStringLiteral("XML file (*.xml)|*.xml|");
-
 FileCommands::FileCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
 
 FileCommands::SaveAnswer FileCommands::savePrompt()
@@ -31,14 +29,6 @@ FileCommands::SaveAnswer FileCommands::savePrompt()
         m_session.store.closeXML();
     }
     return SaveAnswer::Proceed;
-}
-
-bool FileCommands::confirmOverwrite(const QString& path)
-{
-    if (!QFileInfo::exists(nativePath(path)))
-        return true;
-    return prompts().message(Message::yesNo(
-               QStringLiteral("File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
 }
 
 void FileCommands::mNew_Click()
@@ -59,7 +49,7 @@ void FileCommands::newCommand()
             Q_EMIT listWindowCloseRequested();
             return;
         }
-        if (confirmOverwrite(path)) {
+        if (DocumentStore::confirmOverwrite(path)) {
             m_session.store.newXML(path);
             return;
         }
@@ -87,18 +77,11 @@ void FileCommands::mSave_Click()
 void FileCommands::mSaveAs_Click()
 {
     runReported([this] {
-        for (;;) {
-            if (!m_session.document.isOpen())
-                return;
-            const QString path =
-                showSaveDialog(QStringLiteral("Save XML file as"), kXmlFilter, m_session.config.xmlPath());
-            if (path.isEmpty())
-                return;
-            if (confirmOverwrite(path)) {
-                m_session.store.saveXMLAs(path);
-                return;
-            }
-        }
+        if (!m_session.document.isOpen())
+            return;
+        const QString path = m_session.store.chooseSaveAsPath();
+        if (!path.isEmpty())
+            m_session.store.saveXMLAs(path);
     });
 }
 

@@ -35,11 +35,8 @@ class FileCommands : public QObject
     enum class SaveAnswer { Proceed, Cancelled };
     SaveAnswer savePrompt();
     void newCommand();
-    bool confirmOverwrite(const QString& path);
 
     Session& m_session;
 };
-
-extern const QString kXmlFilter;
 
 } // namespace hx

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/documentstore.h"
 
+#include "common/errors.h"
+#include "common/filedialogs.h"
+#include "common/paths.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
 #include "config/configdocument.h"
 #include "config/recentfiles.h"
 #include "document/placementdocument.h"
+
+#include <QFileInfo>
 
 namespace hx {
 
@@ -27,6 +32,39 @@ void DocumentStore::saveXMLAs(const QString& path)
     m_document.saveTo(path);
     m_recent.addLastFile(path.toLower());
     logStatus(path + QStringLiteral(" saved"));
+}
+
+const QString kXmlFilter = QStringLiteral("XML file (*.xml)|*.xml|");
+
+QString DocumentStore::chooseSaveAsPath() const
+{
+    for (;;) {
+        const QString path =
+            showSaveDialog(QStringLiteral("Save XML file as"), kXmlFilter, m_config.xmlPath());
+        if (path.isEmpty() || confirmOverwrite(path))
+            return path;
+    }
+}
+
+bool DocumentStore::confirmOverwrite(const QString& path)
+{
+    if (!QFileInfo::exists(nativePath(path)))
+        return true;
+    return prompts().message(Message::yesNo(
+               QStringLiteral("File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
+}
+
+bool DocumentStore::saveBeforeClosing()
+{
+    if (runReported([this] { saveXML(); }))
+        return true;
+    for (;;) {
+        QString path;
+        if (!runReported([&] { path = chooseSaveAsPath(); }) || path.isEmpty())
+            return false;
+        if (runReported([&] { saveXMLAs(path); }))
+            return true;
+    }
 }
 
 void DocumentStore::newXML(const QString& path)

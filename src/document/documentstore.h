@@ -24,6 +24,14 @@ class DocumentStore : public QObject
 
     void saveXML();
     void saveXMLAs(const QString& path);
+    // The Save As dialog, shown again after a No to the overwrite question;
+    // empty when it was cancelled.
+    QString chooseSaveAsPath() const;
+    static bool confirmOverwrite(const QString& path);
+    // Yes to a close question: saves, and while that fails (each failure
+    // shown) offers Save As, until a save succeeds or the dialog is cancelled.
+    // False: nothing was saved, and the close must not go on.
+    bool saveBeforeClosing();
     void newXML(const QString& path);
     // False when the file is not well-formed: the message names the file and the
     // parser's position, and the open document and XMLPath stay as they were.
@@ -47,5 +55,7 @@ class DocumentStore : public QObject
     ConfigDocument& m_config;
     RecentFiles& m_recent;
 };
+
+extern const QString kXmlFilter;
 
 } // namespace hx

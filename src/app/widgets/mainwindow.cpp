@@ -308,7 +308,10 @@ void MainWindow::wireDocument()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    MDIForm_Unload();
+    if (!MDIForm_Unload()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

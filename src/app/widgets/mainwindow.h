@@ -92,7 +92,8 @@ class MainWindow : public QMainWindow
     void wireEntryStates();
     void wireDesktopEntries();
     void wireToolWindowEntry(QAction* entry, const QString& dockKey);
-    void MDIForm_Unload();
+    // False when the user kept the program: the open file's save failed.
+    bool MDIForm_Unload();
 
     Session& m_session;
     MenuActions m_actions;

@@ -163,10 +163,11 @@ bool MainWindow::MDIForm_Load()
     return keepGoing && !programEnded();
 }
 
-void MainWindow::MDIForm_Unload()
+bool MainWindow::MDIForm_Unload()
 {
-    if (!m_list->isHidden())
-        m_list->closeForCommand();
+    // A file whose save failed keeps the program running, with its undo history.
+    if (!m_list->closeForCommand())
+        return false;
     runTrapped(
         QStringLiteral("MDIForm_Unload"), kForm,
         [this] {
@@ -187,6 +188,7 @@ void MainWindow::MDIForm_Unload()
             Q_EMIT shuttingDown();
         },
         AfterReport::Continue);
+    return true;
 }
 
 } // namespace hx

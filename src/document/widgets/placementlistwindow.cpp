@@ -84,13 +84,14 @@ void PlacementListWindow::showDocument(const QString& caption)
     showMaximized();
 }
 
-void PlacementListWindow::closeForCommand()
+bool PlacementListWindow::closeForCommand()
 {
     if (isHidden())
-        return;
+        return true;
     m_closingForCommand = true;
-    close();
+    const bool closed = close();
     m_closingForCommand = false;
+    return closed;
 }
 
 void PlacementListWindow::closeEvent(QCloseEvent* event)
@@ -99,8 +100,12 @@ void PlacementListWindow::closeEvent(QCloseEvent* event)
         const Answer a = prompts().message(
             Message::yesNo(QStringLiteral("Do you want to save the currently open XML file?"),
                            QStringLiteral("HalvoretXML")));
-        if (a == Answer::Yes)
-            runReported([this] { m_session.store.saveXML(); });
+        // A save that failed, and no Save As instead: the document, its undo
+        // history and the window stay.
+        if (a == Answer::Yes && !m_session.store.saveBeforeClosing()) {
+            event->ignore();
+            return;
+        }
     }
     if (!m_closingForCommand && m_session.document.isOpen())
         m_session.store.closeXML();

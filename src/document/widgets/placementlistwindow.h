@@ -28,7 +28,8 @@ class PlacementListWindow : public QMdiSubWindow
     void showDocument(const QString& caption);
     // Closing for a reason other than the window's own close control (a
     // command, the end of the program): the save question only.
-    void closeForCommand();
+    // False when the user kept the window (its save failed and was not replaced).
+    bool closeForCommand();
 
     // Rows as the list shows them: row 0 is the heading, row r shows object r - 1.
     int selectedRow() const;
