@@ -305,6 +305,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--memory-probe"))
         return memoryProbe(args[2]);
+    QStringList only; // sections to run; all when empty
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--json")) {
             run().json = true;
@@ -315,12 +316,17 @@ int main(int argc, char** argv)
             if (std::find(run().sizes.begin(), run().sizes.end(), kObjects) == run().sizes.end())
                 run().sizes.push_back(kObjects);
             std::sort(run().sizes.begin(), run().sizes.end());
+        } else if (args[i] == QLatin1String("--section") && i + 1 < args.size()) {
+            only << args[++i];
         } else {
-            QTextStream(stderr) << "usage: halvoret-bench [--json] [--sizes N,N,...]" << Qt::endl;
+            QTextStream(stderr) << "usage: halvoret-bench [--json] [--sizes N,N,...] [--section NAME]..."
+                                << Qt::endl;
             return 2;
         }
     }
     for (const auto& [name, section] : sections()) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(name)))
+            continue;
         note(QStringLiteral("== %1").arg(QString::fromLatin1(name)));
         section();
     }

@@ -1,26 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench.h"
+#include "bencheditor.h"
 
 #include "common/xmlservices.h"
-#include "document/placementdocument.h"
-#include "document/placementeditor.h"
-#include "document/placementlistmodel.h"
-#include "document/undohistory.h"
 #include "map/mappainter.h"
 #include "map/mapscene.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <memory>
 
 namespace hx::bench {
 
 namespace {
 
-double medianSeconds(const std::function<void(int frame)>& frame, int frames = 31)
+double frameSeconds(const std::function<void(int frame)>& frame, int frames = 31)
 {
     frame(0); // warm
     std::vector<double> times;
@@ -37,7 +34,7 @@ double medianSeconds(const std::function<void(int frame)>& frame, int frames = 3
 // What no repaint can beat: the background cleared and one pixel written per object.
 double dotFloor(QImage& image, const MapView& view, const MapScene& scene)
 {
-    return medianSeconds([&](int) {
+    return frameSeconds([&](int) {
         image.fill(Qt::black);
         for (const MapShape& s : scene.shapes()) {
             const QPoint p = view.toScreen(s.position).toPoint();
@@ -53,19 +50,22 @@ void run()
     const QString path = dir.filePath(QStringLiteral("bench.xml"));
     writeFileAtomically(path, generatedPlacementFile(kObjects));
 
-    // The editor always has its list over the document; the map comes on top of it.
-    PlacementDocument plain;
-    UndoHistory plainUndo(plain);
-    PlacementEditor plainEditor(plain, plainUndo);
-    PlacementListModel plainList(plainEditor);
-    const double without = bestSeconds([&] { plain.loadFile(path); });
-    PlacementDocument doc;
-    UndoHistory undo(doc);
-    PlacementEditor editor(doc, undo);
-    PlacementListModel list(editor);
-    MapScene scene(editor);
-    const double with = bestSeconds([&] { doc.loadFile(path); });
-    report("open with the map shown", with, "open without it", without);
+    // The user's open: File > Open up to the list's first rows painted, once
+    // in an editor without the map and once with the map window over it.
+    QTemporaryDir plainFolder, mapFolder;
+    BenchEditor plain(plainFolder.path(), 0);
+    const double without = medianSeconds([&] { plain.open(path); });
+    BenchEditor editor(mapFolder.path(), 0);
+    MapScene scene(editor.session.editor);
+    const double with = medianSeconds([&] { editor.open(path); }, kRuns, [&] { scene.finish(); });
+    step(QStringLiteral("open with the map shown"), with, {QStringLiteral("open without it"), without}, 1.10);
+    // The shapes come in between events; the user sees them this long after the open began.
+    const double complete = medianSeconds([&] {
+        editor.open(path);
+        while (!scene.complete())
+            QCoreApplication::processEvents();
+    });
+    step(QStringLiteral("map complete after open"), complete, {QStringLiteral("open without it"), without});
 
     MapView view;
     view.projection = scene.projection();
@@ -75,14 +75,14 @@ void run()
     const double floor = dotFloor(image, view, scene);
     const MapSelection selection{0, {0, 1, 2}};
     const MapView whole = view;
-    const double pan = medianSeconds([&](int i) {
+    const double pan = frameSeconds([&](int i) {
         view.panByPixels(QPointF(i % 2 ? 40 : -40, 0));
         image.fill(Qt::black);
         paintObjects(image, view, scene, selection);
     });
     report("map repaint, whole file in view, pan", pan, "one dot per object", floor);
     view = whole;
-    const double zoom = medianSeconds([&](int i) {
+    const double zoom = frameSeconds([&](int i) {
         view.zoomAt(QPointF(640, 400), i % 2 ? 1.1 : 1 / 1.1);
         image.fill(Qt::black);
         paintObjects(image, view, scene, selection);
@@ -90,7 +90,7 @@ void run()
     report("map repaint, whole file in view, zoom", zoom, "one dot per object", floor);
     view = whole;
     view.zoomAt(QPointF(640, 400), 40);
-    const double close = medianSeconds([&](int i) {
+    const double close = frameSeconds([&](int i) {
         view.panByPixels(QPointF(i % 2 ? 40 : -40, 0));
         image.fill(Qt::black);
         paintObjects(image, view, scene, selection, [](int) { return QStringLiteral("Object"); });

@@ -53,6 +53,7 @@ void MapInteraction::fitAll(const QRectF& layersExtent)
 
 void MapInteraction::zoomToCurrent()
 {
+    m_scene.finish();
     const int current = m_selection.current();
     if (current < 0 || current >= int(m_scene.shapes().size()))
         return;
@@ -89,6 +90,8 @@ void MapInteraction::panBy(const QPointF& pixels)
 
 void MapInteraction::press(const QPointF& screen, bool ctrl)
 {
+    // What the user points at must be there, even straight after an open.
+    m_scene.finish();
     m_pressed = m_last = screen;
     m_ctrl = ctrl;
     m_dragging = false;
@@ -141,6 +144,7 @@ void MapInteraction::release(const QPointF& screen)
 
 void MapInteraction::nudge(int dx, int dy)
 {
+    m_scene.finish();
     moveBy(m_selection.selected(), QPointF(dx, dy));
 }
 

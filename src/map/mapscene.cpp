@@ -14,6 +14,10 @@ namespace hx {
 
 namespace {
 
+// About two milliseconds of reading: what an event waits for at most while
+// a large file is read.
+constexpr std::size_t kSliceObjects = 1000;
+
 double lineDistance(const QPointF& p, const QPointF& a, const QPointF& b)
 {
     const QPointF ab = b - a;
@@ -33,11 +37,6 @@ double outlineDistance(const QPolygonF& outline, const QPointF& p)
     return best;
 }
 
-GeoPoint positionOf(const pugi::xml_node& o)
-{
-    return {leadingNumberOf(o.attribute("lat").value()), leadingNumberOf(o.attribute("lon").value())};
-}
-
 } // namespace
 
 GeoPoint medianPosition(std::vector<GeoPoint> points)
@@ -53,13 +52,18 @@ GeoPoint medianPosition(std::vector<GeoPoint> points)
 
 MapScene::MapScene(PlacementEditor& editor, QObject* parent) : QObject(parent), m_document(editor.document())
 {
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, [this] {
+        if (readSlice())
+            adoptBuild();
+    });
     connect(&editor, &PlacementEditor::documentLoaded, this, &MapScene::onReplaced);
-    for (auto signal :
-         {&PlacementEditor::documentReset, &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
-        connect(&editor, signal, this, &MapScene::rebuild);
-    connect(&editor, &PlacementEditor::objectsInserted, this, &MapScene::rebuild);
-    connect(&editor, &PlacementEditor::objectsRemoved, this, &MapScene::rebuild);
-    connect(&editor, &PlacementEditor::objectsSwapped, this, &MapScene::rebuild);
+    connect(&editor, &PlacementEditor::documentClosed, this, &MapScene::onClosed);
+    connect(&editor, &PlacementEditor::documentReset, this, &MapScene::rebuild);
+    connect(&editor, &PlacementEditor::objectsReset, this, &MapScene::rebuild);
+    connect(&editor, &PlacementEditor::objectsInserted, this, &MapScene::onInserted);
+    connect(&editor, &PlacementEditor::objectsRemoved, this, &MapScene::onRemoved);
+    connect(&editor, &PlacementEditor::objectsSwapped, this, &MapScene::onSwapped);
     connect(&editor, &PlacementEditor::objectChanged, this, &MapScene::onObjectModified);
     if (m_document.isOpen())
         onReplaced();
@@ -88,42 +92,98 @@ bool MapScene::moveObjects(PlacementEditor& editor, const std::vector<int>& obje
 
 void MapScene::onReplaced()
 {
-    // Shapes first, then placed in the plane of their median: one pass over
-    // the document instead of two.
-    readShapes();
-    if (!m_shapes.empty()) {
-        std::vector<GeoPoint> points;
-        points.reserve(m_shapes.size());
-        for (const MapShape& s : m_shapes)
-            points.push_back(s.geo);
-        m_projection = MapProjection(medianPosition(std::move(points)));
-    }
-    placeAndIndex();
-    // An empty document keeps the last plane, so its layers stay where they were.
-    Q_EMIT projectionChanged();
+    // The last file's shapes do not belong on the new one's ground.
+    m_shapes.clear();
+    m_index.build({});
+    Q_EMIT changed();
+    startBuild(true);
+}
+
+void MapScene::onClosed()
+{
+    m_slices.stop();
+    m_build = {};
+    m_shapes.clear();
+    indexShapes();
 }
 
 void MapScene::rebuild()
 {
-    readShapes();
-    placeAndIndex();
+    // A reset during an open's build still owes the open its plane.
+    startBuild(m_build.running && m_build.newPlane);
 }
 
-void MapScene::readShapes()
+void MapScene::startBuild(bool newPlane)
 {
-    m_shapes.clear();
+    m_build = Build{};
+    m_build.running = true;
+    m_build.newPlane = newPlane;
+    m_build.projection = m_projection;
+    // A file that fits in one slice is read at once; a larger one not even
+    // starts before the event loop has shown the open.
+    if (!m_document.isOpen() || m_document.objects().size() <= kSliceObjects)
+        return finish();
+    m_slices.start();
+}
+
+bool MapScene::readSlice()
+{
     if (!m_document.isOpen())
-        return;
-    m_models = localModelNames(m_document.root(), m_document.objects());
-    m_shapes.reserve(m_document.objects().size());
-    for (const pugi::xml_node& o : m_document.objects())
-        m_shapes.push_back(mapShape(o, m_models));
+        return true;
+    const std::vector<pugi::xml_node>& objects = m_document.objects();
+    const std::size_t end = std::min(objects.size(), m_build.next + kSliceObjects);
+    if (m_build.placing) {
+        for (; m_build.next < end; ++m_build.next)
+            placeShape(m_build.shapes[m_build.next], m_build.projection);
+        return m_build.next >= objects.size();
+    }
+    if (m_build.next == 0) {
+        m_models = localModelNames(m_document.root(), objects);
+        m_build.shapes.reserve(objects.size());
+    }
+    for (; m_build.next < end; ++m_build.next)
+        m_build.shapes.push_back(mapShape(objects[m_build.next], m_models));
+    if (m_build.next < objects.size())
+        return false;
+    // Every position is known: the plane of their median, then the shapes
+    // placed in it (a pass as long as the reading).
+    if (m_build.newPlane && !m_build.shapes.empty()) {
+        std::vector<GeoPoint> points;
+        points.reserve(m_build.shapes.size());
+        for (const MapShape& s : m_build.shapes)
+            points.push_back(s.geo);
+        m_build.projection = MapProjection(medianPosition(std::move(points)));
+    }
+    m_build.placing = true;
+    m_build.next = 0;
+    return m_build.shapes.empty();
 }
 
-void MapScene::placeAndIndex()
+void MapScene::adoptBuild()
 {
-    for (MapShape& s : m_shapes)
-        placeShape(s, m_projection);
+    m_slices.stop();
+    const bool newPlane = m_build.newPlane;
+    m_shapes = std::move(m_build.shapes);
+    m_projection = m_build.projection;
+    m_build = {};
+    indexShapes();
+    // An empty document keeps the last plane, so its layers stay where they were.
+    if (newPlane)
+        Q_EMIT projectionChanged();
+    Q_EMIT completed();
+}
+
+void MapScene::finish()
+{
+    if (!m_build.running)
+        return;
+    while (!readSlice()) {
+    }
+    adoptBuild();
+}
+
+void MapScene::indexShapes()
+{
     std::vector<QRectF> bounds;
     bounds.reserve(m_shapes.size());
     for (const MapShape& s : m_shapes)
@@ -132,14 +192,69 @@ void MapScene::placeAndIndex()
     Q_EMIT changed();
 }
 
+MapShape MapScene::placedShape(int index) const
+{
+    MapShape s = mapShape(m_document.object(index), m_models);
+    placeShape(s, m_projection);
+    return s;
+}
+
 void MapScene::onObjectModified(int index)
 {
+    if (m_build.running) {
+        // Objects not read yet are read as they are then.
+        if (index < 0 || std::size_t(index) >= m_build.shapes.size())
+            return;
+        MapShape& s = m_build.shapes[std::size_t(index)];
+        s = mapShape(m_document.object(index), m_models);
+        if (m_build.placing && std::size_t(index) < m_build.next)
+            placeShape(s, m_build.projection);
+        return;
+    }
     if (index < 0 || index >= int(m_shapes.size()) || index >= m_document.objectCount())
         return rebuild();
-    MapShape& s = m_shapes[std::size_t(index)];
-    s = mapShape(m_document.object(index), m_models);
-    placeShape(s, m_projection);
+    m_shapes[std::size_t(index)] = placedShape(index);
     m_index.update(index, m_shapes[std::size_t(index)].bounds);
+    Q_EMIT changed();
+}
+
+void MapScene::onInserted(int first, int count)
+{
+    if (m_build.running || first < 0 || count <= 0 || std::size_t(first) > m_shapes.size() ||
+        first + count > m_document.objectCount())
+        return rebuild();
+    // A new object may name a model declared since the shapes were read:
+    // then every library object may have changed its symbol.
+    if (localModelNames(m_document.root(), m_document.objects()) != m_models)
+        return rebuild();
+    std::vector<MapShape> added;
+    std::vector<QRectF> bounds;
+    for (int i = first; i < first + count; ++i) {
+        added.push_back(placedShape(i));
+        bounds.push_back(added.back().bounds);
+    }
+    m_shapes.insert(m_shapes.begin() + first, std::make_move_iterator(added.begin()),
+                    std::make_move_iterator(added.end()));
+    m_index.insertEntries(first, bounds);
+    Q_EMIT changed();
+}
+
+void MapScene::onRemoved(int first, int count)
+{
+    if (m_build.running || first < 0 || count <= 0 || std::size_t(first + count) > m_shapes.size())
+        return rebuild();
+    m_shapes.erase(m_shapes.begin() + first, m_shapes.begin() + first + count);
+    m_index.eraseEntries(first, count);
+    Q_EMIT changed();
+}
+
+void MapScene::onSwapped(int upper)
+{
+    if (m_build.running || upper < 0 || std::size_t(upper) + 1 >= m_shapes.size())
+        return rebuild();
+    std::swap(m_shapes[std::size_t(upper)], m_shapes[std::size_t(upper) + 1]);
+    m_index.update(upper, m_shapes[std::size_t(upper)].bounds);
+    m_index.update(upper + 1, m_shapes[std::size_t(upper) + 1].bounds);
     Q_EMIT changed();
 }
 

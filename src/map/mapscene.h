@@ -6,6 +6,7 @@
 #include "map/spatialindex.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <pugixml.hpp>
 
@@ -22,6 +23,12 @@ class PlacementEditor;
 // the map plane, kept in step with the editor's changes and indexed for
 // culling and hit testing. The plane's origin follows the objects of each
 // newly loaded document; an undo keeps it, so the view stays put.
+//
+// Reading every object is a pass over the whole document, so an open or an
+// undo of a large file does not wait for it: the objects are read in slices
+// between events, and the shapes take over when the last slice is read (a
+// file that fits in one slice is read at once). Inserts, removes, swaps and
+// changes touch only their own objects.
 class MapScene : public QObject
 {
     Q_OBJECT
@@ -31,6 +38,12 @@ class MapScene : public QObject
     const MapProjection& projection() const { return m_projection; }
     const std::vector<MapShape>& shapes() const { return m_shapes; }
     const SpatialIndex& index() const { return m_index; }
+    // Whether the shapes are those of every object of the document; while
+    // not, the previous ones (none after an open) are shown.
+    bool complete() const { return !m_build.running; }
+    // Reads what is left at once, for a step that needs every shape now.
+    void finish();
+
     // The extent of every object, plane metres; null when there are none.
     QRectF extent() const;
 
@@ -57,19 +70,38 @@ class MapScene : public QObject
     // and the layers of that file open.
     void projectionChanged();
     void changed();
+    // The shapes of every object are in: after an open, an undo, a reset.
+    void completed();
 
   private:
     void onReplaced();
+    void onClosed();
     void rebuild();
-    void readShapes();
-    void placeAndIndex();
+    void startBuild(bool newPlane);
+    bool readSlice();
+    void adoptBuild();
+    void indexShapes();
+    MapShape placedShape(int index) const;
     void onObjectModified(int index);
+    void onInserted(int first, int count);
+    void onRemoved(int first, int count);
+    void onSwapped(int upper);
 
     const PlacementDocument& m_document;
     MapProjection m_projection;
     std::vector<MapShape> m_shapes;
     std::unordered_set<std::string> m_models; // declared since the last structure change
     SpatialIndex m_index;
+    struct Build
+    {
+        bool running = false;
+        bool newPlane = false; // an open: the plane's origin follows the new objects
+        bool placing = false;  // every object read; now placed in the plane
+        std::size_t next = 0;  // the next object to read or place
+        std::vector<MapShape> shapes;
+        MapProjection projection;
+    } m_build;
+    QTimer m_slices;
 };
 
 // The origin that suits a set of objects: the median latitude and longitude,

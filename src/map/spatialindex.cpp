@@ -11,14 +11,36 @@ namespace {
 constexpr int kMaxCellsPerEntry = 64;
 constexpr int kMaxSide = 1024;
 
+// QRectF::united passes over a rectangle of no width and no height, and the
+// bounds of a symbol are just that: a point.
+QRectF spanOf(const std::vector<QRectF>& bounds)
+{
+    if (bounds.empty())
+        return {};
+    double left = bounds.front().left(), top = bounds.front().top();
+    double right = bounds.front().right(), bottom = bounds.front().bottom();
+    for (const QRectF& b : bounds) {
+        left = std::min(left, b.left());
+        top = std::min(top, b.top());
+        right = std::max(right, b.right());
+        bottom = std::max(bottom, b.bottom());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QRectF spanWith(const QRectF& span, const QRectF& b)
+{
+    return QRectF(QPointF(std::min(span.left(), b.left()), std::min(span.top(), b.top())),
+                  QPointF(std::max(span.right(), b.right()), std::max(span.bottom(), b.bottom())));
+}
+
 } // namespace
 
 void SpatialIndex::build(const std::vector<QRectF>& bounds)
 {
     m_bounds = bounds;
-    m_extent = QRectF();
-    for (std::size_t i = 0; i < m_bounds.size(); ++i)
-        m_extent = i == 0 ? m_bounds[i] : m_extent.united(m_bounds[i]);
+    m_builtFor = m_bounds.size();
+    m_extent = spanOf(m_bounds);
     m_grid = m_extent;
     // About four entries to a cell when they spread evenly.
     const int side = std::clamp(int(std::ceil(std::sqrt(double(m_bounds.size()) / 4))), 1, kMaxSide);
@@ -76,8 +98,53 @@ void SpatialIndex::update(int entry, const QRectF& bounds)
 {
     remove(entry);
     m_bounds[std::size_t(entry)] = bounds;
-    m_extent = m_extent.united(bounds);
+    m_extent = m_bounds.size() == 1 ? bounds : spanWith(m_extent, bounds);
     insert(entry);
+}
+
+void SpatialIndex::renumber(int from, int by)
+{
+    auto shift = [from, by](std::vector<int>& entries) {
+        for (int& e : entries)
+            if (e >= from)
+                e += by;
+    };
+    for (std::vector<int>& cell : m_cells)
+        shift(cell);
+    shift(m_oversized);
+}
+
+void SpatialIndex::insertEntries(int first, const std::vector<QRectF>& bounds)
+{
+    const auto at = std::ptrdiff_t(first);
+    const auto count = bounds.size();
+    // A grid laid out for far fewer entries (or none) would pile them into a
+    // few cells: lay it out again, which growth by doubling pays for.
+    if (m_bounds.size() + count > 2 * m_builtFor + 64) {
+        std::vector<QRectF> all = m_bounds;
+        all.insert(all.begin() + at, bounds.begin(), bounds.end());
+        return build(all);
+    }
+    const bool wasEmpty = m_bounds.empty();
+    renumber(first, int(count));
+    m_bounds.insert(m_bounds.begin() + at, bounds.begin(), bounds.end());
+    m_isOversized.insert(m_isOversized.begin() + at, count, 0);
+    m_seen.insert(m_seen.begin() + at, count, 0);
+    m_extent = wasEmpty ? spanOf(bounds) : spanWith(m_extent, spanOf(bounds));
+    for (int i = first; i < first + int(count); ++i)
+        insert(i);
+}
+
+void SpatialIndex::eraseEntries(int first, int count)
+{
+    for (int i = first; i < first + count; ++i)
+        remove(i);
+    renumber(first + count, -count);
+    const auto from = std::ptrdiff_t(first), to = std::ptrdiff_t(first + count);
+    m_bounds.erase(m_bounds.begin() + from, m_bounds.begin() + to);
+    m_isOversized.erase(m_isOversized.begin() + from, m_isOversized.begin() + to);
+    m_seen.erase(m_seen.begin() + from, m_seen.begin() + to);
+    m_extent = spanOf(m_bounds);
 }
 
 std::vector<int> SpatialIndex::query(const QRectF& rect, double margin) const

@@ -17,6 +17,10 @@ class SpatialIndex
   public:
     void build(const std::vector<QRectF>& bounds);
     void update(int entry, const QRectF& bounds);
+    // New entries at first .. first + bounds.size() - 1; those from first on move up.
+    void insertEntries(int first, const std::vector<QRectF>& bounds);
+    // The entries first .. first + count - 1 are gone; those after them move down.
+    void eraseEntries(int first, int count);
     int size() const { return int(m_bounds.size()); }
     const QRectF& bounds(int entry) const { return m_bounds[std::size_t(entry)]; }
     // The extent of every entry.
@@ -35,6 +39,7 @@ class SpatialIndex
     CellRange cellsOf(const QRectF& r) const;
     void insert(int entry);
     void remove(int entry);
+    void renumber(int from, int by);
 
     std::vector<QRectF> m_bounds;
     QRectF m_extent;
@@ -42,6 +47,7 @@ class SpatialIndex
     int m_columns = 1, m_rows = 1;
     double m_cellWidth = 1, m_cellHeight = 1;
     std::vector<std::vector<int>> m_cells;
+    std::size_t m_builtFor = 0; // entries when the grid was laid out
     std::vector<int> m_oversized;
     std::vector<std::uint8_t> m_isOversized;
     mutable std::vector<std::uint32_t> m_seen;

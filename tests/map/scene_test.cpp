@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineF>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -127,7 +130,11 @@ TEST_F(MapSceneTest, NestedObjectsAndTheRealAirportAllShow)
     view.size = QSize(1000, 800);
     view.fit(scene.extent());
     EXPECT_EQ(scene.visible(view).size(), 374u);
-    EXPECT_LT(scene.extent().width(), 5000) << "the plane sits on the airport";
+    // A few objects stand kilometres out (the file spans 20 km); the plane sits on the airport.
+    const auto nearOrigin =
+        std::count_if(scene.shapes().begin(), scene.shapes().end(),
+                      [](const MapShape& s) { return std::hypot(s.position.x(), s.position.y()) < 3000; });
+    EXPECT_GT(nearOrigin, 340);
 }
 
 TEST_F(MapSceneTest, ClicksFindSymbolsBeforeTheOutlinesAroundThem)
@@ -180,6 +187,143 @@ TEST_F(MapSceneTest, AMoveKeepsEveryGroundOffsetAndFollowsTheDocument)
     EXPECT_EQ(scene.hitTest(view, before), -1);
 }
 
+// The shapes kept in step with edits against those a fresh read of the
+// document gives, in the kept plane, and the index against its shapes.
+void expectFreshBuild(const MapScene& kept, PlacementEditor& editor, const char* after)
+{
+    SCOPED_TRACE(after);
+    MapScene fresh{editor};
+    fresh.finish();
+    ASSERT_TRUE(kept.complete());
+    ASSERT_EQ(kept.shapes().size(), fresh.shapes().size());
+    ASSERT_EQ(kept.index().size(), int(kept.shapes().size()));
+    for (std::size_t i = 0; i < fresh.shapes().size(); ++i) {
+        MapShape f = fresh.shapes()[i];
+        placeShape(f, kept.projection());
+        const MapShape& k = kept.shapes()[i];
+        EXPECT_EQ(k.symbol, f.symbol) << i;
+        EXPECT_EQ(k.geo.lat, f.geo.lat) << i;
+        EXPECT_EQ(k.geo.lon, f.geo.lon) << i;
+        EXPECT_EQ(k.heading, f.heading) << i;
+        EXPECT_NEAR(QLineF(k.position, f.position).length(), 0, 1e-6) << i;
+        ASSERT_EQ(k.outline.size(), f.outline.size()) << i;
+        for (qsizetype p = 0; p < k.outline.size(); ++p)
+            EXPECT_NEAR(QLineF(k.outline[p], f.outline[p]).length(), 0, 1e-6) << i;
+        EXPECT_EQ(kept.index().bounds(int(i)), k.bounds) << i;
+    }
+    // The index finds what a look at every shape finds.
+    const QRectF all = kept.extent();
+    for (int q = 0; q < 16; ++q) {
+        const QRectF r(all.left() + all.width() * (q % 4) / 4, all.top() + all.height() * (q / 4) / 4,
+                       all.width() / 3, all.height() / 3);
+        std::vector<int> brute;
+        for (int i = 0; i < int(kept.shapes().size()); ++i)
+            if (rectsMeet(kept.shapes()[std::size_t(i)].bounds, r))
+                brute.push_back(i);
+        EXPECT_EQ(kept.index().query(r), brute) << q;
+    }
+}
+
+TEST_F(MapSceneTest, InsertsRemovesMovesAndUndoKeepTheShapesOfAFreshRead)
+{
+    QByteArray body;
+    for (int i = 0; i < 12; ++i)
+        body += object(52.3 + i * 0.0003, 4.76 + (i % 4) * 0.0004, i * 30,
+                       i % 3 == 0   ? rectangle(20, 10)
+                       : i % 3 == 1 ? kEffect
+                                    : kLibrary);
+    load(body + "<Airport><Jetway>" + object(52.3001, 4.7612, 0, kEffect) +
+         object(52.3002, 4.7613, 0, kModel) + "</Jetway></Airport>");
+    const MapProjection plane = scene.projection();
+    const struct
+    {
+        const char* what;
+        std::function<bool()> edit;
+    } edits[] = {
+        {"a library object at the front",
+         [&] {
+             return bool(editor.addNewObject(QStringLiteral("AAAA0002"), 0, {52.301, 4.761, 10}));
+         }},
+        {"a local model in the middle",
+         [&] {
+             return bool(editor.addNewObject(QStringLiteral("6f1b2c3d4e5f40718293a4b5c6d7e8f9"), 5,
+                                             {52.302, 4.7615, 0}));
+         }},
+        {"a building far outside the others",
+         [&] {
+             return bool(editor.addNewObject(QStringLiteral("rectangular"), kAtEnd, {52.4, 4.9, 45}));
+         }},
+        {"a fuel trigger at the end",
+         [&] {
+             return bool(editor.addNewObject(QStringLiteral("fueltrigger"), kAtEnd, {52.3005, 4.7605, 0}));
+         }},
+        {"scattered removes",
+         [&] {
+             return bool(editor.removeObjects({1, 4, 9}));
+         }},
+        {"the objects nested in a removed one", [&] { return bool(editor.removeObject(11)); }},
+        {"a swap with the neighbour", [&] { return bool(editor.moveDown(2)); }},
+        {"a move",
+         [&] {
+             return MapScene::moveObjects(editor, {0, 3}, {{52.31, 4.77}, {52.29, 4.75}});
+         }},
+        {"an undo of the move", [&] { return editor.undo(); }},
+        {"an undo of the removes", [&] { return editor.undo() && editor.undo() && editor.undo(); }},
+        {"an undo of every insert", [&] { return editor.undo() && editor.undo() && editor.undo(); }},
+    };
+    for (const auto& e : edits) {
+        ASSERT_TRUE(e.edit()) << e.what;
+        scene.finish();
+        expectFreshBuild(scene, editor, e.what);
+        EXPECT_EQ(scene.projection().origin().lat, plane.origin().lat) << "edits keep the plane";
+    }
+}
+
+TEST_F(MapSceneTest, ALargeFileIsReadBetweenEventsAndAnEditMeanwhileIsNotLost)
+{
+    QByteArray body;
+    for (int i = 0; i < 2500; ++i)
+        body += object(52.3 + (i % 50) * 0.0002, 4.76 + (i / 50) * 0.0003, 0, i % 7 ? kLibrary : kEffect);
+    int completed = 0;
+    QObject::connect(&scene, &MapScene::completed, [&] { ++completed; });
+    ASSERT_TRUE(document.loadBuffer(file(body)).ok);
+    EXPECT_FALSE(scene.complete()) << "the open does not wait for every shape";
+    EXPECT_TRUE(scene.shapes().empty()) << "nothing of the last file stays";
+    EXPECT_EQ(scene.index().size(), 0);
+    // An edit of an object read in the first slice, and one not read yet.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(scene.complete());
+    for (int i : {3, 2400}) {
+        pugi::xml_node o = document.object(i);
+        o.attribute("lat").set_value("52.35");
+        document.objectChanged(i);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!scene.complete() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(scene.complete());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(scene.shapes()[3].geo.lat, 52.35);
+    EXPECT_EQ(scene.shapes()[2400].geo.lat, 52.35);
+    expectFreshBuild(scene, editor, "a build in slices");
+
+    // A remove during the build starts it again on what the document holds.
+    ASSERT_TRUE(document.loadBuffer(file(body)).ok);
+    ASSERT_TRUE(editor.removeObjects({0, 1, 2}));
+    EXPECT_FALSE(scene.complete());
+    scene.finish();
+    EXPECT_EQ(scene.shapes().size(), 2497u);
+    EXPECT_EQ(completed, 2);
+    expectFreshBuild(scene, editor, "a remove during the build");
+    std::vector<GeoPoint> points;
+    for (const MapShape& s : scene.shapes())
+        points.push_back(s.geo);
+    const GeoPoint median = medianPosition(points);
+    EXPECT_EQ(scene.projection().origin().lat, median.lat) << "the plane of the file as it now stands";
+    EXPECT_EQ(scene.projection().origin().lon, median.lon);
+}
+
 TEST(SpatialIndex, QueriesAgreeWithLookingAtEveryEntry)
 {
     QRandomGenerator random(17);
@@ -213,6 +357,47 @@ TEST(SpatialIndex, QueriesAgreeWithLookingAtEveryEntry)
         ASSERT_EQ(index.query(r), brute(r)) << q;
     }
     EXPECT_EQ(index.query(QRectF(-1e7, -1e7, 2e7, 2e7)).size(), bounds.size());
+}
+
+TEST(SpatialIndex, InsertsAndErasesMoveTheEntriesAfterThem)
+{
+    QRandomGenerator random(29);
+    auto some = [&](int count) {
+        std::vector<QRectF> v;
+        for (int i = 0; i < count; ++i) {
+            const QPointF p(random.bounded(12000.0) - 1000, random.bounded(8000.0) - 1000);
+            v.emplace_back(p, QSizeF(i % 4 ? 0 : random.bounded(80.0), i % 5 ? 0 : 30));
+        }
+        return v;
+    };
+    // From empty the grid is laid out again as it grows; from 2000 it stays.
+    for (int start : {0, 2000}) {
+        std::vector<QRectF> bounds = some(start);
+        SpatialIndex index;
+        index.build(bounds);
+        for (int round = 0; round < 60; ++round) {
+            const int at = int(random.bounded(int(bounds.size()) + 1));
+            if (round % 3 == 2 && !bounds.empty()) {
+                const int first = std::min(at, int(bounds.size()) - 1);
+                const int count = std::min(int(random.bounded(1, 40)), int(bounds.size()) - first);
+                bounds.erase(bounds.begin() + first, bounds.begin() + first + count);
+                index.eraseEntries(first, count);
+            } else {
+                const std::vector<QRectF> added = some(int(random.bounded(1, 80)));
+                bounds.insert(bounds.begin() + at, added.begin(), added.end());
+                index.insertEntries(at, added);
+            }
+            ASSERT_EQ(index.size(), int(bounds.size()));
+            const QRectF r(random.bounded(12000.0) - 1000, random.bounded(8000.0) - 1000,
+                           random.bounded(4000.0), random.bounded(3000.0));
+            std::vector<int> brute;
+            for (int i = 0; i < int(bounds.size()); ++i)
+                if (rectsMeet(bounds[std::size_t(i)], r))
+                    brute.push_back(i);
+            ASSERT_EQ(index.query(r), brute) << start << " " << round;
+            ASSERT_EQ(index.query(QRectF(-1e7, -1e7, 2e7, 2e7)).size(), bounds.size());
+        }
+    }
 }
 
 TEST(MapSelection, ClicksAndBandsChangeTheSelectionAsTheListDoes)
