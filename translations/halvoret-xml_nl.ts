@@ -2,6 +2,466 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en_GB">
 <context>
+    <name>hx::Catalogue</name>
+    <message>
+        <source>Objects</source>
+        <translation>Objecten</translation>
+    </message>
+    <message>
+        <source>Default library objects</source>
+        <translation>Standaardbibliotheekobjecten</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effecten</translation>
+    </message>
+    <message>
+        <source>User library objects</source>
+        <translation>Objecten uit eigen bibliotheken</translation>
+    </message>
+    <message>
+        <source>MDL objects</source>
+        <translation>MDL-objecten</translation>
+    </message>
+    <message>
+        <source>Generic building</source>
+        <translation>Generiek gebouw</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>Overig</translation>
+    </message>
+    <message>
+        <source>Rectangular building</source>
+        <translation>Rechthoekig gebouw</translation>
+    </message>
+    <message>
+        <source>Pyramidal building</source>
+        <translation>Piramidevormig gebouw</translation>
+    </message>
+    <message>
+        <source>MultiSided building</source>
+        <translation>Veelhoekig gebouw</translation>
+    </message>
+    <message>
+        <source>Fuel trigger</source>
+        <translation>Brandstoftrigger</translation>
+    </message>
+    <message>
+        <source>%1 catalogue entries left out: their keys are listed already</source>
+        <translation>%1 catalogusitems weggelaten: hun sleutels staan al in de lijst</translation>
+    </message>
+    <message>
+        <source>Failed to load generic.xml file</source>
+        <translation>Het bestand generic.xml kon niet worden geladen</translation>
+    </message>
+    <message>
+        <source>FS path not found, please check your config.xml file</source>
+        <translation>Het FS-pad is niet gevonden, controleer het bestand config.xml</translation>
+    </message>
+    <message>
+        <source>Please select a valid user library file</source>
+        <translation>Kies een geldig bibliotheekbestand</translation>
+    </message>
+    <message>
+        <source>Key is not unique in collection: %1</source>
+        <translation>Sleutel komt al voor in de verzameling: %1</translation>
+    </message>
+    <message>
+        <source>Invalid use of Null: %1</source>
+        <translation>Ongeldig gebruik van Null: %1</translation>
+    </message>
+    <message>
+        <source>%1 element without %2 attribute</source>
+        <translation>%1-element zonder attribuut %2</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)|*.xml|</source>
+        <translation>XML-bestand (*.xml)|*.xml|</translation>
+    </message>
+    <message>
+        <source>Select XML file</source>
+        <translation>XML-bestand kiezen</translation>
+    </message>
+    <message>
+        <source>%1 added as user library</source>
+        <translation>%1 toegevoegd als eigen bibliotheek</translation>
+    </message>
+    <message>
+        <source>Select Tarvex XML file</source>
+        <translation>Tarvex-XML-bestand kiezen</translation>
+    </message>
+    <message>
+        <source>%1 added as Tarvex library</source>
+        <translation>%1 toegevoegd als Tarvex-bibliotheek</translation>
+    </message>
+    <message>
+        <source>Select MDL file</source>
+        <translation>MDL-bestand kiezen</translation>
+    </message>
+    <message>
+        <source>MDL file (*.mdl)|*.mdl|</source>
+        <translation>MDL-bestand (*.mdl)|*.mdl|</translation>
+    </message>
+    <message>
+        <source>%1 already in XML file</source>
+        <translation>%1 staat al in het XML-bestand</translation>
+    </message>
+    <message>
+        <source>%1 added as local MDL object</source>
+        <translation>%1 toegevoegd als lokaal MDL-object</translation>
+    </message>
+    <message>
+        <source>All MDL object in %1 added</source>
+        <translation>Alle MDL-objecten in %1 toegevoegd</translation>
+    </message>
+    <message>
+        <source>This will remove the user object and all instances placed of it, do you want to continue?</source>
+        <translation>Hiermee worden het eigen object en alle geplaatste exemplaren ervan verwijderd. Wilt u doorgaan?</translation>
+    </message>
+    <message>
+        <source>Halvoret XML warning</source>
+        <translation>Halvoret XML-waarschuwing</translation>
+    </message>
+    <message>
+        <source>Local MDL object %1 removed</source>
+        <translation>Lokaal MDL-object %1 verwijderd</translation>
+    </message>
+</context>
+<context>
+    <name>hx::CatalogueWindow</name>
+    <message>
+        <source>Search name or GUID</source>
+        <translation>Zoek op naam of GUID</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Compile</name>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>Kan %1 niet verwijderen: %2</translation>
+    </message>
+    <message>
+        <source>%1 was found, but wine is not on the search path (PATH) to run it</source>
+        <translation>%1 is gevonden, maar wine staat niet in het zoekpad (PATH) om het uit te voeren</translation>
+    </message>
+    <message>
+        <source>bglcomp was not found: neither in %1 nor on the search path (PATH)</source>
+        <translation>bglcomp is niet gevonden: niet in %1 en niet in het zoekpad (PATH)</translation>
+    </message>
+    <message>
+        <source>Generate BGL file</source>
+        <translation>BGL-bestand maken</translation>
+    </message>
+    <message>
+        <source>BGL file (*.bgl)|*.bgl|</source>
+        <translation>BGL-bestand (*.bgl)|*.bgl|</translation>
+    </message>
+    <message>
+        <source>%1 created</source>
+        <translation>%1 gemaakt</translation>
+    </message>
+    <message>
+        <source>%1 not created</source>
+        <translation>%1 niet gemaakt</translation>
+    </message>
+    <message>
+        <source>The file has 1 error. Compile anyway?</source>
+        <translation>Het bestand bevat 1 fout. Toch compileren?</translation>
+    </message>
+    <message>
+        <source>The file has %1 errors. Compile anyway?</source>
+        <translation>Het bestand bevat %1 fouten. Toch compileren?</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to %2: %3</source>
+        <translation>Kan %1 niet verplaatsen naar %2: %3</translation>
+    </message>
+    <message>
+        <source>Command Line empty</source>
+        <translation>Opdrachtregel is leeg</translation>
+    </message>
+    <message>
+        <source>File or command not found</source>
+        <translation>Bestand of opdracht niet gevonden</translation>
+    </message>
+    <message>
+        <source>CreatePipe failed. Error: %1</source>
+        <translation>CreatePipe mislukt. Fout: %1</translation>
+    </message>
+    <message>
+        <source>compile.xml line %1: %2</source>
+        <translation>compile.xml regel %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Errors</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Onvoldoende geheugen</translation>
+    </message>
+    <message>
+        <source>Unknown failure</source>
+        <translation>Onbekende fout</translation>
+    </message>
+    <message>
+        <source>Error %1 (%2) in procedure %3 of Form %4</source>
+        <translation>Fout %1 (%2) in procedure %3 van venster %4</translation>
+    </message>
+    <message>
+        <source>Error %1 (%2)</source>
+        <translation>Fout %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Invalid property value</source>
+        <translation>Ongeldige waarde voor de eigenschap</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Files</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Onbekende fout</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Kan %1 niet schrijven: %2</translation>
+    </message>
+    <message>
+        <source>Choose a directory from the list.</source>
+        <translation>Kies een map uit de lijst.</translation>
+    </message>
+    <message>
+        <source>%1: cannot be copied</source>
+        <translation>%1: kan niet worden gekopieerd</translation>
+    </message>
+    <message>
+        <source>%1: cannot be created</source>
+        <translation>%1: kan niet worden aangemaakt</translation>
+    </message>
+    <message>
+        <source>The encoding &quot;%1&quot; that the file declares is not known</source>
+        <translation>De codering &quot;%1&quot; die het bestand opgeeft is onbekend</translation>
+    </message>
+    <message>
+        <source>The file holds bytes that are no characters of its encoding &quot;%1&quot;</source>
+        <translation>Het bestand bevat bytes die geen tekens zijn in de codering &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>No document element found</source>
+        <translation>Geen documentelement gevonden</translation>
+    </message>
+    <message>
+        <source>The file refers to the entity &amp;%1; of its own DOCTYPE, which this editor cannot write back as it stands</source>
+        <translation>Het bestand verwijst naar de entiteit &amp;%1; uit zijn eigen DOCTYPE, die deze editor niet ongewijzigd kan terugschrijven</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Kan %1 niet lezen: %2</translation>
+    </message>
+    <message>
+        <source>config.xml is not UTF-8 and declares no other encoding</source>
+        <translation>config.xml is geen UTF-8 en geeft geen andere codering op</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Geo</name>
+    <message>
+        <source>PROJ cannot read it</source>
+        <translation>PROJ kan het niet lezen</translation>
+    </message>
+    <message>
+        <source>it is not a coordinate reference system</source>
+        <translation>het is geen coördinaatreferentiesysteem</translation>
+    </message>
+    <message>
+        <source>PROJ knows no way from it to WGS 84</source>
+        <translation>PROJ kent geen omrekening ervan naar WGS 84</translation>
+    </message>
+    <message>
+        <source>PROJ cannot order its axes</source>
+        <translation>PROJ kan de assen niet ordenen</translation>
+    </message>
+    <message>
+        <source>%1, with the RDNAPTRANS grid</source>
+        <translation>%1, met het RDNAPTRANS-grid</translation>
+    </message>
+    <message>
+        <source>%1, a Helmert transformation (no grid)</source>
+        <translation>%1, een Helmert-transformatie (geen grid)</translation>
+    </message>
+    <message>
+        <source>Import SHP</source>
+        <translation>SHP importeren</translation>
+    </message>
+    <message>
+        <source>%1 has no .prj file naming its reference system.
+Reference system of its points (%2, or an EPSG code):</source>
+        <translation>%1 heeft geen .prj-bestand dat het referentiesysteem noemt.
+Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
+    </message>
+    <message>
+        <source> The point before it was added.</source>
+        <translation> Het punt ervoor is toegevoegd.</translation>
+    </message>
+    <message>
+        <source> The %1 points before it were added.</source>
+        <translation> De %1 punten ervoor zijn toegevoegd.</translation>
+    </message>
+    <message>
+        <source>%1 points imported from %2</source>
+        <translation>%1 punten geïmporteerd uit %2</translation>
+    </message>
+    <message>
+        <source>; 1 lies outside its area of use</source>
+        <translation>; 1 ligt buiten het toepassingsgebied</translation>
+    </message>
+    <message>
+        <source>; %1 lie outside its area of use</source>
+        <translation>; %1 liggen buiten het toepassingsgebied</translation>
+    </message>
+    <message>
+        <source>This shapefile does not contain points and can thus not be read</source>
+        <translation>Dit shapebestand bevat geen punten en kan daarom niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>The DBase file does not contain a field named Text containing the GUIDs</source>
+        <translation>Het DBase-bestand heeft geen veld Text met de GUID&apos;s</translation>
+    </message>
+    <message>
+        <source>cannot convert RD: %1</source>
+        <translation>kan RD niet omrekenen: %1</translation>
+    </message>
+    <message>
+        <source> PROJ cannot convert this position.</source>
+        <translation> PROJ kan deze positie niet omrekenen.</translation>
+    </message>
+    <message>
+        <source> The formula cannot convert this position.</source>
+        <translation> De formule kan deze positie niet omrekenen.</translation>
+    </message>
+    <message>
+        <source> Formula and PROJ differ by %1 m.</source>
+        <translation> Formule en PROJ verschillen %1 m.</translation>
+    </message>
+    <message>
+        <source>Min &quot;%1&quot; and Max &quot;%2&quot; are not numbers.</source>
+        <translation>Min &quot;%1&quot; en Max &quot;%2&quot; zijn geen getallen.</translation>
+    </message>
+    <message>
+        <source>Min &quot;%1&quot; is not a number.</source>
+        <translation>Min &quot;%1&quot; is geen getal.</translation>
+    </message>
+    <message>
+        <source>Max &quot;%1&quot; is not a number.</source>
+        <translation>Max &quot;%1&quot; is geen getal.</translation>
+    </message>
+    <message>
+        <source>The reference system file %1 could not be written: %2</source>
+        <translation>Het bestand %1 met het referentiesysteem kon niet worden geschreven: %2</translation>
+    </message>
+    <message>
+        <source>The shapefile %1 could not be created.</source>
+        <translation>Het shapebestand %1 kon niet worden aangemaakt.</translation>
+    </message>
+    <message>
+        <source>The DBase table of %1 could not be created.</source>
+        <translation>De DBase-tabel van %1 kon niet worden aangemaakt.</translation>
+    </message>
+    <message>
+        <source>The field %1 could not be added to the DBase table of %2.</source>
+        <translation>Het veld %1 kon niet worden toegevoegd aan de DBase-tabel van %2.</translation>
+    </message>
+    <message>
+        <source>Point %1 could not be written to %2.</source>
+        <translation>Punt %1 kon niet naar %2 worden geschreven.</translation>
+    </message>
+    <message>
+        <source>Record %1 could not be written to the DBase table of %2.</source>
+        <translation>Record %1 kon niet naar de DBase-tabel van %2 worden geschreven.</translation>
+    </message>
+    <message>
+        <source>The shapefile %1 could not be written: %2</source>
+        <translation>Het shapebestand %1 kon niet worden geschreven: %2</translation>
+    </message>
+    <message>
+        <source>The shapefile %1 could not be opened.</source>
+        <translation>Het shapebestand %1 kon niet worden geopend.</translation>
+    </message>
+    <message>
+        <source>The DBase table of %1 could not be opened.</source>
+        <translation>De DBase-tabel van %1 kon niet worden geopend.</translation>
+    </message>
+    <message>
+        <source>Point %1 of the shapefile %2 could not be read.</source>
+        <translation>Punt %1 van het shapebestand %2 kon niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>Record %1 of the DBase table of %2 could not be read.</source>
+        <translation>Record %1 van de DBase-tabel van %2 kon niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>Record %1 of the DBase table of %2 has no catalogue key in its Text field.</source>
+        <translation>Record %1 van de DBase-tabel van %2 heeft geen catalogussleutel in het veld Text.</translation>
+    </message>
+    <message>
+        <source>The reference system %1 is unknown: %2. Nothing was imported.</source>
+        <translation>Het referentiesysteem %1 is onbekend: %2. Er is niets geïmporteerd.</translation>
+    </message>
+    <message>
+        <source>The reference system file %1 could not be opened: %2. Nothing was imported.</source>
+        <translation>Het bestand %1 met het referentiesysteem kon niet worden geopend: %2. Er is niets geïmporteerd.</translation>
+    </message>
+    <message>
+        <source>The reference system in %1 could not be read: %2. Nothing was imported.</source>
+        <translation>Het referentiesysteem in %1 kon niet worden gelezen: %2. Er is niets geïmporteerd.</translation>
+    </message>
+    <message>
+        <source>Record %1 of %2 could not be transformed to WGS 84 by PROJ.</source>
+        <translation>Record %1 van %2 kon door PROJ niet naar WGS 84 worden omgerekend.</translation>
+    </message>
+    <message>
+        <source>Point %1 of the shapefile %2 is no place on the earth: it converts to latitude %3, longitude %4.</source>
+        <translation>Punt %1 van het shapebestand %2 ligt niet op aarde: het wordt breedtegraad %3, lengtegraad %4.</translation>
+    </message>
+    <message>
+        <source>RD (formula)</source>
+        <translation>RD (formule)</translation>
+    </message>
+    <message>
+        <source>PROJ: %1.</source>
+        <translation>PROJ: %1.</translation>
+    </message>
+    <message>
+        <source>Scale randomized for %1 objects</source>
+        <translation>Willekeurige schaal gegeven aan %1 objecten</translation>
+    </message>
+    <message>
+        <source>SHP file (*.shp)|*.shp|</source>
+        <translation>SHP-bestand (*.shp)|*.shp|</translation>
+    </message>
+    <message>
+        <source>Importing points...</source>
+        <translation>Punten importeren...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Export as SHP</source>
+        <translation>Exporteren als SHP</translation>
+    </message>
+    <message>
+        <source>File already exists. Are you sure you want to overwrite it?</source>
+        <translation>Het bestand bestaat al. Weet u zeker dat u het wilt overschrijven?</translation>
+    </message>
+    <message>
+        <source>%1 objects exported to %2</source>
+        <translation>%1 objecten geëxporteerd naar %2</translation>
+    </message>
+</context>
+<context>
     <name>hx::MenuTree</name>
     <message>
         <source>&amp;File</source>
@@ -145,6 +605,220 @@
     </message>
 </context>
 <context>
+    <name>hx::Messages</name>
+    <message>
+        <source>Do you want to save your current XML file first?</source>
+        <translation>Wilt u het huidige XML-bestand eerst opslaan?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the currently open XML file?</source>
+        <translation>Wilt u het geopende XML-bestand opslaan?</translation>
+    </message>
+    <message>
+        <source>About Halvoret XML</source>
+        <translation>Over Halvoret XML</translation>
+    </message>
+    <message>
+        <source>Halvoret XML %1
+
+An editor for the placement files of flight-simulator scenery.
+
+Licence: GNU General Public License, version 3 or later.
+
+Libraries:
+%2</source>
+        <translation>Halvoret XML %1
+
+Een editor voor de plaatsingsbestanden van scenery voor vluchtsimulators.
+
+Licentie: GNU General Public License, versie 3 of later.
+
+Bibliotheken:
+%2</translation>
+    </message>
+    <message>
+        <source>Halvoret XML error</source>
+        <translation>Halvoret XML-fout</translation>
+    </message>
+    <message>
+        <source>Failed to load config.xml file, please remove the current config.xml and restart Halvoret XML</source>
+        <translation>Het bestand config.xml kon niet worden geladen. Verwijder het huidige config.xml en start Halvoret XML opnieuw</translation>
+    </message>
+    <message>
+        <source>config.xml cannot be created in %1 (%2). Halvoret XML needs an app folder it can write to.</source>
+        <translation>config.xml kan niet worden aangemaakt in %1 (%2). Halvoret XML heeft een programmamap nodig waarin het kan schrijven.</translation>
+    </message>
+    <message>
+        <source>The path to Fs2004 could not be read from the registry, please update the config.xml file manual</source>
+        <translation>Het pad naar Fs2004 kon niet uit het register worden gelezen. Pas het bestand config.xml met de hand aan</translation>
+    </message>
+    <message>
+        <source>The following runtime files could not be found in your Windows system folder
+or in the folder of Halvoret XML. Please download the full installer version
+which includes all needed runtime files
+</source>
+        <translation>De volgende runtimebestanden zijn niet gevonden in uw Windows-systeemmap
+of in de map van Halvoret XML. Download de volledige installatieversie,
+die alle benodigde runtimebestanden bevat
+</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Preview</name>
+    <message>
+        <source>not a bitmap</source>
+        <translation>geen bitmap</translation>
+    </message>
+    <message>
+        <source>the header size %1 does not fit the file</source>
+        <translation>de headergrootte %1 past niet bij het bestand</translation>
+    </message>
+    <message>
+        <source>the pixel offset %1 lies outside the file</source>
+        <translation>de pixelpositie %1 ligt buiten het bestand</translation>
+    </message>
+    <message>
+        <source>a size of %1 by %2 pixels</source>
+        <translation>een grootte van %1 bij %2 pixels</translation>
+    </message>
+    <message>
+        <source>the compressed image is cut short</source>
+        <translation>de gecomprimeerde afbeelding is afgekapt</translation>
+    </message>
+    <message>
+        <source>the palette does not fit the file</source>
+        <translation>het palet past niet in het bestand</translation>
+    </message>
+    <message>
+        <source>the bit fields do not fit the file</source>
+        <translation>de bitvelden passen niet in het bestand</translation>
+    </message>
+    <message>
+        <source>compression %1 is not supported</source>
+        <translation>compressie %1 wordt niet ondersteund</translation>
+    </message>
+    <message>
+        <source>bit fields on %1 bits per pixel</source>
+        <translation>bitvelden bij %1 bits per pixel</translation>
+    </message>
+    <message>
+        <source>%1 bits per pixel is not supported</source>
+        <translation>%1 bits per pixel wordt niet ondersteund</translation>
+    </message>
+    <message>
+        <source>the pixels are cut short</source>
+        <translation>de pixels zijn afgekapt</translation>
+    </message>
+    <message>
+        <source>No %1 attribute</source>
+        <translation>Geen attribuut %1</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number</source>
+        <translation>%1 &quot;%2&quot; is geen getal</translation>
+    </message>
+    <message>
+        <source>%1 is out of range</source>
+        <translation>%1 valt buiten het bereik</translation>
+    </message>
+    <message>
+        <source>The building has no shape</source>
+        <translation>Het gebouw heeft geen vorm</translation>
+    </message>
+    <message>
+        <source>buildingSides %1 is below 3</source>
+        <translation>buildingSides %1 is kleiner dan 3</translation>
+    </message>
+    <message>
+        <source>The building height</source>
+        <translation>De hoogte van het gebouw</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside 0 to %3</source>
+        <translation>%1 %2 ligt buiten 0 tot %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside 8 to 85</source>
+        <translation>%1 %2 ligt buiten 8 tot 85</translation>
+    </message>
+    <message>
+        <source>The walls have no height</source>
+        <translation>De muren hebben geen hoogte</translation>
+    </message>
+    <message>
+        <source>The building has no footprint</source>
+        <translation>Het gebouw heeft geen grondvlak</translation>
+    </message>
+    <message>
+        <source>A face of the building has no size</source>
+        <translation>Een zijvlak van het gebouw heeft geen afmeting</translation>
+    </message>
+    <message>
+        <source>The top of the building has no size</source>
+        <translation>De bovenkant van het gebouw heeft geen afmeting</translation>
+    </message>
+    <message>
+        <source>The roof has no size</source>
+        <translation>Het dak heeft geen afmeting</translation>
+    </message>
+    <message>
+        <source>These building textures could not be read: all %1 files in %2. Generic buildings are drawn in plain colour.</source>
+        <translation>Deze gebouwtexturen konden niet worden gelezen: alle %1 bestanden in %2. Generieke gebouwen worden in een effen kleur getekend.</translation>
+    </message>
+    <message>
+        <source>These building textures could not be read; their faces are drawn in plain colour:
+
+%1</source>
+        <translation>Deze gebouwtexturen konden niet worden gelezen; hun vlakken worden in een effen kleur getekend:
+
+%1</translation>
+    </message>
+    <message>
+        <source>there is no picture of %1 in the app folder&apos;s pics</source>
+        <translation>er is geen afbeelding van %1 in de map pics van de programmamap</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as a picture</source>
+        <translation>%1 kan niet als afbeelding worden gelezen</translation>
+    </message>
+    <message>
+        <source>no OpenGL context can be made on this display</source>
+        <translation>op dit beeldscherm kan geen OpenGL-context worden gemaakt</translation>
+    </message>
+    <message>
+        <source>the OpenGL context cannot draw with the fixed-function pipeline</source>
+        <translation>de OpenGL-context kan niet tekenen met de fixed-function-pipeline</translation>
+    </message>
+    <message>
+        <source>the preview shows no picture of this kind of object</source>
+        <translation>het voorbeeld toont geen afbeelding van dit soort object</translation>
+    </message>
+    <message>
+        <source>No building to show</source>
+        <translation>Geen gebouw om te tonen</translation>
+    </message>
+    <message>
+        <source>Cannot draw: %1</source>
+        <translation>Kan niet tekenen: %1</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Draaien</translation>
+    </message>
+    <message>
+        <source>Rotate Preview</source>
+        <translation>Voorbeeld draaien</translation>
+    </message>
+    <message>
+        <source>Cannot show %1</source>
+        <translation>Kan %1 niet tonen</translation>
+    </message>
+    <message>
+        <source>Could not initialize OpenGL, dynamic preview will not work</source>
+        <translation>OpenGL kon niet worden gestart; het bewegende voorbeeld werkt niet</translation>
+    </message>
+</context>
+<context>
     <name>hx::ToolForm</name>
     <message>
         <source>RijksDriehoeks coordinates:</source>
@@ -171,8 +845,8 @@
         <translation>Willekeurig!</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Sluiten</translation>
+        <source>Select the objects of which you want the scale to be randomized between the values given above:</source>
+        <translation>Kies de objecten waarvan de schaal een willekeurige waarde tussen de bovenstaande grenzen moet krijgen:</translation>
     </message>
 </context>
 <context>
@@ -204,21 +878,6 @@
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
-    </message>
-</context>
-<context>
-    <name>hx::Messages</name>
-    <message>
-        <source>Do you want to save your current XML file first?</source>
-        <translation>Wilt u het huidige XML-bestand eerst opslaan?</translation>
-    </message>
-    <message>
-        <source>Do you want to save the currently open XML file?</source>
-        <translation>Wilt u het geopende XML-bestand opslaan?</translation>
-    </message>
-    <message>
-        <source>About Halvoret XML</source>
-        <translation>Over Halvoret XML</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/about.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <gdal.h>
+#include <proj.h>
 #include <pugixml.hpp>
 
 namespace hx {
@@ -22,19 +25,24 @@ QString pugixmlVersion()
 
 Message aboutMessage()
 {
+    // GDAL and PROJ are shared libraries that may be newer than the headers
+    // the program was built with: they say their own versions.
     const QStringList libraries = {
         QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())),
+        QStringLiteral("GDAL %1").arg(QString::fromLatin1(GDALVersionInfo("RELEASE_NAME"))),
+        QStringLiteral("PROJ %1").arg(QString::fromLatin1(proj_info().version)),
         QStringLiteral("pugixml %1").arg(pugixmlVersion()),
         QStringLiteral("shapelib %1").arg(QStringLiteral(HX_SHAPELIB_VERSION)),
         QStringLiteral("libsquish %1").arg(QStringLiteral(HX_SQUISH_VERSION)),
     };
     Message m =
-        Message::info(QStringLiteral("Halvoret XML %1\n\n"
-                                     "An editor for the placement files of flight-simulator scenery.\n\n"
-                                     "Licence: GNU General Public License, version 3 or later.\n\n"
-                                     "Libraries:\n%2")
+        Message::info(QCoreApplication::translate(
+                          "hx::Messages", "Halvoret XML %1\n\n"
+                                          "An editor for the placement files of flight-simulator scenery.\n\n"
+                                          "Licence: GNU General Public License, version 3 or later.\n\n"
+                                          "Libraries:\n%2")
                           .arg(QStringLiteral(HX_VERSION_STRING), libraries.join(QLatin1Char('\n'))));
-    m.caption = QStringLiteral("About Halvoret XML");
+    m.caption = QCoreApplication::translate("hx::Messages", "About Halvoret XML");
     return m;
 }
 

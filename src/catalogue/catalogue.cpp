@@ -9,6 +9,7 @@
 #include "config/configdocument.h"
 #include "document/placementdocument.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -33,24 +34,30 @@ struct FixedNode
 };
 
 constexpr Category kCategories[] = {
-    {"root", "Objects"},      {"generic", "Default library objects"},
-    {"effects", "Effects"},   {"user", "User library objects"},
-    {"local", "MDL objects"}, {"genbuild", "Generic building"},
-    {"misc", "Misc"},
+    {"root", QT_TRANSLATE_NOOP("hx::Catalogue", "Objects")},
+    {"generic", QT_TRANSLATE_NOOP("hx::Catalogue", "Default library objects")},
+    {"effects", QT_TRANSLATE_NOOP("hx::Catalogue", "Effects")},
+    {"user", QT_TRANSLATE_NOOP("hx::Catalogue", "User library objects")},
+    {"local", QT_TRANSLATE_NOOP("hx::Catalogue", "MDL objects")},
+    {"genbuild", QT_TRANSLATE_NOOP("hx::Catalogue", "Generic building")},
+    {"misc", QT_TRANSLATE_NOOP("hx::Catalogue", "Misc")},
 };
 
 constexpr FixedNode kFixedNodes[] = {
-    {"genbuild", "rectangular", "Rectangular building"},
-    {"genbuild", "pyramidal", "Pyramidal building"},
-    {"genbuild", "multisided", "MultiSided building"},
-    {"misc", "fueltrigger", "Fuel trigger"},
+    {"genbuild", "rectangular", QT_TRANSLATE_NOOP("hx::Catalogue", "Rectangular building")},
+    {"genbuild", "pyramidal", QT_TRANSLATE_NOOP("hx::Catalogue", "Pyramidal building")},
+    {"genbuild", "multisided", QT_TRANSLATE_NOOP("hx::Catalogue", "MultiSided building")},
+    {"misc", "fueltrigger", QT_TRANSLATE_NOOP("hx::Catalogue", "Fuel trigger")},
 };
+
+QString errorCaption()
+{
+    return QCoreApplication::translate("hx::Messages", "Halvoret XML error");
+}
 
 // The run-time's numbers for these failures, as the error report shows them.
 constexpr int kKeyNotUnique = 35602;
 constexpr int kInvalidUseOfNull = 94;
-
-const QString kErrorCaption = QStringLiteral("Halvoret XML error");
 
 // How long ago a file must have changed for its size and time to tell it
 // apart from a later change: file systems keep times in ticks of up to two
@@ -90,7 +97,7 @@ void Catalogue::addCategory(const char* key)
     for (const Category& c : kCategories)
         if (qstrcmp(c.key, key) == 0)
             m_model.add(c.key == QLatin1String("root") ? QString() : QStringLiteral("root"),
-                        QLatin1String(c.key), QLatin1String(c.text));
+                        QLatin1String(c.key), QCoreApplication::translate("hx::Catalogue", c.text));
 }
 
 // A key listed twice (a GUID both in generic.xml and among the local models,
@@ -164,7 +171,8 @@ bool Catalogue::rescanObjTree()
     addCategory("genbuild");
     addCategory("misc");
     for (const FixedNode& n : kFixedNodes)
-        m_model.add(QLatin1String(n.parent), QLatin1String(n.key), QLatin1String(n.text));
+        m_model.add(QLatin1String(n.parent), QLatin1String(n.key),
+                    QCoreApplication::translate("hx::Catalogue", n.text));
     m_skippedOutsideLocal = m_skipped - skippedLocal;
     logSkipped();
     m_builtFrom = std::move(sources);
@@ -187,8 +195,9 @@ void Catalogue::rebuildLocalModels()
 void Catalogue::logSkipped() const
 {
     if (m_skipped > 0)
-        logStatus(
-            QStringLiteral("%1 catalogue entries left out: their keys are listed already").arg(m_skipped));
+        logStatus(QCoreApplication::translate("hx::Catalogue",
+                                              "%1 catalogue entries left out: their keys are listed already")
+                      .arg(m_skipped));
 }
 
 const std::optional<std::vector<CatalogueEntry>>& Catalogue::genericLibrary()
@@ -221,15 +230,18 @@ bool Catalogue::readFixedSources()
     addCategory("generic");
     const auto& generic = genericLibrary();
     if (!generic) {
-        prompts().message(Message::error(QStringLiteral("Failed to load generic.xml file"), kErrorCaption));
+        prompts().message(Message::error(
+            QCoreApplication::translate("hx::Catalogue", "Failed to load generic.xml file"), errorCaption()));
         endProgram(1);
         return false;
     }
     addEntries(QStringLiteral("generic"), *generic);
     const QString folder = effectsFolder(m_config);
     if (!QDir(folder).exists()) {
-        prompts().message(Message::error(
-            QStringLiteral("FS path not found, please check your config.xml file"), kErrorCaption));
+        prompts().message(
+            Message::error(QCoreApplication::translate(
+                               "hx::Catalogue", "FS path not found, please check your config.xml file"),
+                           errorCaption()));
         endProgram(1);
         return false;
     }
@@ -258,8 +270,9 @@ void Catalogue::addLibrary(const QString& path, LibraryKind kind)
     const LibraryFile* file = libraryFile(path, kind);
     if (!file) {
         m_problems = true;
-        prompts().message(
-            Message::error(QStringLiteral("Please select a valid user library file"), kErrorCaption));
+        prompts().message(Message::error(
+            QCoreApplication::translate("hx::Catalogue", "Please select a valid user library file"),
+            errorCaption()));
         return;
     }
     if (file->elementCount == 0)
@@ -276,15 +289,21 @@ void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)
 {
     const QString fileKey = getFileName(path);
     if (isFixedKey(fileKey) || !m_model.add(QStringLiteral("user"), fileKey, fileKey))
-        throw HxError(kKeyNotUnique, QStringLiteral("Key is not unique in collection: %1").arg(fileKey));
+        throw HxError(
+            kKeyNotUnique,
+            QCoreApplication::translate("hx::Catalogue", "Key is not unique in collection: %1").arg(fileKey));
     QString duplicate;
     for (const CatalogueEntry& e : file.entries)
         if (!addEntry(fileKey, e) && duplicate.isEmpty())
             duplicate = e.key;
     if (!duplicate.isEmpty())
-        throw HxError(kKeyNotUnique, QStringLiteral("Key is not unique in collection: %1").arg(duplicate));
+        throw HxError(kKeyNotUnique,
+                      QCoreApplication::translate("hx::Catalogue", "Key is not unique in collection: %1")
+                          .arg(duplicate));
     if (!file.firstProblem.isEmpty())
-        throw HxError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null: %1").arg(file.firstProblem));
+        throw HxError(
+            kInvalidUseOfNull,
+            QCoreApplication::translate("hx::Catalogue", "Invalid use of Null: %1").arg(file.firstProblem));
 }
 
 bool Catalogue::addLocalModel(const QString& guid, const QString& sourceFile)

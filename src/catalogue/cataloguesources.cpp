@@ -6,6 +6,7 @@
 #include "config/configdocument.h"
 #include "document/placementdocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace hx {
@@ -93,8 +94,9 @@ std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind
         ++file.elementCount;
         for (const char* attribute : {form.keyAttribute, form.pathAttribute})
             if (!element.attribute(attribute) && file.firstProblem.isEmpty())
-                file.firstProblem = QStringLiteral("%1 element without %2 attribute")
-                                        .arg(QLatin1String(form.element), QLatin1String(attribute));
+                file.firstProblem =
+                    QCoreApplication::translate("hx::Catalogue", "%1 element without %2 attribute")
+                        .arg(QLatin1String(form.element), QLatin1String(attribute));
         if (element.attribute(form.keyAttribute) && element.attribute(form.pathAttribute))
             file.entries.push_back({attributeText(element, form.keyAttribute),
                                     getFileName(attributeText(element, form.pathAttribute))});

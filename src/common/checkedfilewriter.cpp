@@ -3,6 +3,7 @@
 
 #include "common/errors.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -84,7 +85,7 @@ CheckedFileWriter::~CheckedFileWriter()
 void CheckedFileWriter::fail(const QString& reason)
 {
     if (m_reason.isEmpty())
-        m_reason = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+        m_reason = reason.isEmpty() ? QCoreApplication::translate("hx::Files", "Unknown error") : reason;
 }
 
 void CheckedFileWriter::write(const void* data, size_t size)
@@ -170,7 +171,7 @@ void CheckedFileWriter::commitOrThrow()
 
 QString CheckedFileWriter::errorString() const
 {
-    return QStringLiteral("Cannot write %1: %2").arg(m_path, m_reason);
+    return QCoreApplication::translate("hx::Files", "Cannot write %1: %2").arg(m_path, m_reason);
 }
 
 } // namespace hx

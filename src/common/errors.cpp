@@ -3,6 +3,8 @@
 
 #include "common/prompts.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 #include <exception>
 
@@ -34,13 +36,13 @@ Failure describeCurrentException()
     } catch (const HxError& e) {
         return {e.number(), e.description()};
     } catch (const std::bad_alloc&) {
-        return {7, QStringLiteral("Out of memory")};
+        return {7, QCoreApplication::translate("hx::Errors", "Out of memory")};
     } catch (const std::out_of_range& e) {
         return {ErrSubscriptOutOfRange, QString::fromUtf8(e.what())};
     } catch (const std::exception& e) {
         return {ErrInvalidProcedureCall, QString::fromUtf8(e.what())};
     } catch (...) {
-        return {ErrInvalidProcedureCall, QStringLiteral("Unknown failure")};
+        return {ErrInvalidProcedureCall, QCoreApplication::translate("hx::Errors", "Unknown failure")};
     }
 }
 } // namespace
@@ -52,7 +54,7 @@ HxError::HxError(int number, const QString& description)
 
 QString errorReportText(int number, const QString& description, const QString& procedure, const QString& form)
 {
-    return QStringLiteral("Error %1 (%2) in procedure %3 of Form %4")
+    return QCoreApplication::translate("hx::Errors", "Error %1 (%2) in procedure %3 of Form %4")
         .arg(number)
         .arg(description, procedure, form);
 }
@@ -79,7 +81,8 @@ bool runReported(const std::function<void()>& work)
         return true;
     } catch (...) {
         const Failure f = describeCurrentException();
-        prompts().message(Message::plain(QStringLiteral("Error %1 (%2)").arg(f.number).arg(f.description)));
+        prompts().message(Message::plain(
+            QCoreApplication::translate("hx::Errors", "Error %1 (%2)").arg(f.number).arg(f.description)));
     }
     return false;
 }

@@ -3,6 +3,7 @@
 
 #include "common/prompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace hx {
@@ -34,7 +35,8 @@ QString FileDialogs::showSaveDialog(const QString& title, const QString& filter,
 
 QString FileDialogs::browseForFolder()
 {
-    QString folder = prompts().chooseFolder(QStringLiteral("Choose a directory from the list."));
+    QString folder =
+        prompts().chooseFolder(QCoreApplication::translate("hx::Files", "Choose a directory from the list."));
     if (folder.isEmpty())
         return {};
     folder = QDir::toNativeSeparators(folder);

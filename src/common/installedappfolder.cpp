@@ -52,7 +52,8 @@ bool copyEditable(const QString& source, const QString& target, QString* error)
     if (QFileInfo::exists(target))
         return true;
     if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target)) {
-        *error = QStringLiteral("%1: cannot be copied").arg(QDir::toNativeSeparators(target));
+        *error = QCoreApplication::translate("hx::Files", "%1: cannot be copied")
+                     .arg(QDir::toNativeSeparators(target));
         return false;
     }
     // Installed files are read-only; the user's copies must stay editable.
@@ -88,7 +89,8 @@ bool InstalledAppFolder::seed(const QString& shared, const QString& target, QStr
     if (QFileInfo::exists(target + QStringLiteral("/config.xml")))
         return true;
     if (!QDir().mkpath(target)) {
-        *error = QStringLiteral("%1: cannot be created").arg(QDir::toNativeSeparators(target));
+        *error = QCoreApplication::translate("hx::Files", "%1: cannot be created")
+                     .arg(QDir::toNativeSeparators(target));
         return false;
     }
     for (const char* part : {"pics", "demo"}) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/xmlfileform.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -254,7 +255,8 @@ XmlInput decodeXmlInput(const QByteArray& bytes)
         return input;
     QStringDecoder decoder(declared.constData());
     if (!decoder.isValid()) {
-        input.error = QStringLiteral("The encoding \"%1\" that the file declares is not known")
+        input.error = QCoreApplication::translate("hx::Files",
+                                                  "The encoding \"%1\" that the file declares is not known")
                           .arg(QString::fromLatin1(declared));
         return input;
     }
@@ -268,7 +270,8 @@ XmlInput decodeXmlInput(const QByteArray& bytes)
     }
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        input.error = QStringLiteral("The file holds bytes that are no characters of its encoding \"%1\"")
+        input.error = QCoreApplication::translate(
+                          "hx::Files", "The file holds bytes that are no characters of its encoding \"%1\"")
                           .arg(QString::fromLatin1(declared));
         return input;
     }

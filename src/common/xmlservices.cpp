@@ -4,6 +4,7 @@
 #include "common/checkedfilewriter.h"
 #include "common/errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -186,10 +187,11 @@ XmlLoadResult parseXml(pugi::xml_document& doc, const QByteArray& bytes, void* o
     if (!parsed)
         return refuse(QString::fromUtf8(parsed.description()), qsizetype(parsed.offset));
     if (!target.document_element())
-        return refuse(QStringLiteral("No document element found"), size);
+        return refuse(QCoreApplication::translate("hx::Files", "No document element found"), size);
     if (!entity.isEmpty())
-        return refuse(QStringLiteral("The file refers to the entity &%1; of its own DOCTYPE, which this "
-                                     "editor cannot write back as it stands")
+        return refuse(QCoreApplication::translate(
+                          "hx::Files", "The file refers to the entity &%1; of its own DOCTYPE, which this "
+                                       "editor cannot write back as it stands")
                           .arg(QString::fromUtf8(entity)),
                       -1);
     result.ok = true;
@@ -449,7 +451,9 @@ void formatXMLFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw HxError(ErrFileNotFound, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw HxError(
+            ErrFileNotFound,
+            QCoreApplication::translate("hx::Files", "Cannot read %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     file.close();
     writeFileAtomically(path, breakLinesBetweenMarkup(bytes));

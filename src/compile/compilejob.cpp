@@ -12,6 +12,7 @@
 #include "document/placementdocument.h"
 #include "validation/documentcheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,16 +47,19 @@ void removeExisting(const QString& path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw HxError(ErrPermissionDenied,
-                      QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
+        throw HxError(
+            ErrPermissionDenied,
+            QCoreApplication::translate("hx::Compile", "Cannot delete %1: %2").arg(path, file.errorString()));
 }
 
 QString missingCompilerLine(const QString& appFolder, const CompilerLookup& compiler)
 {
     if (!compiler.program.isEmpty())
-        return QStringLiteral("%1 was found, but wine is not on the search path (PATH) to run it")
+        return QCoreApplication::translate(
+                   "hx::Compile", "%1 was found, but wine is not on the search path (PATH) to run it")
             .arg(compiler.program);
-    return QStringLiteral("bglcomp was not found: neither in %1 nor on the search path (PATH)")
+    return QCoreApplication::translate("hx::Compile",
+                                       "bglcomp was not found: neither in %1 nor on the search path (PATH)")
         .arg(appFolder);
 }
 } // namespace
@@ -182,8 +186,9 @@ bool BglCompile::mCompile(CompileLog& log)
     if (!m_document.isOpen() || !confirmErrors())
         return false;
     BglTarget target = findBglPath();
-    const QString chosen = showSaveDialog(QStringLiteral("Generate BGL file"),
-                                          QStringLiteral("BGL file (*.bgl)|*.bgl|"), target.proposal);
+    const QString chosen = showSaveDialog(
+        QCoreApplication::translate("hx::Compile", "Generate BGL file"),
+        QCoreApplication::translate("hx::Compile", "BGL file (*.bgl)|*.bgl|"), target.proposal);
     if (chosen.isEmpty())
         return false;
     if (!target.element) {
@@ -205,7 +210,9 @@ bool BglCompile::compileTo(const QString& target, CompileLog& log)
     removeJobFiles(placed ? target : QString());
     // Only a result that reached the target is reported as created; the log
     // says why when there is none.
-    logStatus(target + (placed ? QStringLiteral(" created") : QStringLiteral(" not created")));
+    logStatus((placed ? QCoreApplication::translate("hx::Compile", "%1 created")
+                      : QCoreApplication::translate("hx::Compile", "%1 not created"))
+                  .arg(target));
     return placed;
 }
 
@@ -226,8 +233,10 @@ bool BglCompile::confirmErrors() const
     const int errors = countProblems(checkDocument(m_document, sources)).errors;
     if (errors == 0)
         return true;
-    const QString text = errors == 1 ? QStringLiteral("The file has 1 error. Compile anyway?")
-                                     : QStringLiteral("The file has %1 errors. Compile anyway?").arg(errors);
+    const QString text =
+        errors == 1 ? QCoreApplication::translate("hx::Compile", "The file has 1 error. Compile anyway?")
+                    : QCoreApplication::translate("hx::Compile", "The file has %1 errors. Compile anyway?")
+                          .arg(errors);
     Message question = Message::yesNo(text);
     question.icon = Icon::Question;
     question.defaultAnswer = Answer::No;
@@ -262,7 +271,8 @@ bool BglCompile::placeResult(const QString& target) const
     QFile made(result);
     if (!made.rename(path))
         throw HxError(ErrPathFileAccess,
-                      QStringLiteral("Cannot move %1 to %2: %3").arg(result, path, made.errorString()));
+                      QCoreApplication::translate("hx::Compile", "Cannot move %1 to %2: %3")
+                          .arg(result, path, made.errorString()));
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/prompts.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 
@@ -41,7 +42,7 @@ QString DOSOutputs::ExecuteCommand(const QString& commandLine)
     if (!commandLine.isEmpty())
         m_commandLine = commandLine;
     if (m_commandLine.isEmpty()) {
-        complain(QStringLiteral("Command Line empty"));
+        complain(QCoreApplication::translate("hx::Compile", "Command Line empty"));
         return {};
     }
     RunningFlag running(m_running);
@@ -81,7 +82,7 @@ bool DOSOutputs::run()
     });
     process.start();
     if (!process.waitForStarted(-1)) {
-        complain(QStringLiteral("File or command not found"));
+        complain(QCoreApplication::translate("hx::Compile", "File or command not found"));
         return false;
     }
     m_outputs.clear();
@@ -157,7 +158,7 @@ bool DOSOutputs::run()
 {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        complain(QStringLiteral("CreatePipe failed. Error: ") + QString::number(errno));
+        complain(QCoreApplication::translate("hx::Compile", "CreatePipe failed. Error: %1").arg(errno));
         return false;
     }
     QProcess process;
@@ -167,7 +168,7 @@ bool DOSOutputs::run()
     ::close(pipeEnds[1]);
     if (!started) {
         ::close(pipeEnds[0]);
-        complain(QStringLiteral("File or command not found"));
+        complain(QCoreApplication::translate("hx::Compile", "File or command not found"));
         return false;
     }
     m_outputs.clear();

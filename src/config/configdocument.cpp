@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configdocument.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstring>
@@ -107,7 +108,8 @@ XmlLoadResult ConfigDocument::load(const QString& path)
     const QByteArray bytes = file.readAll();
     // Its paths open files: Latin-1 bytes taken for UTF-8 would name others.
     if (!isValidXmlText(bytes)) {
-        result.error = QStringLiteral("config.xml is not UTF-8 and declares no other encoding");
+        result.error = QCoreApplication::translate("hx::Files",
+                                                   "config.xml is not UTF-8 and declares no other encoding");
         return result;
     }
     result = loadXmlBuffer(m_doc, bytes);

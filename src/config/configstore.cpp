@@ -7,6 +7,7 @@
 #include "config/recentfiles.h"
 #include "config/registry.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
@@ -15,7 +16,8 @@ namespace {
 // Without its configuration the program cannot go on: says why and ends it.
 bool fatal(const QString& text)
 {
-    prompts().message(Message::error(text, QStringLiteral("Halvoret XML error")));
+    prompts().message(
+        Message::error(text, QCoreApplication::translate("hx::Messages", "Halvoret XML error")));
     endProgram(1);
     return false;
 }
@@ -31,8 +33,9 @@ bool loadConfig(ConfigDocument& config)
     if (!QFileInfo::exists(configFilePath()))
         return createConfig(config);
     if (!config.load(configFilePath()).ok)
-        return fatal(QStringLiteral("Failed to load config.xml file, please remove the current "
-                                    "config.xml and restart Halvoret XML"));
+        return fatal(QCoreApplication::translate("hx::Messages",
+                                                 "Failed to load config.xml file, please remove the current "
+                                                 "config.xml and restart Halvoret XML"));
     RecentFiles::keepFirstEntries(config);
     return true;
 }
@@ -56,13 +59,15 @@ bool createConfig(ConfigDocument& config)
     // Without it the next start would be a first start again, and the end of
     // this run could not write it either.
     if (const std::optional<QString> why = failureOf([&] { saveConfig(config); }))
-        return fatal(
-            QStringLiteral("config.xml cannot be created in %1 (%2). Halvoret XML needs an app folder "
-                           "it can write to.")
-                .arg(AppFolder::path(), *why));
+        return fatal(QCoreApplication::translate(
+                         "hx::Messages",
+                         "config.xml cannot be created in %1 (%2). Halvoret XML needs an app folder "
+                         "it can write to.")
+                         .arg(AppFolder::path(), *why));
     if (folder.isEmpty())
-        return fatal(QStringLiteral("The path to Fs2004 could not be read from the registry, "
-                                    "please update the config.xml file manual"));
+        return fatal(QCoreApplication::translate("hx::Messages",
+                                                 "The path to Fs2004 could not be read from the registry, "
+                                                 "please update the config.xml file manual"));
     return true;
 }
 

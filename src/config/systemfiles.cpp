@@ -4,6 +4,7 @@
 #include "common/appfolder.h"
 #include "common/paths.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
@@ -49,10 +50,10 @@ QStringList missingRuntimeFiles(const QStringList& files)
 
 QString missingRuntimeFilesMessage(const QStringList& missing)
 {
-    QString text =
-        QStringLiteral("The following runtime files could not be found in your Windows system folder\n"
-                       "or in the folder of Halvoret XML. Please download the full installer version\n"
-                       "which includes all needed runtime files\n");
+    QString text = QCoreApplication::translate(
+        "hx::Messages", "The following runtime files could not be found in your Windows system folder\n"
+                        "or in the folder of Halvoret XML. Please download the full installer version\n"
+                        "which includes all needed runtime files\n");
     for (const QString& f : missing)
         text += QLatin1Char('\n') + f;
     return text;

@@ -4,6 +4,7 @@
 #include "common/prompts.h"
 #include "config/configdocument.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <proj.h>
@@ -119,7 +120,7 @@ struct CrsTransform::Proj
         const int err = proj_context_errno(ctx.get());
         if (err != 0)
             return QString::fromUtf8(proj_context_errno_string(ctx.get(), err));
-        return QString::fromUtf8(otherwise);
+        return QCoreApplication::translate("hx::Geo", otherwise);
     }
 };
 
@@ -134,21 +135,21 @@ CrsTransform::Created CrsTransform::create(const QString& definition)
     PJ_CONTEXT* ctx = p.ctx.get();
     const Pj source(proj_create(ctx, definition.trimmed().toUtf8().constData()));
     if (!source)
-        return {nullptr, p.reason("PROJ cannot read it")};
+        return {nullptr, p.reason(QT_TRANSLATE_NOOP("hx::Geo", "PROJ cannot read it"))};
     if (!proj_is_crs(source.get()))
-        return {nullptr, QStringLiteral("it is not a coordinate reference system")};
+        return {nullptr, QCoreApplication::translate("hx::Geo", "it is not a coordinate reference system")};
     const Pj wgs84(proj_create(ctx, "EPSG:4326"));
     const Pj etrs89(proj_create(ctx, "EPSG:4258"));
     Candidate toWgs = bestOperation(ctx, source.get(), wgs84.get());
     Candidate toEtrs = bestOperation(ctx, source.get(), etrs89.get());
     Candidate& chosen = preferEtrs(toWgs, toEtrs) ? toEtrs : toWgs;
     if (!chosen.operation)
-        return {nullptr, p.reason("PROJ knows no way from it to WGS 84")};
+        return {nullptr, p.reason(QT_TRANSLATE_NOOP("hx::Geo", "PROJ knows no way from it to WGS 84"))};
     // Easting before northing and longitude before latitude, whatever the
     // axis order of the definitions: the order a shapefile stores.
     p.operation.reset(proj_normalize_for_visualization(ctx, chosen.operation.get()));
     if (!p.operation)
-        return {nullptr, p.reason("PROJ cannot order its axes")};
+        return {nullptr, p.reason(QT_TRANSLATE_NOOP("hx::Geo", "PROJ cannot order its axes"))};
     t->m_sourceName = QString::fromUtf8(proj_get_name(source.get()));
     t->m_operationName = QString::fromUtf8(proj_get_name(chosen.operation.get()));
     t->m_usesGrid = chosen.grid;
@@ -166,11 +167,12 @@ CrsTransform::Created CrsTransform::create(const QString& definition)
 QString CrsTransform::description() const
 {
     if (m_usesGrid)
-        return QStringLiteral("%1, with the RDNAPTRANS grid").arg(m_operationName);
+        return QCoreApplication::translate("hx::Geo", "%1, with the RDNAPTRANS grid").arg(m_operationName);
     PJ_CONTEXT* ctx = m_proj->ctx.get();
     const char* definition = proj_as_proj_string(ctx, m_proj->operation.get(), PJ_PROJ_5, nullptr);
     if (definition && std::strstr(definition, "proj=helmert"))
-        return QStringLiteral("%1, a Helmert transformation (no grid)").arg(m_operationName);
+        return QCoreApplication::translate("hx::Geo", "%1, a Helmert transformation (no grid)")
+            .arg(m_operationName);
     return m_operationName;
 }
 
@@ -247,10 +249,11 @@ std::optional<QString> askImportCrs(const QString& shpPath, ConfigDocument& conf
     if (!prjBeside(shpPath).isEmpty())
         return remembered;
     ChoiceRequest ask;
-    ask.title = QStringLiteral("Import SHP");
-    ask.label = QStringLiteral("%1 has no .prj file naming its reference system.\n"
-                               "Reference system of its points (%2, or an EPSG code):")
-                    .arg(QFileInfo(shpPath).fileName(), kRdFormula);
+    ask.title = QCoreApplication::translate("hx::Geo", "Import SHP");
+    ask.label =
+        QCoreApplication::translate("hx::Geo", "%1 has no .prj file naming its reference system.\n"
+                                               "Reference system of its points (%2, or an EPSG code):")
+            .arg(QFileInfo(shpPath).fileName(), kRdFormula);
     ask.choices = importCrsChoices(remembered);
     ask.editable = true;
     const QString choice = prompts().chooseText(ask).trimmed();

@@ -5,6 +5,7 @@
 #include "common/statuslog.h"
 #include "document/placementeditor.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
@@ -15,19 +16,21 @@ QString keptText(qsizetype added)
     if (added == 0)
         return {};
     if (added == 1)
-        return QStringLiteral(" The point before it was added.");
-    return QStringLiteral(" The %1 points before it were added.").arg(added);
+        return QCoreApplication::translate("hx::Geo", " The point before it was added.");
+    return QCoreApplication::translate("hx::Geo", " The %1 points before it were added.").arg(added);
 }
 
 QString importedText(const QString& path, const ImportResult& r)
 {
-    QString text = QStringLiteral("%1 points imported from %2").arg(r.added).arg(QFileInfo(path).fileName());
+    QString text = QCoreApplication::translate("hx::Geo", "%1 points imported from %2")
+                       .arg(r.added)
+                       .arg(QFileInfo(path).fileName());
     if (!r.referenceSystem.isEmpty())
         text += QStringLiteral(" (%1)").arg(r.referenceSystem);
     if (r.outside == 1)
-        text += QStringLiteral("; 1 lies outside its area of use");
+        text += QCoreApplication::translate("hx::Geo", "; 1 lies outside its area of use");
     else if (r.outside > 1)
-        text += QStringLiteral("; %1 lie outside its area of use").arg(r.outside);
+        text += QCoreApplication::translate("hx::Geo", "; %1 lie outside its area of use").arg(r.outside);
     return text;
 }
 
@@ -37,12 +40,12 @@ void reportImport(const QString& path, const ImportResult& r)
 {
     switch (r.status) {
     case ImportStatus::NotPoints:
-        prompts().message(
-            Message::info(QStringLiteral("This shapefile does not contain points and can thus not be read")));
+        prompts().message(Message::info(QCoreApplication::translate(
+            "hx::Geo", "This shapefile does not contain points and can thus not be read")));
         break;
     case ImportStatus::NoTextField:
-        prompts().message(Message::info(
-            QStringLiteral("The DBase file does not contain a field named Text containing the GUIDs")));
+        prompts().message(Message::info(QCoreApplication::translate(
+            "hx::Geo", "The DBase file does not contain a field named Text containing the GUIDs")));
         break;
     case ImportStatus::Failed:
         prompts().message(Message::error(r.failure + keptText(r.added)));

@@ -3,6 +3,8 @@
 
 #include "geo/rdtransform.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <numbers>
 
@@ -52,7 +54,8 @@ RdConversion RdConverter::convert(double x, double y)
 QString RdConverter::projMethod()
 {
     const CrsTransform* t = proj();
-    return t ? t->description() : QStringLiteral("cannot convert RD: %1").arg(m_failure);
+    return t ? t->description()
+             : QCoreApplication::translate("hx::Geo", "cannot convert RD: %1").arg(m_failure);
 }
 
 QString RdConverter::note(const RdConversion& c)
@@ -61,11 +64,12 @@ QString RdConverter::note(const RdConversion& c)
     if (!proj())
         return text;
     if (!c.projOk)
-        text += QStringLiteral(" PROJ cannot convert this position.");
+        text += QCoreApplication::translate("hx::Geo", " PROJ cannot convert this position.");
     else if (!std::isfinite(c.formulaLat) || !std::isfinite(c.formulaLon))
-        text += QStringLiteral(" The formula cannot convert this position.");
+        text += QCoreApplication::translate("hx::Geo", " The formula cannot convert this position.");
     else
-        text += QStringLiteral(" Formula and PROJ differ by %1 m.").arg(c.metresApart, 0, 'f', 2);
+        text += QCoreApplication::translate("hx::Geo", " Formula and PROJ differ by %1 m.")
+                    .arg(c.metresApart, 0, 'f', 2);
     return text;
 }
 

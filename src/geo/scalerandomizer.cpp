@@ -6,6 +6,7 @@
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -37,10 +38,11 @@ QString storedScale(float value)
 QString boundsFailure(const QString& minText, bool minOk, const QString& maxText, bool maxOk)
 {
     if (!minOk && !maxOk)
-        return QStringLiteral("Min \"%1\" and Max \"%2\" are not numbers.").arg(minText, maxText);
+        return QCoreApplication::translate("hx::Geo", "Min \"%1\" and Max \"%2\" are not numbers.")
+            .arg(minText, maxText);
     if (!minOk)
-        return QStringLiteral("Min \"%1\" is not a number.").arg(minText);
-    return QStringLiteral("Max \"%1\" is not a number.").arg(maxText);
+        return QCoreApplication::translate("hx::Geo", "Min \"%1\" is not a number.").arg(minText);
+    return QCoreApplication::translate("hx::Geo", "Max \"%1\" is not a number.").arg(maxText);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "geo/memoryshapefiles.h"
 #include "geo/rdtransform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -121,7 +122,8 @@ ShapefileResult writeWgs84Prj(const QString& shpPath)
     const QString prj = prjPathFor(shpPath);
     QSaveFile file(prj);
     if (!file.open(QIODevice::WriteOnly) || file.write(kWgs84EsriWkt) < 0 || !file.commit())
-        return {false, QStringLiteral("The reference system file %1 could not be written: %2")
+        return {false, QCoreApplication::translate("hx::Geo",
+                                                   "The reference system file %1 could not be written: %2")
                            .arg(prj, file.errorString())};
     return {};
 }
@@ -159,22 +161,28 @@ ShapefileResult exportSHP(const QString& path, const PlacementDocument& document
     const QByteArray name = QFile::encodeName(path);
     ShpFile shp(SHPCreateLL(name.constData(), SHPT_POINT, memoryFileHooks(captureLibraryError)));
     if (!shp)
-        return failed(QStringLiteral("The shapefile %1 could not be created.").arg(path));
+        return failed(
+            QCoreApplication::translate("hx::Geo", "The shapefile %1 could not be created.").arg(path));
     DbfFile dbf(DBFCreateLL(name.constData(), "LDID/87", memoryFileHooks(captureLibraryError)));
     if (!dbf)
-        return failed(QStringLiteral("The DBase table of %1 could not be created.").arg(path));
+        return failed(
+            QCoreApplication::translate("hx::Geo", "The DBase table of %1 could not be created.").arg(path));
     for (const FieldSpec& f : kExportFields) {
         if (DBFAddField(dbf.get(), f.name, f.type, f.width, f.decimals) < 0)
-            return failed(QStringLiteral("The field %1 could not be added to the DBase table of %2.")
+            return failed(QCoreApplication::translate(
+                              "hx::Geo", "The field %1 could not be added to the DBase table of %2.")
                               .arg(QString::fromLatin1(f.name), path));
     }
     const std::vector<pugi::xml_node>& objects = document.objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ExportRecord r = exportRecord(objects[i], nameOf);
         if (!writePoint(shp.get(), r))
-            return failed(QStringLiteral("Point %1 could not be written to %2.").arg(i + 1).arg(path));
+            return failed(QCoreApplication::translate("hx::Geo", "Point %1 could not be written to %2.")
+                              .arg(i + 1)
+                              .arg(path));
         if (!writeRecord(dbf.get(), int(i), r))
-            return failed(QStringLiteral("Record %1 could not be written to the DBase table of %2.")
+            return failed(QCoreApplication::translate(
+                              "hx::Geo", "Record %1 could not be written to the DBase table of %2.")
                               .arg(i + 1)
                               .arg(path));
     }
@@ -182,7 +190,8 @@ ShapefileResult exportSHP(const QString& path, const PlacementDocument& document
     shp.reset();
     dbf.reset();
     if (takeMemoryFileFailure(unwritten))
-        return failed(QStringLiteral("The shapefile %1 could not be written: %2").arg(path, unwritten));
+        return failed(QCoreApplication::translate("hx::Geo", "The shapefile %1 could not be written: %2")
+                          .arg(path, unwritten));
     return writeWgs84Prj(path);
 }
 
@@ -212,12 +221,14 @@ OpenedImport openImport(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     o.shp.reset(SHPOpenLL(name.constData(), "rb", hooks()));
     if (!o.shp) {
-        o.refusal = importFailure(QStringLiteral("The shapefile %1 could not be opened.").arg(path));
+        o.refusal = importFailure(
+            QCoreApplication::translate("hx::Geo", "The shapefile %1 could not be opened.").arg(path));
         return o;
     }
     o.dbf.reset(DBFOpenLL(name.constData(), "rb", hooks()));
     if (!o.dbf) {
-        o.refusal = importFailure(QStringLiteral("The DBase table of %1 could not be opened.").arg(path));
+        o.refusal = importFailure(
+            QCoreApplication::translate("hx::Geo", "The DBase table of %1 could not be opened.").arg(path));
         return o;
     }
     int type = 0;
@@ -258,18 +269,23 @@ ReadPoints readPoints(const OpenedImport& o, const QString& path)
         const Shape shape(SHPReadObject(o.shp.get(), i));
         if (!shape || shape->nVertices < 1) {
             r.failure =
-                QStringLiteral("Point %1 of the shapefile %2 could not be read.").arg(i + 1).arg(path);
+                QCoreApplication::translate("hx::Geo", "Point %1 of the shapefile %2 could not be read.")
+                    .arg(i + 1)
+                    .arg(path);
             break;
         }
         const char* text = DBFReadStringAttribute(o.dbf.get(), i, o.textField);
         if (!text) {
-            r.failure =
-                QStringLiteral("Record %1 of the DBase table of %2 could not be read.").arg(i + 1).arg(path);
+            r.failure = QCoreApplication::translate("hx::Geo",
+                                                    "Record %1 of the DBase table of %2 could not be read.")
+                            .arg(i + 1)
+                            .arg(path);
             break;
         }
         // The list builds nothing for an empty key, so the point has nowhere to go.
         if (!*text) {
-            r.failure = QStringLiteral("Record %1 of the DBase table of %2 has no catalogue key in "
+            r.failure = QCoreApplication::translate(
+                            "hx::Geo", "Record %1 of the DBase table of %2 has no catalogue key in "
                                        "its Text field.")
                             .arg(i + 1)
                             .arg(path);
@@ -299,19 +315,22 @@ SourceSystem sourceSystem(const QString& path, const QString& crsWithoutPrj, boo
         const QString definition = crsDefinition(crsWithoutPrj);
         CrsTransform::Created c = CrsTransform::create(definition);
         if (!c.transform)
-            return {nullptr, QStringLiteral("The reference system %1 is unknown: %2. Nothing was imported.")
+            return {nullptr, QCoreApplication::translate(
+                                 "hx::Geo", "The reference system %1 is unknown: %2. Nothing was imported.")
                                  .arg(definition, c.reason)};
         return {std::move(c.transform), {}};
     }
     QFile file(prj);
     if (!file.open(QIODevice::ReadOnly))
-        return {nullptr, QStringLiteral("The reference system file %1 could not be opened: %2. Nothing was "
+        return {nullptr, QCoreApplication::translate(
+                             "hx::Geo", "The reference system file %1 could not be opened: %2. Nothing was "
                                         "imported.")
                              .arg(prj, file.errorString())};
     CrsTransform::Created c = CrsTransform::create(QString::fromUtf8(file.readAll()));
     if (!c.transform)
         return {nullptr,
-                QStringLiteral("The reference system in %1 could not be read: %2. Nothing was imported.")
+                QCoreApplication::translate(
+                    "hx::Geo", "The reference system in %1 could not be read: %2. Nothing was imported.")
                     .arg(prj, c.reason)};
     return {std::move(c.transform), {}};
 }
@@ -355,7 +374,8 @@ ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QSt
     const qsizetype converted = convertPoints(points, system.transform.get());
     QString stop = points.failure;
     if (converted < qsizetype(points.x.size()))
-        stop = QStringLiteral("Record %1 of %2 could not be transformed to WGS 84 by PROJ.")
+        stop = QCoreApplication::translate("hx::Geo",
+                                           "Record %1 of %2 could not be transformed to WGS 84 by PROJ.")
                    .arg(converted + 1)
                    .arg(path);
 
@@ -374,8 +394,9 @@ ImportResult importSHP(const QString& path, ShapefileImportSink& sink, const QSt
         if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 ||
             std::fabs(longitude) > 180)
             return importFailure(
-                QStringLiteral("Point %1 of the shapefile %2 is no place on the earth: it "
-                               "converts to latitude %3, longitude %4.")
+                QCoreApplication::translate("hx::Geo",
+                                            "Point %1 of the shapefile %2 is no place on the earth: it "
+                                            "converts to latitude %3, longitude %4.")
                     .arg(i + 1)
                     .arg(path, QString::number(latitude, 'g', 15), QString::number(longitude, 'g', 15)),
                 result.added);

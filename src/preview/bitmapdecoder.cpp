@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preview/bitmapdecoder.h"
 
+#include <QCoreApplication>
+
 #include <squish.h>
 
 #include <algorithm>
@@ -70,18 +72,21 @@ struct Header
 Header readHeader(const Reader& r)
 {
     if (!r.has(0, kMasksOffset) || r.u8(0) != 'B' || r.u8(1) != 'M')
-        throw Failure{QStringLiteral("not a bitmap")};
+        throw Failure{QCoreApplication::translate("hx::Preview", "not a bitmap")};
     Header h{};
     h.headerSize = r.u32(14);
     h.dataOffset = r.u32(10);
     if (h.headerSize < 40 || !r.has(kFileHeaderSize, h.headerSize))
-        throw Failure{QStringLiteral("the header size %1 does not fit the file").arg(h.headerSize)};
+        throw Failure{QCoreApplication::translate("hx::Preview", "the header size %1 does not fit the file")
+                          .arg(h.headerSize)};
     if (h.dataOffset < kFileHeaderSize + h.headerSize || h.dataOffset >= r.size())
-        throw Failure{QStringLiteral("the pixel offset %1 lies outside the file").arg(h.dataOffset)};
+        throw Failure{QCoreApplication::translate("hx::Preview", "the pixel offset %1 lies outside the file")
+                          .arg(h.dataOffset)};
     const qint64 width = qint32(r.u32(18));
     const qint64 height = qint32(r.u32(22));
     if (width < 1 || width > kMaxBitmapSide || height == 0 || std::abs(height) > kMaxBitmapSide)
-        throw Failure{QStringLiteral("a size of %1 by %2 pixels").arg(width).arg(height)};
+        throw Failure{
+            QCoreApplication::translate("hx::Preview", "a size of %1 by %2 pixels").arg(width).arg(height)};
     h.width = int(width);
     h.height = int(std::abs(height));
     h.topDown = height < 0;
@@ -107,7 +112,7 @@ DecodedBitmap decodeDxt(const Reader& r, const Header& h, int flags)
 {
     const qint64 levelSize = squish::GetStorageRequirements(h.width, h.height, flags);
     if (!r.has(h.dataOffset, levelSize))
-        throw Failure{QStringLiteral("the compressed image is cut short")};
+        throw Failure{QCoreApplication::translate("hx::Preview", "the compressed image is cut short")};
     const int blockBytes = (flags & squish::kDxt1) ? 8 : 16;
     const std::uint8_t* block = r.data(h.dataOffset);
     DecodedBitmap b = blankBitmap(h);
@@ -175,7 +180,7 @@ std::vector<std::uint8_t> readPalette(const Reader& r, const Header& h)
     const qint64 count = h.coloursUsed ? qint64(h.coloursUsed) : qint64(1) << h.bitCount;
     const qint64 at = tablesOffset(r, h);
     if (count > 256 || !r.has(at, count * 4) || at + count * 4 > h.dataOffset)
-        throw Failure{QStringLiteral("the palette does not fit the file")};
+        throw Failure{QCoreApplication::translate("hx::Preview", "the palette does not fit the file")};
     return std::vector<std::uint8_t>(r.data(at), r.data(at) + count * 4);
 }
 
@@ -192,7 +197,7 @@ void readMasks(const Reader& r, const Header& h, PixelFormat& f)
     // Headers of 52 bytes and more hold the masks themselves.
     const qint64 at = h.headerSize >= 52 ? kMasksOffset : tablesOffset(r, h);
     if (!r.has(at, 12) || at + 12 > h.dataOffset)
-        throw Failure{QStringLiteral("the bit fields do not fit the file")};
+        throw Failure{QCoreApplication::translate("hx::Preview", "the bit fields do not fit the file")};
     f.red = maskChannel(r.u32(at), h.bitCount);
     f.green = maskChannel(r.u32(at + 4), h.bitCount);
     f.blue = maskChannel(r.u32(at + 8), h.bitCount);
@@ -203,9 +208,11 @@ PixelFormat readFormat(const Reader& r, const Header& h)
     PixelFormat f{h.bitCount, {}, Channel(), Channel(), Channel()};
     const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
     if (h.compression != kRgb && !fields)
-        throw Failure{QStringLiteral("compression %1 is not supported").arg(h.compression)};
+        throw Failure{
+            QCoreApplication::translate("hx::Preview", "compression %1 is not supported").arg(h.compression)};
     if (fields && h.bitCount != 16 && h.bitCount != 32)
-        throw Failure{QStringLiteral("bit fields on %1 bits per pixel").arg(h.bitCount)};
+        throw Failure{
+            QCoreApplication::translate("hx::Preview", "bit fields on %1 bits per pixel").arg(h.bitCount)};
     switch (h.bitCount) {
     case 1:
     case 4:
@@ -224,7 +231,8 @@ PixelFormat readFormat(const Reader& r, const Header& h)
     case 24:
         break;
     default:
-        throw Failure{QStringLiteral("%1 bits per pixel is not supported").arg(h.bitCount)};
+        throw Failure{
+            QCoreApplication::translate("hx::Preview", "%1 bits per pixel is not supported").arg(h.bitCount)};
     }
     return f;
 }
@@ -257,7 +265,7 @@ DecodedBitmap decodePlain(const Reader& r, const Header& h)
     const qint64 rowBytes = (qint64(h.width) * h.bitCount + 7) / 8;
     const qint64 stride = (qint64(h.width) * h.bitCount + 31) / 32 * 4;
     if (!r.has(h.dataOffset, stride * (h.height - 1) + rowBytes))
-        throw Failure{QStringLiteral("the pixels are cut short")};
+        throw Failure{QCoreApplication::translate("hx::Preview", "the pixels are cut short")};
     DecodedBitmap b = blankBitmap(h);
     for (int y = 0; y < h.height; ++y) {
         const int stored = h.topDown ? h.height - 1 - y : y;

@@ -3,6 +3,8 @@
 
 #include "common/numbertext.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <initializer_list>
 
@@ -60,11 +62,12 @@ double attributeValue(const pugi::xml_node& node, const char* attribute)
 {
     const pugi::xml_attribute a = node.attribute(attribute);
     if (!a)
-        throw BuildingError(QStringLiteral("No %1 attribute").arg(QLatin1String(attribute)));
+        throw BuildingError(
+            QCoreApplication::translate("hx::Preview", "No %1 attribute").arg(QLatin1String(attribute)));
     bool isNumber = false;
     const double value = leadingNumberOf(a.value(), &isNumber);
     if (!isNumber)
-        throw BuildingError(QStringLiteral("%1 \"%2\" is not a number")
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "%1 \"%2\" is not a number")
                                 .arg(QLatin1String(attribute), QString::fromUtf8(a.value())));
     return value;
 }
@@ -73,7 +76,8 @@ std::int16_t toWhole(double value, const char* what)
 {
     const double rounded = roundHalfEven(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0))
-        throw BuildingError(QStringLiteral("%1 is out of range").arg(QLatin1String(what)));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "%1 is out of range")
+                                .arg(QCoreApplication::translate("hx::Preview", what)));
     return std::int16_t(rounded);
 }
 
@@ -99,7 +103,7 @@ void BuildingGeometry::setBuilding(const pugi::xml_node& genericBuilding)
 double BuildingGeometry::real(const char* attribute) const
 {
     if (!m_shape)
-        throw BuildingError(QStringLiteral("The building has no shape"));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "The building has no shape"));
     return attributeValue(m_shape, attribute);
 }
 
@@ -134,7 +138,7 @@ int BuildingGeometry::sideCount() const
         return 4;
     const int n = whole("buildingSides");
     if (n < 3)
-        throw BuildingError(QStringLiteral("buildingSides %1 is below 3").arg(n));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "buildingSides %1 is below 3").arg(n));
     return n;
 }
 
@@ -149,7 +153,7 @@ std::int16_t BuildingGeometry::layerTopHeight(int level) const
         sum += real(kLayerSizes[i]);
     if (level == 3)
         sum += real("sizeRoofY");
-    return toWhole(sum, "The building height");
+    return toWhole(sum, QT_TRANSLATE_NOOP("hx::Preview", "The building height"));
 }
 
 void BuildingGeometry::chooseTexture(int which)
@@ -158,8 +162,10 @@ void BuildingGeometry::chooseTexture(int which)
     const int k = buildingWhole(c.attribute);
     const int last = c.plainBelow + c.slots * c.divisor - 1;
     if (k < 0 || k > last)
-        throw BuildingError(
-            QStringLiteral("%1 %2 is outside 0 to %3").arg(QLatin1String(c.attribute)).arg(k).arg(last));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "%1 %2 is outside 0 to %3")
+                                .arg(QLatin1String(c.attribute))
+                                .arg(k)
+                                .arg(last));
     if (k < c.plainBelow) {
         const Rgb& colour = kBuildingColours[k / c.divisor];
         m_sink.setColour(colour.r, colour.g, colour.b);
@@ -175,17 +181,17 @@ void BuildingGeometry::bindGable(const char* attribute)
     const double value = real(attribute);
     const double slot = std::floor((value - 8) / 2);
     if (value < 8 || slot > 38)
-        throw BuildingError(
-            QStringLiteral("%1 %2 is outside 8 to 85").arg(QLatin1String(attribute), formatNumber(value)));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "%1 %2 is outside 8 to 85")
+                                .arg(QLatin1String(attribute), formatNumber(value)));
     m_sink.bindTexture(TextureFamily::BottomTop, int(slot));
 }
 
 void BuildingGeometry::drawBuilding()
 {
     if (!m_shape)
-        throw BuildingError(QStringLiteral("The building has no shape"));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "The building has no shape"));
     if (layerTopHeight(2) == 0)
-        throw BuildingError(QStringLiteral("The walls have no height"));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "The walls have no height"));
     constexpr ChoiceIndex layerChoices[3] = {ChooseBottom, ChooseWindow, ChooseTop};
     for (int layer = 0; layer < 3; ++layer) {
         if (real(kLayerSizes[layer]) > 0) {
@@ -211,7 +217,7 @@ void BuildingGeometry::buildOutline(int n)
 {
     const double sizeX = real("sizeX"), sizeZ = real("sizeZ");
     if (sizeX == 0 || sizeZ == 0)
-        throw BuildingError(QStringLiteral("The building has no footprint"));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "The building has no footprint"));
     BuildingOutline& o = m_outline;
     o.x.clear();
     o.z.clear();
@@ -298,7 +304,7 @@ void BuildingGeometry::emitNormal(float x, float y, float z)
 {
     const float length = std::sqrt(x * x + y * y + z * z);
     if (!(length > 0))
-        throw BuildingError(QStringLiteral("A face of the building has no size"));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "A face of the building has no size"));
     m_sink.normal(x / length, y / length, z / length);
 }
 
@@ -323,7 +329,8 @@ void BuildingGeometry::drawFlatTop()
     const float tx = whole(topSize ? "sizeTopX" : "sizeX");
     const float tz = whole(topSize ? "sizeTopZ" : "sizeZ");
     if (tx == 0 || tz == 0)
-        throw BuildingError(QStringLiteral("The top of the building has no size"));
+        throw BuildingError(
+            QCoreApplication::translate("hx::Preview", "The top of the building has no size"));
     const float top = layerTopHeight(3);
     const BuildingOutline& o = m_outline;
     m_sink.beginPolygon();
@@ -378,7 +385,7 @@ float positiveLength(float a, float b)
 {
     const float length = std::sqrt(a * a + b * b);
     if (!(length > 0))
-        throw BuildingError(QStringLiteral("The roof has no size"));
+        throw BuildingError(QCoreApplication::translate("hx::Preview", "The roof has no size"));
     return length;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "config/configdocument.h"
 #include "preview/texturetables.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace hx {
@@ -66,14 +67,16 @@ QString unreadableTexturesMessage(const BuildingTextures& textures)
     const std::size_t total =
         textures.families[0].size() + textures.families[1].size() + textures.families[2].size();
     if (std::size_t(paths.size()) == total)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "hx::Preview",
                    "These building textures could not be read: all %1 files in %2. Generic buildings are "
                    "drawn in plain colour.")
             .arg(total)
             .arg(getFolderPath(paths.first()));
-    return QStringLiteral(
-               "These building textures could not be read; their faces are drawn in plain colour:\n\n") +
-           paths.join(QLatin1Char('\n'));
+    return QCoreApplication::translate(
+               "hx::Preview",
+               "These building textures could not be read; their faces are drawn in plain colour:\n\n%1")
+        .arg(paths.join(QLatin1Char('\n')));
 }
 
 } // namespace hx

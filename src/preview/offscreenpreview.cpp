@@ -8,6 +8,7 @@
 #include "preview/previewpicture.h"
 #include "preview/previewrenderer.h"
 
+#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -22,10 +23,13 @@ OffscreenPreview picture(const QString& key, int size)
 {
     const QString path = previewPicturePath(key);
     if (path.isEmpty())
-        return {{}, QStringLiteral("there is no picture of %1 in the app folder's pics").arg(key)};
+        return {
+            {},
+            QCoreApplication::translate("hx::Preview", "there is no picture of %1 in the app folder's pics")
+                .arg(key)};
     const QImage read = readPreviewPicture(path);
     if (read.isNull())
-        return {{}, QStringLiteral("%1 cannot be read as a picture").arg(path)};
+        return {{}, QCoreApplication::translate("hx::Preview", "%1 cannot be read as a picture").arg(path)};
     // As the preview shows it: the picture stretched over the square.
     return {read.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_RGB32),
@@ -49,11 +53,14 @@ OffscreenPreview building(const pugi::xml_node& genericBuilding, const ConfigDoc
     QOpenGLContext context;
     context.setFormat(format);
     if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
-        return {{}, QStringLiteral("no OpenGL context can be made on this display")};
+        return {{},
+                QCoreApplication::translate("hx::Preview", "no OpenGL context can be made on this display")};
     GlBuildingRenderer gl;
     if (!gl.initialize(&context)) {
         context.doneCurrent();
-        return {{}, QStringLiteral("the OpenGL context cannot draw with the fixed-function pipeline")};
+        return {{},
+                QCoreApplication::translate(
+                    "hx::Preview", "the OpenGL context cannot draw with the fixed-function pipeline")};
     }
     PreviewRenderer state;
     state.setPreviewBuilding(genericBuilding);
@@ -86,7 +93,9 @@ OffscreenPreview renderObjectPreview(const pugi::xml_node& sceneryObject, const 
         return picture(focus.key, size);
     if (isGenericBuilding(objectKind(sceneryObject)))
         return building(kindElement(sceneryObject), config, size, angle);
-    return {{}, QStringLiteral("the preview shows no picture of this kind of object")};
+    return {
+        {},
+        QCoreApplication::translate("hx::Preview", "the preview shows no picture of this kind of object")};
 }
 
 } // namespace hx

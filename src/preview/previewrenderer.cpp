@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preview/previewrenderer.h"
 
+#include <QCoreApplication>
+
 namespace hx {
 
 void PreviewRenderer::setPreviewBuilding(const pugi::xml_node& genericBuilding)
@@ -17,7 +19,7 @@ bool PreviewRenderer::prepareFrame()
     try {
         const pugi::xml_node building = previewBuilding();
         if (!building)
-            throw BuildingError(QStringLiteral("No building to show"));
+            throw BuildingError(QCoreApplication::translate("hx::Preview", "No building to show"));
         m_geometry.setBuilding(building);
         m_sizeX = float(m_geometry.real("sizeX"));
         m_sizeZ = float(m_geometry.real("sizeZ"));

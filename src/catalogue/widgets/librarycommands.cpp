@@ -11,6 +11,7 @@
 #include "common/statuslog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
@@ -23,23 +24,25 @@ LibraryCommands::LibraryCommands(Session& session, CatalogueWindow& tree)
 void LibraryCommands::addLibrary(const QString& title, const char* element, const QString& report)
 {
     const QString path =
-        showOpenDialog(title, QStringLiteral("XML file (*.xml)|*.xml|"), m_session.config.xmlPath());
+        showOpenDialog(title, QCoreApplication::translate("hx::Catalogue", "XML file (*.xml)|*.xml|"),
+                       m_session.config.xmlPath());
     if (path.isEmpty())
         return;
     m_session.config.append(element, path);
     m_tree.rescanObjTree();
-    logStatus(path + report);
+    logStatus(report.arg(path));
 }
 
 void LibraryCommands::mAddLib_Click()
 {
-    addLibrary(QStringLiteral("Select XML file"), "UserLibrary", QStringLiteral(" added as user library"));
+    addLibrary(QCoreApplication::translate("hx::Catalogue", "Select XML file"), "UserLibrary",
+               QCoreApplication::translate("hx::Catalogue", "%1 added as user library"));
 }
 
 void LibraryCommands::mTarvexLibrary_Click()
 {
-    addLibrary(QStringLiteral("Select Tarvex XML file"), "TarvexLibrary",
-               QStringLiteral(" added as Tarvex library"));
+    addLibrary(QCoreApplication::translate("hx::Catalogue", "Select Tarvex XML file"), "TarvexLibrary",
+               QCoreApplication::translate("hx::Catalogue", "%1 added as Tarvex library"));
 }
 
 void LibraryCommands::declare(const QString& sourceFile)
@@ -54,18 +57,19 @@ void LibraryCommands::declare(const QString& sourceFile)
 void LibraryCommands::mAddMDL_Click()
 {
     const QString path =
-        showOpenDialog(QStringLiteral("Select MDL file"), QStringLiteral("MDL file (*.mdl)|*.mdl|"),
+        showOpenDialog(QCoreApplication::translate("hx::Catalogue", "Select MDL file"),
+                       QCoreApplication::translate("hx::Catalogue", "MDL file (*.mdl)|*.mdl|"),
                        m_session.config.text("MDLPath"));
     if (path.isEmpty() || !m_session.document.isOpen())
         return;
     m_session.editor.changeDocument(UndoAddModel, [&](PlacementDocument& document) {
         m_session.config.setText("MDLPath", path);
         if (declaredModelSources(document).contains(path)) {
-            logStatus(path + QStringLiteral(" already in XML file"));
+            logStatus(QCoreApplication::translate("hx::Catalogue", "%1 already in XML file").arg(path));
             return false;
         }
         declare(path);
-        logStatus(path + QStringLiteral(" added as local MDL object"));
+        logStatus(QCoreApplication::translate("hx::Catalogue", "%1 added as local MDL object").arg(path));
         return true;
     });
 }
@@ -84,7 +88,7 @@ void LibraryCommands::mAddMDLFolder_Click()
             declare(path);
             declared.insert(path);
         }
-        logStatus(QStringLiteral("All MDL object in ") + folder + QStringLiteral(" added"));
+        logStatus(QCoreApplication::translate("hx::Catalogue", "All MDL object in %1 added").arg(folder));
         return true;
     });
 }
@@ -95,9 +99,10 @@ void LibraryCommands::mRemoveMDL_Click()
     if (!m_session.document.isOpen() || !m_tree.selectedIsLocalModel())
         return;
     const Answer answer = prompts().message(Message::yesNo(
-        QStringLiteral(
+        QCoreApplication::translate(
+            "hx::Catalogue",
             "This will remove the user object and all instances placed of it, do you want to continue?"),
-        QStringLiteral("Halvoret XML warning")));
+        QCoreApplication::translate("hx::Catalogue", "Halvoret XML warning")));
     if (answer == Answer::Yes)
         removeLocalModel(key);
 }
@@ -107,7 +112,7 @@ void LibraryCommands::removeLocalModel(const QString& guid)
     const QString text = m_tree.selectedText();
     const EditResult removed =
         m_session.editor.changeDocument(UndoRemoveModel, [&](PlacementDocument& document) {
-            logStatus(QStringLiteral("Local MDL object ") + text + QStringLiteral(" removed"));
+            logStatus(QCoreApplication::translate("hx::Catalogue", "Local MDL object %1 removed").arg(text));
             hx::removeLocalModel(document, guid);
             return true;
         });

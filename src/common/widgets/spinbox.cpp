@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/numbertext.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -154,7 +155,8 @@ void SpinBox::setRange(int min, int max)
 void SpinBox::setPosition(int value)
 {
     if (value < m_min || value > m_max)
-        throw HxError(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw HxError(ErrInvalidPropertyValue,
+                      QCoreApplication::translate("hx::Errors", "Invalid property value"));
     if (value == m_value)
         return;
     m_value = value;

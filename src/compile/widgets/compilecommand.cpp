@@ -8,6 +8,7 @@
 #include "compile/widgets/compilelogdialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace hx {
 
@@ -79,7 +80,9 @@ void CompileCommand::showCompiledLine(int line)
     const int object = m_source.objectAt(line);
     if (object >= 0)
         m_session.selection.setCurrent(object);
-    logStatus(QStringLiteral("compile.xml line %1: %2").arg(line).arg(m_source.lineText(line).trimmed()));
+    logStatus(QCoreApplication::translate("hx::Compile", "compile.xml line %1: %2")
+                  .arg(line)
+                  .arg(m_source.lineText(line).trimmed()));
 }
 
 } // namespace hx

@@ -22,7 +22,8 @@ namespace {
 
 using K = FormControlKind;
 constexpr FormControl kControls[] = {
-    {"Label1", K::Label, "RijksDriehoeks coordinates:", 0, 0, 4, 2175, 255},
+    {"Label1", K::Label, QT_TRANSLATE_NOOP("hx::ToolForm", "RijksDriehoeks coordinates:"), 0, 0, 4, 2175,
+     255},
     {"Label2", K::Label, "X", 1, 0, 1, 255, 255},
     {"txt_rd_x", K::NumberBox, "", 1, 1, 1, 1815, 285},
     {"Label3", K::Label, "Y", 1, 2, 1, 375, 255},
@@ -32,8 +33,9 @@ constexpr FormControl kControls[] = {
     {"txt_lat", K::NumberBox, "", 3, 1, 1, 1815, 285},
     {"Label5", K::Label, "lon", 3, 2, 1, 375, 255},
     {"txt_lon", K::NumberBox, "", 3, 3, 1, 1815, 285},
-    {"cmd_write_properties", K::Button, "Write to properties", 4, 0, 4, 1935, 375},
-    {"Label6", K::Label, "Method", 5, 0, 1, 1215, 255},
+    {"cmd_write_properties", K::Button, QT_TRANSLATE_NOOP("hx::ToolForm", "Write to properties"), 4, 0, 4,
+     1935, 375},
+    {"Label6", K::Label, QT_TRANSLATE_NOOP("hx::ToolForm", "Method"), 5, 0, 1, 1215, 255},
     {"cmb_method", K::ComboBox, "", 5, 1, 3, 3255, 345},
     {"lbl_method", K::Label, "", 6, 0, 4, 4575, 735},
 };
@@ -60,7 +62,7 @@ CoordinateWindow::CoordinateWindow(Session& session, QWidget* parent) : QWidget(
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Coordinate conversion"));
     buildToolForm(*this, kControls, kTabOrder, 4860, 3240);
     auto* method = findChild<QComboBox*>(QStringLiteral("cmb_method"));
-    method->addItems({kRdFormula, kProjRdChoice});
+    method->addItems({QCoreApplication::translate("hx::Geo", "RD (formula)"), kProjRdChoice});
     connect(method, &QComboBox::currentIndexChanged, this, &CoordinateWindow::txt_rd_Change);
     connect(box("txt_rd_x"), &QLineEdit::textChanged, this, &CoordinateWindow::txt_rd_Change);
     connect(box("txt_rd_y"), &QLineEdit::textChanged, this, &CoordinateWindow::txt_rd_Change);
@@ -77,7 +79,7 @@ void CoordinateWindow::showEvent(QShowEvent* event)
 {
     // PROJ opens its database on first use: not before anyone looks.
     if (findChild<QLabel*>(QStringLiteral("lbl_method"))->text().isEmpty())
-        showNote(QStringLiteral("PROJ: %1.").arg(m_converter.projMethod()));
+        showNote(QCoreApplication::translate("hx::Geo", "PROJ: %1.").arg(m_converter.projMethod()));
     QWidget::showEvent(event);
 }
 

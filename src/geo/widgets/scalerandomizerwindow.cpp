@@ -19,15 +19,17 @@ namespace {
 
 using K = FormControlKind;
 constexpr FormControl kControls[] = {
-    {"Label1", K::Label, "Min:", 0, 0, 1, 735, 255},
+    {"Label1", K::Label, QT_TRANSLATE_NOOP("hx::ToolForm", "Min:"), 0, 0, 1, 735, 255},
     {"txtMinScale", K::TextBox, "1.0", 0, 1, 1, 1095, 285},
-    {"Label2", K::Label, "Max:", 0, 2, 1, 735, 255},
+    {"Label2", K::Label, QT_TRANSLATE_NOOP("hx::ToolForm", "Max:"), 0, 2, 1, 735, 255},
     {"txtMaxScale", K::TextBox, "1.25", 0, 3, 1, 1095, 285},
     {"Label3", K::Label,
-     "Select the objects of which you want the scale to be randomized between the values given above:", 1, 0,
-     4, 3855, 735},
+     QT_TRANSLATE_NOOP(
+         "hx::ToolForm",
+         "Select the objects of which you want the scale to be randomized between the values given above:"),
+     1, 0, 4, 3855, 735},
     {"lstRandObject", K::ListBox, "", 2, 0, 4, 3735, 2985},
-    {"cmdRand", K::Button, "Randomize!", 3, 0, 4, 1815, 375},
+    {"cmdRand", K::Button, QT_TRANSLATE_NOOP("hx::ToolForm", "Randomize!"), 3, 0, 4, 1815, 375},
 };
 
 constexpr const char* kTabOrder[] = {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject"};
@@ -80,7 +82,8 @@ void ScaleRandomizerWindow::cmdRand_Click()
     if (!result.failure.isEmpty())
         prompts().message(Message::info(result.failure));
     else if (result.changed > 0)
-        logStatus(QStringLiteral("Scale randomized for %1 objects").arg(result.changed));
+        logStatus(
+            QCoreApplication::translate("hx::Geo", "Scale randomized for %1 objects").arg(result.changed));
 }
 
 } // namespace hx

@@ -10,6 +10,7 @@
 #include "geo/shapefileexchange.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
@@ -18,13 +19,17 @@ namespace hx {
 
 namespace {
 
-const QString kFilter = QStringLiteral("SHP file (*.shp)|*.shp|");
+QString shpFilter()
+{
+    return QCoreApplication::translate("hx::Geo", "SHP file (*.shp)|*.shp|");
+}
 
 class DialogProgress : public ImportProgress
 {
   public:
     explicit DialogProgress(QWidget* parent)
-        : m_dialog(QStringLiteral("Importing points..."), QStringLiteral("Cancel"), 0, 1, parent)
+        : m_dialog(QCoreApplication::translate("hx::Geo", "Importing points..."),
+                   QCoreApplication::translate("hx::Geo", "Cancel"), 0, 1, parent)
     {
         m_dialog.setWindowTitle(QStringLiteral("Halvoret XML"));
         m_dialog.setWindowModality(Qt::WindowModal);
@@ -105,13 +110,13 @@ void ShapefileCommands::mExportSHP_Click()
         m_session.config.xmlPath().replace(QStringLiteral(".xml"), QStringLiteral(".shp"));
     QString path;
     for (;;) {
-        path = showSaveDialog(QStringLiteral("Export as SHP"), kFilter, proposed);
+        path = showSaveDialog(QCoreApplication::translate("hx::Geo", "Export as SHP"), shpFilter(), proposed);
         if (path.isEmpty())
             return;
         if (!QFileInfo::exists(path))
             break;
-        const Message ask =
-            Message::yesNo(QStringLiteral("File already exists. Are you sure you want to overwrite it?"));
+        const Message ask = Message::yesNo(QCoreApplication::translate(
+            "hx::Geo", "File already exists. Are you sure you want to overwrite it?"));
         if (prompts().message(ask) == Answer::Yes)
             break;
     }
@@ -120,14 +125,15 @@ void ShapefileCommands::mExportSHP_Click()
     if (!r.ok)
         prompts().message(Message::error(r.failure));
     else
-        logStatus(QStringLiteral("%1 objects exported to %2")
+        logStatus(QCoreApplication::translate("hx::Geo", "%1 objects exported to %2")
                       .arg(m_session.document.objectCount())
                       .arg(QFileInfo(path).fileName()));
 }
 
 void ShapefileCommands::mImportSHP_Click()
 {
-    const QString path = showOpenDialog(QStringLiteral("Import SHP"), kFilter, QString());
+    const QString path =
+        showOpenDialog(QCoreApplication::translate("hx::Geo", "Import SHP"), shpFilter(), QString());
     if (path.isEmpty())
         return;
     if (const std::optional<QString> crs = askImportCrs(path, m_session.config))

@@ -3,6 +3,7 @@
 
 #include "preview/previewrenderer.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -72,7 +73,9 @@ void PreviewCanvas::hideEvent(QHideEvent* event)
 
 QString PreviewCanvas::problemLine() const
 {
-    return m_state.problem().isEmpty() ? QString() : QStringLiteral("Cannot draw: ") + m_state.problem();
+    return m_state.problem().isEmpty()
+               ? QString()
+               : QCoreApplication::translate("hx::Preview", "Cannot draw: %1").arg(m_state.problem());
 }
 
 void PreviewCanvas::initializeGL()

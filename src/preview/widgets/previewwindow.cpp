@@ -54,8 +54,10 @@ QRect twipsRect(int left, int top, int width, int height)
 
 PreviewWindow::PreviewWindow(Session& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_canvas(new PreviewCanvas(m_renderer, this)),
-      m_timer(new QTimer(this)), m_rotateMenu(new QMenu(QStringLiteral("Rotate"), this)),
-      m_rotatePreviewItem(m_rotateMenu->addAction(QStringLiteral("Rotate Preview")))
+      m_timer(new QTimer(this)),
+      m_rotateMenu(new QMenu(QCoreApplication::translate("hx::Preview", "Rotate"), this)),
+      m_rotatePreviewItem(
+          m_rotateMenu->addAction(QCoreApplication::translate("hx::Preview", "Rotate Preview")))
 {
     setObjectName(kForm);
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Preview"));
@@ -98,7 +100,8 @@ void PreviewWindow::loadPreviewPicture(const QString& key)
         return m_canvas->clearPicture();
     const QImage picture = readPreviewPicture(path);
     if (picture.isNull())
-        m_canvas->clearPicture(QStringLiteral("Cannot show %1").arg(getFileName(path)));
+        m_canvas->clearPicture(
+            QCoreApplication::translate("hx::Preview", "Cannot show %1").arg(getFileName(path)));
     else
         m_canvas->showPicture(picture, side);
 }
@@ -131,8 +134,8 @@ void PreviewWindow::contextReady(bool usable)
         return;
     if (!usable) {
         if (!m_glFailureShown)
-            prompts().message(
-                Message::info(QStringLiteral("Could not initialize OpenGL, dynamic preview will not work")));
+            prompts().message(Message::info(QCoreApplication::translate(
+                "hx::Preview", "Could not initialize OpenGL, dynamic preview will not work")));
         m_glFailureShown = true;
         return;
     }

@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <gdal_version.h>
 #include <gtest/gtest.h>
+#include <proj.h>
 
 using namespace hx;
 
@@ -100,7 +102,13 @@ TEST_F(Desktop, AboutNamesTheVersionTheLicenceAndTheLibraries)
     for (const QString& part :
          {QStringLiteral("Halvoret XML " HX_VERSION_STRING), QStringLiteral("GNU General Public License"),
           QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), QStringLiteral("pugixml 1."),
-          QStringLiteral("shapelib "), QStringLiteral("libsquish ")})
+          QStringLiteral("shapelib "), QStringLiteral("libsquish "),
+          // The versions the program was built against; Debian's shared libraries are the same.
+          QStringLiteral("GDAL " GDAL_RELEASE_NAME "\n"),
+          QStringLiteral("PROJ %1.%2.%3\n")
+              .arg(PROJ_VERSION_MAJOR)
+              .arg(PROJ_VERSION_MINOR)
+              .arg(PROJ_VERSION_PATCH)})
         EXPECT_TRUE(about.text.contains(part)) << part.toStdString() << " in " << about.text.toStdString();
     EXPECT_FALSE(about.text.contains(QStringLiteral("shapelib \n"))) << "a library without its version";
 }
