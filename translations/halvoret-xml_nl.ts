@@ -136,6 +136,222 @@
     </message>
 </context>
 <context>
+    <name>hx::Cli</name>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1: bestand bestaat niet</translation>
+    </message>
+    <message>
+        <source>--format is csv or json, not %1</source>
+        <translation>--format is csv of json, niet %1</translation>
+    </message>
+    <message>
+        <source>list takes one FILE</source>
+        <translation>list neemt één FILE</translation>
+    </message>
+    <message>
+        <source>format takes one FILE</source>
+        <translation>format neemt één FILE</translation>
+    </message>
+    <message>
+        <source>--format is text or json, not %1</source>
+        <translation>--format is text of json, niet %1</translation>
+    </message>
+    <message>
+        <source>check takes one FILE</source>
+        <translation>check neemt één FILE</translation>
+    </message>
+    <message>
+        <source>PROJ cannot convert EPSG:28992: %1</source>
+        <translation>PROJ kan EPSG:28992 niet omrekenen: %1</translation>
+    </message>
+    <message>
+        <source>PROJ could not convert %1 %2</source>
+        <translation>PROJ kon %1 %2 niet omrekenen</translation>
+    </message>
+    <message>
+        <source>X and Y must be numbers: %1</source>
+        <translation>X en Y moeten getallen zijn: %1</translation>
+    </message>
+    <message>
+        <source>rd2wgs takes X and Y, or pairs on standard input</source>
+        <translation>rd2wgs neemt X en Y, of paren via standaardinvoer</translation>
+    </message>
+    <message>
+        <source>line %1 is not two numbers: %2</source>
+        <translation>regel %1 bevat geen twee getallen: %2</translation>
+    </message>
+    <message>
+        <source>export-shp takes FILE and OUT.shp</source>
+        <translation>export-shp neemt FILE en OUT.shp</translation>
+    </message>
+    <message>
+        <source>--crs %1: PROJ does not know this reference system</source>
+        <translation>--crs %1: PROJ kent dit referentiesysteem niet</translation>
+    </message>
+    <message>
+        <source>import-shp takes FILE and IN.shp</source>
+        <translation>import-shp neemt FILE en IN.shp</translation>
+    </message>
+    <message>
+        <source>%1 points imported</source>
+        <translation>%1 punten geïmporteerd</translation>
+    </message>
+    <message>
+        <source>%1 points lie outside the area of use of %2</source>
+        <translation>%1 punten liggen buiten het toepassingsgebied van %2</translation>
+    </message>
+    <message>
+        <source>compile takes FILE and OUT.bgl</source>
+        <translation>compile neemt FILE en OUT.bgl</translation>
+    </message>
+    <message>
+        <source>%1 was not created</source>
+        <translation>%1 is niet gemaakt</translation>
+    </message>
+    <message>
+        <source>%1 is a whole number from %2 to %3</source>
+        <translation>%1 is een geheel getal van %2 tot en met %3</translation>
+    </message>
+    <message>
+        <source>render needs --object N and -o OUT.png</source>
+        <translation>render heeft --object N en -o OUT.png nodig</translation>
+    </message>
+    <message>
+        <source>--angle is a number of degrees</source>
+        <translation>--angle is een aantal graden</translation>
+    </message>
+    <message>
+        <source>render takes one FILE</source>
+        <translation>render neemt één FILE</translation>
+    </message>
+    <message>
+        <source>object %1: %2</source>
+        <translation>object %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 kan niet worden geschreven</translation>
+    </message>
+    <message>
+        <source>The objects of FILE in list order, one record each: index, kind, name, key, lat, lon, heading,
+comment and line (of the object&apos;s start tag in FILE). CSV with a header row, or a JSON array.</source>
+        <translation>De objecten van FILE in de volgorde van de lijst, één record per object: index, kind, name, key, lat,
+lon, heading, comment en line (de regel van de begintag van het object in FILE). CSV met een kopregel,
+of een JSON-array.</translation>
+    </message>
+    <message>
+        <source>The checks of the Problems window, one line per problem:
+FILE:LINE: error|warning CODE: message [object N NAME], LINE the line of the attribute at fault
+(else of its element) in FILE, N the list&apos;s index. Fails (status 1) when any error is found.</source>
+        <translation>De controles van het venster Problemen, één regel per probleem:
+FILE:LINE: error|warning CODE: melding [object N NAAM], LINE de regel van het foute attribuut
+(anders van zijn element) in FILE, N de index in de lijst. Mislukt (status 1) zodra er een fout is.</translation>
+    </message>
+    <message>
+        <source>Saves FILE as the editor saves it (one tag per line, its encoding and byte-order mark kept),
+in place or into OUT, replacing the file in one step.</source>
+        <translation>Slaat FILE op zoals de editor dat doet (één tag per regel, codering en byte-order mark blijven),
+op dezelfde plaats of in OUT, en vervangt het bestand in één stap.</translation>
+    </message>
+    <message>
+        <source>Every placed object of FILE as a point of OUT.shp, with OUT.shx, OUT.dbf and OUT.prj (WGS 84),
+as File &gt; Export as SHP file.</source>
+        <translation>Elk geplaatst object van FILE als punt van OUT.shp, met OUT.shx, OUT.dbf en OUT.prj (WGS 84),
+zoals Bestand &gt; Exporteren als SHP-bestand.</translation>
+    </message>
+    <message>
+        <source>One object per point of IN.shp, whose Text field holds a catalogue key, added as Edit &gt; Import SHP
+points adds them (heading 0), and the result written to OUT or back to FILE. This build reads the
+points in the reference system --crs names (EPSG:NNNN, or RD for the RD formula), else the one of
+IN.prj, else RD by the formula.</source>
+        <translation>Eén object per punt van IN.shp, waarvan het veld Text een catalogussleutel bevat, toegevoegd zoals
+Bewerken &gt; SHP-punten importeren dat doet (heading 0), en het resultaat geschreven naar OUT of terug
+naar FILE. De punten worden gelezen in het referentiesysteem dat --crs noemt (EPSG:NNNN, of RD voor
+de RD-formule), anders dat van IN.prj, anders RD volgens de formule.</translation>
+    </message>
+    <message>
+        <source>Dutch RD coordinates to latitude and longitude (15 significant digits) by the RD formula.
+Without X and Y, reads one pair a line from standard input, separated by blanks or a comma.
+--precise converts with PROJ (EPSG:28992, through the RDNAPTRANS grid where PROJ has it; the
+transformation used is named on stderr).</source>
+        <translation>RD-coördinaten naar breedte- en lengtegraad (15 significante cijfers) volgens de RD-formule.
+Zonder X en Y wordt één paar per regel van de standaardinvoer gelezen, gescheiden door spaties of een komma.
+--precise rekent om met PROJ (EPSG:28992, via het RDNAPTRANS-grid als PROJ dat heeft; de gebruikte
+transformatie staat op stderr).</translation>
+    </message>
+    <message>
+        <source>Compiles FILE as File &gt; Compile BGL does, with the compiler&apos;s output on stdout;
+succeeds only when OUT.bgl was created.</source>
+        <translation>Compileert FILE zoals Bestand &gt; BGL compileren dat doet, met de uitvoer van de compiler op stdout;
+slaagt alleen als OUT.bgl is gemaakt.</translation>
+    </message>
+    <message>
+        <source>The preview of object N (the list&apos;s index): a generic building rendered lit with the simulator&apos;s
+textures and turned by DEG degrees, or the picture of a library object or effect, as a PNG of
+PX by PX pixels (default 256). A building needs OpenGL; without it the command says so.</source>
+        <translation>Het voorbeeld van object N (de index in de lijst): een generiek gebouw, belicht getekend met de texturen
+van de simulator en DEG graden gedraaid, of de afbeelding van een bibliotheekobject of effect, als PNG
+van PX bij PX pixels (standaard 256). Een gebouw heeft OpenGL nodig; zonder OpenGL meldt de opdracht dat.</translation>
+    </message>
+    <message>
+        <source>Usage: halvoret-xml-cli COMMAND [options] [--app-folder DIR]
+
+The steps of Halvoret XML without a window. Commands:
+</source>
+        <translation>Gebruik: halvoret-xml-cli COMMAND [opties] [--app-folder DIR]
+
+De stappen van Halvoret XML zonder venster. Opdrachten:
+</translation>
+    </message>
+    <message>
+        <source>
+--app-folder DIR  the folder whose config.xml, generic.xml, libraries and effects give the
+                  catalogue (default: the executable&apos;s, as the editor)
+COMMAND --help    what a command does
+--version         the version
+
+Exit status: 0 success, 1 problems found or the work failed, 2 unusable arguments or input.
+</source>
+        <translation>
+--app-folder DIR  de map waarvan config.xml, generic.xml, bibliotheken en effecten de catalogus
+                  vormen (standaard: die van het programma, zoals bij de editor)
+COMMAND --help    wat een opdracht doet
+--version         de versie
+
+Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare argumenten of invoer.
+</translation>
+    </message>
+    <message>
+        <source>unknown command %1 (see --help)</source>
+        <translation>onbekende opdracht %1 (zie --help)</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Gebruik: %1</translation>
+    </message>
+    <message>
+        <source>%1 (see %2 --help)</source>
+        <translation>%1 (zie %2 --help)</translation>
+    </message>
+    <message>
+        <source>the app folder cannot be made ready: %1</source>
+        <translation>de programmamap kan niet worden klaargemaakt: %1</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>onbekende optie %1</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 heeft een waarde nodig</translation>
+    </message>
+    <message>
+        <source>importing point %1 of %2</source>
+        <translation>punt %1 van %2 importeren</translation>
+    </message>
+</context>
+<context>
     <name>hx::Compile</name>
     <message>
         <source>Cannot delete %1: %2</source>
@@ -661,6 +877,12 @@ which includes all needed runtime files
 of in de map van Halvoret XML. Download de volledige installatieversie,
 die alle benodigde runtimebestanden bevat
 </translation>
+    </message>
+    <message>
+        <source>Your app folder could not be made ready:
+%1</source>
+        <translation>Uw programmamap kon niet worden klaargemaakt:
+%1</translation>
     </message>
 </context>
 <context>

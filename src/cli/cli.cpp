@@ -21,6 +21,7 @@
 #include "preview/offscreenpreview.h"
 #include "validation/documentcheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ struct CliRun
     int start(qsizetype count, const char* usage)
     {
         if (args.positional.size() != count)
-            return fail(CliUnusable, QString::fromLatin1(usage));
+            return fail(CliUnusable, QCoreApplication::translate("hx::Cli", usage));
         return open(args.positional[0]) ? CliSuccess : CliUnusable;
     }
 
@@ -80,7 +81,7 @@ struct CliRun
         if (!readConfig())
             return false;
         if (!QFileInfo(path).isFile()) {
-            fail(CliUnusable, QStringLiteral("%1: no such file").arg(path));
+            fail(CliUnusable, QCoreApplication::translate("hx::Cli", "%1: no such file").arg(path));
             return false;
         }
         const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -120,8 +121,11 @@ int listObjects(CliRun& run)
 {
     const QString format = run.args.value("--format", QStringLiteral("csv"));
     if (format != QLatin1String("csv") && format != QLatin1String("json"))
-        return run.fail(CliUnusable, QStringLiteral("--format is csv or json, not %1").arg(format));
-    if (const int status = run.start(1, "list takes one FILE"); status != CliSuccess)
+        return run.fail(
+            CliUnusable,
+            QCoreApplication::translate("hx::Cli", "--format is csv or json, not %1").arg(format));
+    if (const int status = run.start(1, QT_TRANSLATE_NOOP("hx::Cli", "list takes one FILE"));
+        status != CliSuccess)
         return status;
     const PlacementListModel& names = run.session.listModel;
     const QStringList header = {QStringLiteral("index"),   QStringLiteral("kind"),    QStringLiteral("name"),
@@ -156,7 +160,8 @@ bool saveAsAsked(CliRun& run)
 
 int formatFile(CliRun& run)
 {
-    if (const int status = run.start(1, "format takes one FILE"); status != CliSuccess)
+    if (const int status = run.start(1, QT_TRANSLATE_NOOP("hx::Cli", "format takes one FILE"));
+        status != CliSuccess)
         return status;
     return saveAsAsked(run) ? CliSuccess : CliProblems;
 }
@@ -176,8 +181,11 @@ int checkFile(CliRun& run)
 {
     const QString format = run.args.value("--format", QStringLiteral("text"));
     if (format != QLatin1String("text") && format != QLatin1String("json"))
-        return run.fail(CliUnusable, QStringLiteral("--format is text or json, not %1").arg(format));
-    if (const int status = run.start(1, "check takes one FILE"); status != CliSuccess)
+        return run.fail(
+            CliUnusable,
+            QCoreApplication::translate("hx::Cli", "--format is text or json, not %1").arg(format));
+    if (const int status = run.start(1, QT_TRANSLATE_NOOP("hx::Cli", "check takes one FILE"));
+        status != CliSuccess)
         return status;
     const QString file = run.args.positional[0];
     const std::vector<Problem> problems =
@@ -246,24 +254,28 @@ int rdToWgs(CliRun& run)
     if (run.args.has("--precise")) {
         CrsTransform::Created c = CrsTransform::create(QStringLiteral("EPSG:28992"));
         if (!c.transform)
-            return run.fail(CliProblems, QStringLiteral("PROJ cannot convert EPSG:28992: %1").arg(c.reason));
+            return run.fail(
+                CliProblems,
+                QCoreApplication::translate("hx::Cli", "PROJ cannot convert EPSG:28992: %1").arg(c.reason));
         conversion.proj = std::move(c.transform);
         run.err << "halvoret-xml-cli: " << conversion.proj->description() << Qt::endl;
     }
     const auto latLon = [&](double x, double y) {
-        return conversion.latLon(x, y).value_or(QStringLiteral("PROJ could not convert %1 %2").arg(x).arg(y));
+        return conversion.latLon(x, y).value_or(
+            QCoreApplication::translate("hx::Cli", "PROJ could not convert %1 %2").arg(x).arg(y));
     };
     const QStringList& p = run.args.positional;
     double x = 0, y = 0;
     if (p.size() == 2) {
         if (!readPair(p.join(QLatin1Char(' ')), x, y))
-            return run.fail(CliUnusable,
-                            QStringLiteral("X and Y must be numbers: %1").arg(p.join(QLatin1Char(' '))));
+            return run.fail(CliUnusable, QCoreApplication::translate("hx::Cli", "X and Y must be numbers: %1")
+                                             .arg(p.join(QLatin1Char(' '))));
         run.out << latLon(x, y) << Qt::endl;
         return CliSuccess;
     }
     if (!p.isEmpty())
-        return run.fail(CliUnusable, QStringLiteral("rd2wgs takes X and Y, or pairs on standard input"));
+        return run.fail(CliUnusable, QCoreApplication::translate(
+                                         "hx::Cli", "rd2wgs takes X and Y, or pairs on standard input"));
     int status = CliSuccess;
     for (int number = 1; !run.in.atEnd(); ++number) {
         const QString line = run.in.readLine();
@@ -272,7 +284,9 @@ int rdToWgs(CliRun& run)
         if (readPair(line, x, y)) {
             run.out << latLon(x, y) << Qt::endl;
         } else {
-            run.fail(CliProblems, QStringLiteral("line %1 is not two numbers: %2").arg(number).arg(line));
+            run.fail(CliProblems, QCoreApplication::translate("hx::Cli", "line %1 is not two numbers: %2")
+                                      .arg(number)
+                                      .arg(line));
             status = CliProblems;
         }
     }
@@ -281,7 +295,8 @@ int rdToWgs(CliRun& run)
 
 int exportShapefile(CliRun& run)
 {
-    if (const int status = run.start(2, "export-shp takes FILE and OUT.shp"); status != CliSuccess)
+    if (const int status = run.start(2, QT_TRANSLATE_NOOP("hx::Cli", "export-shp takes FILE and OUT.shp"));
+        status != CliSuccess)
         return status;
     const ShapefileResult result = exportSHP(
         QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath()), run.session.document,
@@ -303,7 +318,10 @@ class CliImportSink final : public EditorImportSink
     bool keepGoing(qsizetype done, qsizetype total) override
     {
         if (m_terminal && (done % 1000 == 0 || done + 1 == total))
-            m_err << "\rimporting point " << done + 1 << " of " << total << Qt::flush;
+            m_err << QLatin1Char('\r') + QCoreApplication::translate("hx::Cli", "importing point %1 of %2")
+                                             .arg(done + 1)
+                                             .arg(total)
+                  << Qt::flush;
         return EditorImportSink::keepGoing(done, total);
     }
     void end() override
@@ -326,13 +344,15 @@ int importShapefile(CliRun& run)
     if (crs.compare(QLatin1String("RD"), Qt::CaseInsensitive) == 0)
         crs = kRdFormula;
     else if (!isRdFormula(crs) && !CrsTransform::create(crsDefinition(crs)).transform)
-        return run.fail(CliUnusable,
-                        QStringLiteral("--crs %1: PROJ does not know this reference system").arg(crs));
-    if (const int status = run.start(2, "import-shp takes FILE and IN.shp"); status != CliSuccess)
+        return run.fail(CliUnusable, QCoreApplication::translate(
+                                         "hx::Cli", "--crs %1: PROJ does not know this reference system")
+                                         .arg(crs));
+    if (const int status = run.start(2, QT_TRANSLATE_NOOP("hx::Cli", "import-shp takes FILE and IN.shp"));
+        status != CliSuccess)
         return status;
     const QString in = QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath());
     if (!QFileInfo(in).isFile())
-        return run.fail(CliUnusable, QStringLiteral("%1: no such file").arg(in));
+        return run.fail(CliUnusable, QCoreApplication::translate("hx::Cli", "%1: no such file").arg(in));
     // As the menu adds them, heading 0 standing in for the aircraft's: there is no simulator link.
     CliImportSink sink(run.session.editor, run.err);
     ImportResult result;
@@ -342,10 +362,13 @@ int importShapefile(CliRun& run)
         return CliProblems; // nothing is written: the file stays as it was
     if (!saveAsAsked(run))
         return CliProblems;
-    run.out << result.added << " points imported" << Qt::endl;
+    run.out << QCoreApplication::translate("hx::Cli", "%1 points imported").arg(result.added) << Qt::endl;
     if (result.outside > 0)
-        run.err << "halvoret-xml-cli: " << result.outside << " points lie outside the area of use of "
-                << result.referenceSystem << Qt::endl;
+        run.err << "halvoret-xml-cli: "
+                << QCoreApplication::translate("hx::Cli", "%1 points lie outside the area of use of %2")
+                       .arg(result.outside)
+                       .arg(result.referenceSystem)
+                << Qt::endl;
     return CliSuccess;
 }
 
@@ -364,7 +387,8 @@ class StreamedLog final : public CompileLog
 
 int compileFile(CliRun& run)
 {
-    if (const int status = run.start(2, "compile takes FILE and OUT.bgl"); status != CliSuccess)
+    if (const int status = run.start(2, QT_TRANSLATE_NOOP("hx::Cli", "compile takes FILE and OUT.bgl"));
+        status != CliSuccess)
         return status;
     DOSOutputs dos;
     BglCompile compile(run.session.document, run.session.config, dos);
@@ -374,7 +398,8 @@ int compileFile(CliRun& run)
     if (!runReported([&] { created = compile.compileTo(target, log); }))
         return CliProblems;
     if (!created)
-        return run.fail(CliProblems, QStringLiteral("%1 was not created").arg(target));
+        return run.fail(CliProblems,
+                        QCoreApplication::translate("hx::Cli", "%1 was not created").arg(target));
     return CliSuccess;
 }
 
@@ -387,9 +412,10 @@ bool wholeOption(CliRun& run, const char* name, int low, int high, int& value)
     value = run.args.value(name).toInt(&ok);
     if (ok && value >= low && value <= high)
         return true;
-    run.fail(
-        CliUnusable,
-        QStringLiteral("%1 is a whole number from %2 to %3").arg(QLatin1String(name)).arg(low).arg(high));
+    run.fail(CliUnusable, QCoreApplication::translate("hx::Cli", "%1 is a whole number from %2 to %3")
+                              .arg(QLatin1String(name))
+                              .arg(low)
+                              .arg(high));
     return false;
 }
 
@@ -397,7 +423,8 @@ int renderPreview(CliRun& run)
 {
     const QString target = run.args.value("-o");
     if (target.isEmpty() || !run.args.has("--object"))
-        return run.fail(CliUnusable, QStringLiteral("render needs --object N and -o OUT.png"));
+        return run.fail(CliUnusable,
+                        QCoreApplication::translate("hx::Cli", "render needs --object N and -o OUT.png"));
     int size = 256, object = 0;
     double angle = 0;
     if (!wholeOption(run, "--size", 16, 4096, size))
@@ -406,18 +433,23 @@ int renderPreview(CliRun& run)
         bool ok = false;
         angle = run.args.value("--angle").toDouble(&ok);
         if (!ok || !std::isfinite(angle))
-            return run.fail(CliUnusable, QStringLiteral("--angle is a number of degrees"));
+            return run.fail(CliUnusable,
+                            QCoreApplication::translate("hx::Cli", "--angle is a number of degrees"));
     }
-    if (const int status = run.start(1, "render takes one FILE"); status != CliSuccess)
+    if (const int status = run.start(1, QT_TRANSLATE_NOOP("hx::Cli", "render takes one FILE"));
+        status != CliSuccess)
         return status;
     if (!wholeOption(run, "--object", 1, run.session.document.objectCount(), object))
         return CliUnusable;
     const OffscreenPreview preview =
         renderObjectPreview(run.session.document.object(object - 1), run.session.config, size, float(angle));
     if (preview.image.isNull())
-        return run.fail(CliProblems, QStringLiteral("object %1: %2").arg(object).arg(preview.problem));
+        return run.fail(
+            CliProblems,
+            QCoreApplication::translate("hx::Cli", "object %1: %2").arg(object).arg(preview.problem));
     if (!preview.image.save(target, "PNG"))
-        return run.fail(CliProblems, QStringLiteral("%1 cannot be written").arg(target));
+        return run.fail(CliProblems,
+                        QCoreApplication::translate("hx::Cli", "%1 cannot be written").arg(target));
     return CliSuccess;
 }
 
@@ -426,57 +458,76 @@ const std::vector<Command>& commands()
     static const std::vector<Command> table = {
         {"list",
          "list FILE [--format csv|json]",
-         "The objects of FILE in list order, one record each: index, kind, name, key, lat, lon, heading,\n"
-         "comment and line (of the object's start tag in FILE). CSV with a header row, or a JSON array.",
+         QT_TRANSLATE_NOOP(
+             "hx::Cli",
+             "The objects of FILE in list order, one record each: index, kind, name, key, lat, lon, "
+             "heading,\n"
+             "comment and line (of the object's start tag in FILE). CSV with a header row, or a JSON array."),
          {{"--format", true}},
          listObjects},
         {"check",
          "check FILE [--format text|json]",
-         "The checks of the Problems window, one line per problem:\n"
-         "FILE:LINE: error|warning CODE: message [object N NAME], LINE the line of the attribute at fault\n"
-         "(else of its element) in FILE, N the list's index. Fails (status 1) when any error is found.",
+         QT_TRANSLATE_NOOP(
+             "hx::Cli",
+             "The checks of the Problems window, one line per problem:\n"
+             "FILE:LINE: error|warning CODE: message [object N NAME], LINE the line of the attribute at "
+             "fault\n"
+             "(else of its element) in FILE, N the list's index. Fails (status 1) when any error is found."),
          {{"--format", true}},
          checkFile},
         {"format",
          "format FILE [-o OUT]",
-         "Saves FILE as the editor saves it (one tag per line, its encoding and byte-order mark kept),\n"
-         "in place or into OUT, replacing the file in one step.",
+         QT_TRANSLATE_NOOP(
+             "hx::Cli",
+             "Saves FILE as the editor saves it (one tag per line, its encoding and byte-order mark kept),\n"
+             "in place or into OUT, replacing the file in one step."),
          {{"-o", true}},
          formatFile},
         {"export-shp",
          "export-shp FILE OUT.shp",
-         "Every placed object of FILE as a point of OUT.shp, with OUT.shx, OUT.dbf and OUT.prj (WGS 84),\n"
-         "as File > Export as SHP file.",
+         QT_TRANSLATE_NOOP("hx::Cli", "Every placed object of FILE as a point of OUT.shp, with OUT.shx, "
+                                      "OUT.dbf and OUT.prj (WGS 84),\n"
+                                      "as File > Export as SHP file."),
          {},
          exportShapefile},
         {"import-shp",
          "import-shp FILE IN.shp [--crs CRS] [-o OUT]",
-         "One object per point of IN.shp, whose Text field holds a catalogue key, added as Edit > Import "
-         "SHP\n"
-         "points adds them (heading 0), and the result written to OUT or back to FILE. This build reads the\n"
-         "points in the reference system --crs names (EPSG:NNNN, or RD for the RD formula), else the one of\n"
-         "IN.prj, else RD by the formula.",
+         QT_TRANSLATE_NOOP(
+             "hx::Cli",
+             "One object per point of IN.shp, whose Text field holds a catalogue key, added as Edit > Import "
+             "SHP\n"
+             "points adds them (heading 0), and the result written to OUT or back to FILE. This build reads "
+             "the\n"
+             "points in the reference system --crs names (EPSG:NNNN, or RD for the RD formula), else the one "
+             "of\n"
+             "IN.prj, else RD by the formula."),
          {{"--crs", true}, {"-o", true}},
          importShapefile},
         {"rd2wgs",
          "rd2wgs [X Y] [--precise]",
-         "Dutch RD coordinates to latitude and longitude (15 significant digits) by the RD formula.\n"
-         "Without X and Y, reads one pair a line from standard input, separated by blanks or a comma.\n"
-         "--precise converts with PROJ (EPSG:28992, through the RDNAPTRANS grid where PROJ has it; the\n"
-         "transformation used is named on stderr).",
+         QT_TRANSLATE_NOOP(
+             "hx::Cli",
+             "Dutch RD coordinates to latitude and longitude (15 significant digits) by the RD formula.\n"
+             "Without X and Y, reads one pair a line from standard input, separated by blanks or a comma.\n"
+             "--precise converts with PROJ (EPSG:28992, through the RDNAPTRANS grid where PROJ has it; the\n"
+             "transformation used is named on stderr)."),
          {{"--precise", false}},
          rdToWgs},
         {"compile",
          "compile FILE OUT.bgl",
-         "Compiles FILE as File > Compile BGL does, with the compiler's output on stdout;\n"
-         "succeeds only when OUT.bgl was created.",
+         QT_TRANSLATE_NOOP("hx::Cli",
+                           "Compiles FILE as File > Compile BGL does, with the compiler's output on stdout;\n"
+                           "succeeds only when OUT.bgl was created."),
          {},
          compileFile},
         {"render",
          "render FILE --object N -o OUT.png [--size PX] [--angle DEG]",
-         "The preview of object N (the list's index): a generic building rendered lit with the simulator's\n"
-         "textures and turned by DEG degrees, or the picture of a library object or effect, as a PNG of\n"
-         "PX by PX pixels (default 256). A building needs OpenGL; without it the command says so.",
+         QT_TRANSLATE_NOOP(
+             "hx::Cli",
+             "The preview of object N (the list's index): a generic building rendered lit with the "
+             "simulator's\n"
+             "textures and turned by DEG degrees, or the picture of a library object or effect, as a PNG of\n"
+             "PX by PX pixels (default 256). A building needs OpenGL; without it the command says so."),
          {{"--object", true}, {"-o", true}, {"--size", true}, {"--angle", true}},
          renderPreview},
     };
@@ -490,15 +541,18 @@ QString usageLine(const Command& c)
 
 void printOverview(QTextStream& out)
 {
-    out << "Usage: halvoret-xml-cli COMMAND [options] [--app-folder DIR]\n\n"
-           "The steps of Halvoret XML without a window. Commands:\n";
+    out << QCoreApplication::translate("hx::Cli",
+                                       "Usage: halvoret-xml-cli COMMAND [options] [--app-folder DIR]\n\n"
+                                       "The steps of Halvoret XML without a window. Commands:\n");
     for (const Command& c : commands())
         out << "  " << QString::fromUtf8(c.usage) << '\n';
-    out << "\n--app-folder DIR  the folder whose config.xml, generic.xml, libraries and effects give the\n"
-           "                  catalogue (default: the executable's, as the editor)\n"
-           "COMMAND --help    what a command does\n"
-           "--version         the version\n\n"
-           "Exit status: 0 success, 1 problems found or the work failed, 2 unusable arguments or input.\n";
+    out << QCoreApplication::translate(
+        "hx::Cli",
+        "\n--app-folder DIR  the folder whose config.xml, generic.xml, libraries and effects give the\n"
+        "                  catalogue (default: the executable's, as the editor)\n"
+        "COMMAND --help    what a command does\n"
+        "--version         the version\n\n"
+        "Exit status: 0 success, 1 problems found or the work failed, 2 unusable arguments or input.\n");
 }
 
 } // namespace
@@ -519,7 +573,9 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         if (arguments[0] == QLatin1String(c.name))
             command = &c;
     if (!command) {
-        err << "halvoret-xml-cli: unknown command " << arguments[0] << " (see --help)" << Qt::endl;
+        err << "halvoret-xml-cli: "
+            << QCoreApplication::translate("hx::Cli", "unknown command %1 (see --help)").arg(arguments[0])
+            << Qt::endl;
         return CliUnusable;
     }
     std::vector<CliOption> options = command->options;
@@ -527,19 +583,24 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
     options.push_back({"--help", false});
     const CliArgs args = parseCliArgs(arguments.mid(1), options);
     if (args.has("--help")) {
-        out << "Usage: " << usageLine(*command) << "\n\n" << QString::fromUtf8(command->help) << '\n';
+        out << QCoreApplication::translate("hx::Cli", "Usage: %1").arg(usageLine(*command)) << "\n\n"
+            << QCoreApplication::translate("hx::Cli", command->help) << '\n';
         return CliSuccess;
     }
     if (!args.error.isEmpty()) {
-        err << "halvoret-xml-cli " << command->name << ": " << args.error << " (see " << command->name
-            << " --help)" << Qt::endl;
+        err << "halvoret-xml-cli " << command->name << ": "
+            << QCoreApplication::translate("hx::Cli", "%1 (see %2 --help)")
+                   .arg(args.error, QLatin1String(command->name))
+            << Qt::endl;
         return CliUnusable;
     }
     CliPrompts prompts(err);
     setPrompts(&prompts);
     if (QString error; !InstalledAppFolder::setUp(args.value("--app-folder"), &error)) {
         setPrompts(nullptr);
-        err << "halvoret-xml-cli: the app folder cannot be made ready: " << error << Qt::endl;
+        err << "halvoret-xml-cli: "
+            << QCoreApplication::translate("hx::Cli", "the app folder cannot be made ready: %1").arg(error)
+            << Qt::endl;
         return CliProblems;
     }
     int status = CliUnusable;

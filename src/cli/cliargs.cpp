@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cliargs.h"
 
+#include <QCoreApplication>
+
 namespace hx {
 
 namespace {
@@ -38,7 +40,7 @@ CliArgs parseCliArgs(const QStringList& args, const std::vector<CliOption>& know
             if (arg == QLatin1String(o.name))
                 option = &o;
         if (!option) {
-            parsed.error = QStringLiteral("unknown option %1").arg(arg);
+            parsed.error = QCoreApplication::translate("hx::Cli", "unknown option %1").arg(arg);
             return parsed;
         }
         if (!option->takesValue) {
@@ -48,7 +50,7 @@ CliArgs parseCliArgs(const QStringList& args, const std::vector<CliOption>& know
         } else if (i + 1 < args.size()) {
             parsed.options.insert(arg, args[++i]);
         } else {
-            parsed.error = QStringLiteral("%1 needs a value").arg(arg);
+            parsed.error = QCoreApplication::translate("hx::Cli", "%1 needs a value").arg(arg);
             return parsed;
         }
     }

@@ -510,3 +510,25 @@ TEST_F(Cli, RenderWithoutADisplaySaysThatOpenGlIsMissing)
     EXPECT_TRUE(p.readAllStandardError().contains("OpenGL"));
     EXPECT_FALSE(QFileInfo::exists(out));
 }
+
+TEST_F(Cli, SpeaksTheUsersLanguage)
+{
+    // A Dutch user reads Dutch; without a translation of the language the texts stay English.
+    const std::pair<const char*, const char*> cases[] = {
+        {"nl_NL.UTF-8", "missing.xml: bestand bestaat niet"},
+        {"de_DE.UTF-8", "missing.xml: no such file"},
+    };
+    for (const auto& [lang, said] : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), QLatin1String(lang));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(kCli, {QStringLiteral("list"), dir.filePath(QStringLiteral("missing.xml")),
+                       QStringLiteral("--app-folder"), app});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 2) << lang;
+        EXPECT_TRUE(p.readAllStandardError().contains(said)) << lang;
+    }
+}

@@ -5,16 +5,14 @@
 #include "common/appfolder.h"
 #include "common/errors.h"
 #include "common/installedappfolder.h"
+#include "common/translations.h"
 #include "common/widgets/qtprompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 namespace {
 
@@ -57,14 +55,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     nameTheProgram();
-    // The user's language where a translation exists (LANG=nl_NL.UTF-8 gives Dutch);
-    // Qt's own dialogs and buttons from Qt's translations.
-    QTranslator own, qt;
-    if (own.load(QLocale(), QStringLiteral("halvoret-xml"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QApplication::installTranslator(&own);
-    if (qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt);
+    hx::installTranslations();
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
     const QCommandLineOption& appFolder = commandLine.appFolder;
@@ -72,9 +63,10 @@ int main(int argc, char* argv[])
     hx::QtPrompts prompts;
     hx::setPrompts(&prompts);
     if (QString error; !hx::InstalledAppFolder::setUp(parser.value(appFolder), &error)) {
-        hx::prompts().message(
-            hx::Message::error(QStringLiteral("Your app folder could not be made ready:\n%1").arg(error),
-                               QStringLiteral("Halvoret XML error")));
+        hx::prompts().message(hx::Message::error(
+            QCoreApplication::translate("hx::Messages", "Your app folder could not be made ready:\n%1")
+                .arg(error),
+            QCoreApplication::translate("hx::Messages", "Halvoret XML error")));
         return 1;
     }
     hx::Session session;

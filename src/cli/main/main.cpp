@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
+#include "common/translations.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     // The same per-user folders as the editor's.
     QCoreApplication::setApplicationName(QStringLiteral("halvoret-xml"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HX_VERSION_STRING));
+    hx::installTranslations();
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);

@@ -195,4 +195,11 @@ TEST_F(Dutch, MenusWindowsAndFormsSpeakDutchWhileTheirNamesStay)
     EXPECT_EQ(conversion->windowTitle(), QStringLiteral("Co\u00f6rdinaten omrekenen"));
     EXPECT_EQ(conversion->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
               QStringLiteral("RijksDriehoeksco\u00f6rdinaten:"));
+    // The core's texts too: the catalogue's own nodes and the messages.
+    EXPECT_EQ(session.catalogue.model().text(QStringLiteral("root")), QStringLiteral("Objecten"));
+    EXPECT_EQ(session.catalogue.model().text(QStringLiteral("rectangular")),
+              QStringLiteral("Rechthoekig gebouw"));
+    window->action(QStringLiteral("mAbout"))->trigger();
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.messages.back().text.contains(QStringLiteral("Bibliotheken:")));
 }
