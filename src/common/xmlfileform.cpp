@@ -51,14 +51,14 @@ qsizetype endOfInternalSubset(const QByteArray& x, qsizetype i)
     return i;
 }
 
-// The encoding name of an XML declaration that opens the text after leading
-// whitespace; empty when there is none.
+// The encoding name of an XML declaration that is the first markup of the
+// text; empty when there is none. The parser drops whatever stands before
+// that markup (whitespace, or junk), keeps the declaration, and a save writes
+// it first: the file is read in the encoding the save will declare.
 QByteArray declaredEncoding(const QByteArray& bytes)
 {
-    qsizetype at = 0;
-    while (at < bytes.size() && isXmlSpace(bytes[at]))
-        ++at;
-    if (!startsWith(bytes, at, "<?xml") || at + 5 >= bytes.size() || !isXmlSpace(bytes[at + 5]))
+    const qsizetype at = bytes.indexOf('<');
+    if (at < 0 || !startsWith(bytes, at, "<?xml") || at + 5 >= bytes.size() || !isXmlSpace(bytes[at + 5]))
         return {};
     const qsizetype end = bytes.indexOf("?>", at);
     const QByteArray declaration = bytes.mid(at, end < 0 ? -1 : end - at);

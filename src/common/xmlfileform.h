@@ -28,8 +28,9 @@ struct XmlInput
     QString error; // the file cannot be read: an encoding nobody knows, or bytes it has no letter for
 };
 
-// Reads the encoding a file declares (after any leading whitespace) and
-// decodes what the parser cannot decode itself.
+// Reads the encoding a file declares (in a declaration that is its first
+// markup, after whitespace or anything else the parser drops) and decodes
+// what the parser cannot decode itself.
 XmlInput decodeXmlInput(const QByteArray& bytes);
 
 // False when the bytes are read as UTF-8 (no declaration, no byte-order mark)

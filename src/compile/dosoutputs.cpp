@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -47,7 +48,7 @@ QString DOSOutputs::ExecuteCommand(const QString& commandLine)
     }
     RunningFlag running(m_running);
     m_decoder.resetState();
-    return run() ? m_outputs : QString();
+    return run() ? Outputs() : QString();
 }
 
 void DOSOutputs::deliver(const char* bytes, qsizetype count)
@@ -57,12 +58,13 @@ void DOSOutputs::deliver(const char* bytes, qsizetype count)
     // next one; an empty event in the middle would read as the end.
     if (text.isEmpty())
         return;
-    m_outputs += text;
+    m_outputs.append(text);
     Q_EMIT ReceiveOutputs(text);
 }
 
 void DOSOutputs::deliverEnd()
 {
+    m_outputs.append(QString());
     Q_EMIT ReceiveOutputs(QString());
 }
 
@@ -124,6 +126,8 @@ bool startWritingTo(QProcess& process, const QStringList& words, int writeEnd)
     return process.waitForStarted(-1);
 }
 
+constexpr int kChunksPerWakeUp = 256; // a pipeful
+
 // Reads chunks until every holder of the write end has closed it and the
 // process has ended, keeping the event loop running meanwhile.
 void readUntilClosed(int readEnd, QProcess& process,
@@ -133,14 +137,23 @@ void readUntilClosed(int readEnd, QProcess& process,
     bool pipeClosed = false;
     QSocketNotifier notifier(readEnd, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
-        char buffer[DOSOutputs::kChunkBytes];
-        const ssize_t got = ::read(readEnd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            return;
-        if (got > 0) {
+        // What the pipe holds is read chunk by chunk at once: the windows
+        // repaint once per pipeful, not once per chunk, however much comes.
+        ssize_t got = 0;
+        for (int chunk = 0; chunk < kChunksPerWakeUp; ++chunk) {
+            char buffer[DOSOutputs::kChunkBytes];
+            got = ::read(readEnd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                return;
+            if (got <= 0)
+                break;
             deliver(buffer, got);
-            return;
+            int waiting = 0;
+            if (::ioctl(readEnd, FIONREAD, &waiting) != 0 || waiting <= 0)
+                return;
         }
+        if (got > 0)
+            return; // the rest with the next wake-up, after the windows had their turn
         notifier.setEnabled(false);
         pipeClosed = true;
         if (process.state() == QProcess::NotRunning)

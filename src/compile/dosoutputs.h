@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "compile/boundedlog.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringDecoder>
@@ -23,7 +25,9 @@ class DOSOutputs : public QObject
 
     const QString& CommandLine() const { return m_commandLine; }
     void setCommandLine(const QString& commandLine) { m_commandLine = commandLine; }
-    const QString& Outputs() const { return m_outputs; }
+    // The last few megabytes of the output, line ends as single breaks, under
+    // a note of any earlier lines dropped.
+    QString Outputs() const { return m_outputs.shown(); }
     bool isRunning() const { return m_running; }
 
     // A non-empty argument replaces CommandLine first. Returns Outputs, or ""
@@ -43,7 +47,7 @@ class DOSOutputs : public QObject
     void deliverEnd();
 
     QString m_commandLine;
-    QString m_outputs;
+    BoundedLog m_outputs;
     QStringDecoder m_decoder;
     bool m_running = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "properties/websocketsimlink.h"
 
+#include "common/statuslog.h"
 #include "properties/simconversions.h"
 
 #include <QEventLoop>
@@ -15,8 +16,6 @@ namespace hx {
 namespace {
 // The answers are a few hundred bytes; anything far larger is not one.
 constexpr qint64 kMaxMessageBytes = 64 * 1024;
-// More answers than an exchange asks for are not kept.
-constexpr size_t kMaxInbox = 8;
 
 QUrl serverUrl(const QString& address)
 {
@@ -134,9 +133,15 @@ bool WebSocketSimLink::processSimRequests()
 std::optional<std::vector<QJsonObject>> WebSocketSimLink::exchange(const std::vector<Request>& requests)
 {
     m_inbox.clear();
+    // Dropped for a message nobody asked for before the requests went out.
+    if (!isOpen())
+        return std::nullopt;
+    m_expected = requests.size();
     for (const Request& r : requests)
         m_socket->sendTextMessage(QString::fromUtf8(r.text));
-    if (!waitFor([this, n = requests.size()] { return m_inbox.size() >= n; }))
+    const bool answered = waitFor([this, n = requests.size()] { return m_inbox.size() >= n; });
+    m_expected = 0;
+    if (!answered)
         return std::nullopt;
     std::vector<QJsonObject> answers;
     for (size_t i = 0; i < requests.size(); ++i) {
@@ -195,9 +200,23 @@ bool WebSocketSimLink::waitFor(const std::function<bool()>& ready)
 
 void WebSocketSimLink::keep(const QByteArray& message)
 {
-    // Only answers to a running exchange count; anything unasked is dropped.
-    if (m_busy && m_inbox.size() < kMaxInbox)
+    if (!isOpen())
+        return; // what was read before the drop
+    if (m_busy && m_inbox.size() < m_expected)
         m_inbox.push_back(message);
+    else
+        dropUnasked();
+}
+
+void WebSocketSimLink::dropUnasked()
+{
+    QWebSocket* s = m_socket.get();
+    if (!s || s->state() == QAbstractSocket::UnconnectedState)
+        return;
+    // Nothing more from this connection is read or kept; the socket object
+    // itself goes with the next close or open, never inside its own signal.
+    s->abort();
+    logStatus(QStringLiteral("Simulator link dropped: the server sent a message that answers no request"));
 }
 
 void WebSocketSimLink::clearQueue()

@@ -24,7 +24,10 @@ inline constexpr char kSimLinkAddressElement[] = "SimLinkAddress";
 // for the answers within the time-out. Whatever goes wrong (refused, silent,
 // closed, or an answer that is not what was asked) fails the exchange and
 // drops the connection, so a late answer can never pass for a fresh one; the
-// periodic link check opens a new one.
+// periodic link check opens a new one. A message that answers no request
+// just sent (between exchanges, or past the answers an exchange asked for)
+// drops the connection at once: a server that floods it cannot keep the
+// editor reading, nor have its messages taken for answers.
 class WebSocketSimLink final : public SimOffsetLink
 {
   public:
@@ -59,12 +62,14 @@ class WebSocketSimLink final : public SimOffsetLink
     bool fillReads(const QJsonObject& answer);
     bool waitFor(const std::function<bool()>& ready);
     void keep(const QByteArray& message);
+    void dropUnasked();
     void clearQueue();
 
     std::function<QString()> m_address;
     int m_timeoutMs;
     std::unique_ptr<QWebSocket> m_socket;
     std::vector<QByteArray> m_inbox;
+    size_t m_expected = 0; // answers the running exchange waits for
     std::vector<PendingRead> m_reads;
     std::vector<OffsetValue> m_writes;
     bool m_busy = false;

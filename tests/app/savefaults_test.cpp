@@ -6,6 +6,8 @@
 #include "common/appfolder.h"
 #include "common/errors.h"
 #include "common/xmlservices.h"
+#include "compile/compilejob.h"
+#include "compile/dosoutputs.h"
 #include "config/configdocument.h"
 #include "config/configstore.h"
 
@@ -146,6 +148,41 @@ TEST_F(FullDiskSession, TheLastResortSaveLeavesTheFileWholeAndSaysItFailed)
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_TRUE(prompts.messages[1].text.contains(QStringLiteral("No space left on device")))
         << prompts.messages[1].text.toStdString();
+    EXPECT_EQ(test::readFile(file), kOld);
+}
+
+// The compile's job files go through the same checked write: on a full disk
+// the compile stops with one message naming the file and the reason, before
+// any compiler runs, and no half-written job is left behind.
+TEST_F(FullDiskSession, AJobFileThatDoesNotFitStopsTheCompileBeforeTheCompilerRuns)
+{
+    struct CountingLog : CompileLog
+    {
+        int shown = 0;
+        void showRunning() override { ++shown; }
+        void append(const QString&) override {}
+        void waitUntilClosed() override {}
+    } log;
+    QTemporaryDir elsewhere;
+    const QString ran = elsewhere.filePath(QStringLiteral("compiler-ran"));
+    const QString compiler = disk.file(QStringLiteral("bglcomp"));
+    test::writeFile(compiler, "#!/bin/sh\ntouch '" + QFile::encodeName(ran) + "'\n");
+    QFile::setPermissions(compiler, QFile::permissions(compiler) | QFile::ExeOwner);
+    const QString target = elsewhere.filePath(QStringLiteral("scenery.bgl"));
+    test::writeFile(target, "old");
+    disk.fill();
+    DOSOutputs dos;
+    BglCompile compile(s->document, s->config, dos);
+    EXPECT_FALSE(runReported([&] { compile.compileTo(target, log); }));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QString& said = prompts.messages[0].text;
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(disk.file(QStringLiteral("compile.xml")))))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("No space left on device"))) << said.toStdString();
+    EXPECT_EQ(log.shown, 0);
+    EXPECT_FALSE(QFile::exists(ran)) << "the compiler ran";
+    EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("compile*")}, QDir::Files), QStringList());
+    EXPECT_EQ(test::readFile(target), "old");
     EXPECT_EQ(test::readFile(file), kOld);
 }
 

@@ -68,20 +68,24 @@ TEST(XmlEncodings, AnEncodingNobodyKnowsOrBytesItHasNoLetterForAreRefusedByName)
 {
     pugi::xml_document doc;
     ASSERT_TRUE(loadXmlBuffer(doc, "<keep/>").ok);
-    XmlLoadResult r = loadXmlBuffer(doc, declared("x-halvoret-9", "<r/>"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("\"x-halvoret-9\""))) << r.error.toStdString();
-    r = loadXmlBuffer(doc, declared("US-ASCII", "<r n=\"\xe9\"/>"));
+    // Junk before the declaration does not hide it: a save would write it first.
+    for (const char* before : {"", "junk", "\x01\x02"}) {
+        const XmlLoadResult r = loadXmlBuffer(doc, before + declared("x-halvoret-9", "<r/>"));
+        EXPECT_FALSE(r.ok) << before;
+        EXPECT_TRUE(r.error.contains(QStringLiteral("\"x-halvoret-9\""))) << r.error.toStdString();
+    }
+    XmlLoadResult r = loadXmlBuffer(doc, declared("US-ASCII", "<r n=\"\xe9\"/>"));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("\"US-ASCII\""))) << r.error.toStdString();
     EXPECT_STREQ(doc.document_element().name(), "keep");
 }
 
-// The declaration after a line break still tells the encoding, and a letter
-// typed later is written in it.
-TEST(XmlEncodings, ADeclarationAfterLeadingWhitespaceCounts)
+// The declaration after a line break, or after junk the parser drops, still
+// tells the encoding; a letter typed later is written in it, and the saved
+// file loads as the same document.
+TEST(XmlEncodings, ADeclarationAfterLeadingWhitespaceOrJunkCounts)
 {
-    for (const char* space : {"\r\n", "  \n\t"}) {
+    for (const char* space : {"\r\n", "  \n\t", "junk", "\x01\xff text "}) {
         SCOPED_TRACE(space);
         pugi::xml_document doc;
         const XmlLoadResult read = loadXmlBuffer(doc, space + declared("ISO-8859-1", "<r n=\"caf\xe9\"/>"));
@@ -91,6 +95,9 @@ TEST(XmlEncodings, ADeclarationAfterLeadingWhitespaceCounts)
         doc.document_element().append_attribute("m") = "\xc3\xa9t\xc3\xa9";
         const QByteArray bytes = saved(doc, read.form);
         EXPECT_TRUE(bytes.contains("n=\"caf\xe9\" m=\"\xe9t\xe9\"")) << bytes.toStdString();
+        pugi::xml_document back;
+        ASSERT_TRUE(loadXmlBuffer(back, bytes).ok);
+        EXPECT_EQ(serializeXml(back, read.form), serializeXml(doc, read.form));
     }
 }
 

@@ -80,6 +80,24 @@ TEST(DOSOutputs, LongOutputOfBothStreamsArrivesInOrderedChunks)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// What a run keeps is the last few megabytes of its output under the note
+// of what went, however much the command prints; every chunk still arrives.
+TEST(DOSOutputs, LongOutputIsKeptAsItsLastLinesUnderANote)
+{
+    test::ScriptedPrompts prompts;
+    DOSOutputs dos;
+    qsizetype delivered = 0;
+    QObject::connect(&dos, &DOSOutputs::ReceiveOutputs,
+                     [&](const QString& text) { delivered += text.size(); });
+    const QString out =
+        dos.ExecuteCommand(sh(QStringLiteral("yes 0123456789abcdef | head -n 200000; echo last")));
+    EXPECT_EQ(delivered, 200000 * 17 + 5);
+    EXPECT_EQ(out, dos.Outputs());
+    EXPECT_LE(out.size(), BoundedLog::kDefaultLimit + 100);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("… earlier lines dropped ("))) << out.left(100).toStdString();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("\n0123456789abcdef\nlast\n")));
+}
+
 TEST(DOSOutputs, CharacterSplitAcrossChunksArrivesWhole)
 {
     test::ScriptedPrompts prompts;

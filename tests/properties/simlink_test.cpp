@@ -2,12 +2,15 @@
 #include "properties/simconversions.h"
 #include "properties/websocketsimlink.h"
 
+#include "common/statuslog.h"
+
 #include "scriptedprompts.h"
 #include "simstubprocess.h"
 #include "testsupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -45,6 +48,7 @@ class ScriptedServer : public QObject
             QWebSocket* c = m_server.nextPendingConnection();
             c->setParent(this);
             connect(c, &QWebSocket::textMessageReceived, this, [this, c](const QString& m) { answer(c, m); });
+            connect(c, &QWebSocket::disconnected, this, [this] { ++disconnects; });
         });
     }
     QString address() const { return QStringLiteral("ws://127.0.0.1:%1/fsuipc/").arg(m_server.serverPort()); }
@@ -52,6 +56,11 @@ class ScriptedServer : public QObject
     QByteArray readAnswer;
     bool binary = false;
     int readDelayMs = 0;
+    // Sent right behind each read answer, as many times.
+    QByteArray floodMessage;
+    bool floodBinary = false;
+    int floodCount = 0;
+    int disconnects = 0;
 
   private:
     void answer(QWebSocket* c, const QString& m)
@@ -67,6 +76,12 @@ class ScriptedServer : public QObject
                     c->sendBinaryMessage(readAnswer);
                 else
                     c->sendTextMessage(QString::fromUtf8(readAnswer));
+                for (int i = 0; i < floodCount; ++i) {
+                    if (floodBinary)
+                        c->sendBinaryMessage(floodMessage);
+                    else
+                        c->sendTextMessage(QString::fromUtf8(floodMessage));
+                }
             });
         }
     }
@@ -320,4 +335,85 @@ TEST(SimLink, AnswerLaterThanTheTimeOutIsALinkThatIsDown)
     server.readDelayMs = 0;
     ASSERT_TRUE(link.openSimLink(0));
     EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
+}
+
+namespace {
+// The status lines the link writes while it lives.
+struct StatusLines
+{
+    QStringList lines;
+    QMetaObject::Connection connection = QObject::connect(&StatusLog::instance(), &StatusLog::messageLogged,
+                                                          [this](const QString& line) { lines << line; });
+    ~StatusLines() { QObject::disconnect(connection); }
+};
+
+const QString kDroppedStatus =
+    QStringLiteral("Simulator link dropped: the server sent a message that answers no request");
+} // namespace
+
+// The stand-in floods read answers of an aircraft at the South Pole after a
+// correct declare: the editor drops that connection at once, says so once,
+// and no flooded position is ever read; a new open fares the same.
+TEST(SimLink, AServerFloodingUnaskedAnswersIsDroppedAtOnce)
+{
+    test::ScriptedPrompts prompts;
+    StatusLines status;
+    test::SimStubProcess stub({QStringLiteral("--flood")});
+    ASSERT_TRUE(stub.running());
+    WebSocketSimLink link = linkTo(stub.address());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_TRUE(link.openSimLink(0)); // the declare itself was answered
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !link.isOpen(); }, 5000));
+        EXPECT_EQ(link.readSimLatitude(), 0.0);
+        EXPECT_FALSE(link.simLinkBusy());
+    }
+    EXPECT_EQ(status.lines.size(), 2);
+    for (const QString& line : status.lines)
+        EXPECT_TRUE(line.endsWith(kDroppedStatus)) << line.toStdString();
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Messages behind the answer an exchange asked for: the answer counts, the
+// rest is never taken for the next one. The connection is closed, so that
+// the server sees it go and the editor reads no more of it.
+TEST(SimLink, MessagesBehindTheAnswerDropTheConnection)
+{
+    const QByteArray answer = readReply("{\"latitude\":21478594576384000}"); // 45 degrees
+    const QByteArray ghost = readReply("{\"latitude\":-42957189152768000}"); // -90 degrees
+    struct Case
+    {
+        const char* what;
+        QByteArray flood;
+        bool binary = false;
+    } cases[] = {
+        {"read answers", ghost},
+        {"answers of another command",
+         "{\"command\":\"offsets.write\",\"name\":\"halvoret\",\"success\":true}"},
+        {"nonsense", "{\"command\":"},
+        {"binary", ghost, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusLines status;
+        ScriptedServer server;
+        server.readAnswer = answer;
+        server.floodMessage = c.flood;
+        server.floodBinary = c.binary;
+        server.floodCount = 500;
+        WebSocketSimLink link = linkTo(server.address());
+        ASSERT_TRUE(link.openSimLink(0));
+        EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.disconnects == 1; }, 5000));
+        EXPECT_FALSE(link.isOpen());
+        EXPECT_EQ(link.readSimLatitude(), 0.0);
+        ASSERT_EQ(status.lines.size(), 1);
+        EXPECT_TRUE(status.lines[0].endsWith(kDroppedStatus));
+
+        // The next connection to the same server reads again.
+        server.floodCount = 0;
+        ASSERT_TRUE(link.openSimLink(0));
+        EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
+        EXPECT_TRUE(link.isOpen());
+    }
 }

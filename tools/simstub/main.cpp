@@ -25,7 +25,11 @@ int main(int argc, char* argv[])
                                      QStringLiteral("Answer every request with malformed JSON."));
     const QCommandLineOption silent(QStringLiteral("silent"),
                                     QStringLiteral("Accept connections but never answer."));
-    parser.addOptions({port, move, garbage, silent});
+    const QCommandLineOption flood(
+        QStringLiteral("flood"),
+        QStringLiteral("After a correct declare, send read answers nobody asked for, "
+                       "without end."));
+    parser.addOptions({port, move, garbage, silent, flood});
     parser.process(app);
 
     bool portOk = false;
@@ -36,6 +40,7 @@ int main(int argc, char* argv[])
     }
     const hx::stub::Mode mode = parser.isSet(garbage)  ? hx::stub::Mode::Garbage
                                 : parser.isSet(silent) ? hx::stub::Mode::Silent
+                                : parser.isSet(flood)  ? hx::stub::Mode::Flood
                                                        : hx::stub::Mode::Normal;
     hx::stub::StubServer server(mode);
     if (!server.listen(static_cast<quint16>(portNumber))) {

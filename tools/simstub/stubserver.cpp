@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -130,10 +131,35 @@ void StubServer::answer(QWebSocket* client, const QString& message)
     }
     const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8());
     const QJsonObject request = doc.object();
-    client->sendTextMessage(QString::fromUtf8(
-        QJsonDocument(doc.isObject() ? handle(client, request)
-                                     : failure(request, QStringLiteral("Not a JSON object")))
-            .toJson(QJsonDocument::Compact)));
+    const QJsonObject reply =
+        doc.isObject() ? handle(client, request) : failure(request, QStringLiteral("Not a JSON object"));
+    client->sendTextMessage(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    if (m_mode == Mode::Flood && reply.value(QStringLiteral("success")).toBool() &&
+        request.value(QStringLiteral("command")).toString() == QLatin1String("offsets.declare"))
+        flood(client, request);
+}
+
+void StubServer::flood(QWebSocket* client, const QJsonObject& declared)
+{
+    // Read answers for the declared group with an aircraft at the South Pole,
+    // as fast as the connection takes them, until the client goes.
+    QJsonObject data;
+    for (const QJsonValue& v : declared.value(QStringLiteral("offsets")).toArray())
+        data.insert(v.toObject().value(QStringLiteral("name")).toString(), 0);
+    data.insert(QStringLiteral("latitude"), QJsonValue(static_cast<qint64>(-90.0 * kLatitudeUnits)));
+    QJsonObject o = reply(QJsonObject{{QStringLiteral("command"), QStringLiteral("offsets.read")},
+                                      {QStringLiteral("name"), declared.value(QStringLiteral("name"))}},
+                          true);
+    o.insert(QStringLiteral("data"), data);
+    const QString message = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    auto* timer = new QTimer(client);
+    connect(timer, &QTimer::timeout, client, [client, message] {
+        if (client->state() != QAbstractSocket::ConnectedState)
+            return;
+        for (int i = 0; i < 64; ++i)
+            client->sendTextMessage(message);
+    });
+    timer->start(0);
 }
 
 QJsonObject StubServer::handle(QWebSocket* client, const QJsonObject& request)

@@ -15,7 +15,8 @@ class QWebSocketServer;
 namespace hx::stub {
 
 // How the stand-in answers.
-enum class Mode { Normal, Garbage, Silent };
+// Flood: after a correct declare, read answers nobody asked for, without end.
+enum class Mode { Normal, Garbage, Silent, Flood };
 
 // The simulator's offset memory: 64 KiB, little-endian values.
 class OffsetMemory
@@ -61,6 +62,7 @@ class StubServer : public QObject
     QJsonObject declare(Groups& groups, const QJsonObject& request);
     QJsonObject read(const Groups& groups, const QJsonObject& request) const;
     QJsonObject write(const Groups& groups, const QJsonObject& request);
+    void flood(QWebSocket* client, const QJsonObject& declared);
 
     Mode m_mode;
     QWebSocketServer* m_server;

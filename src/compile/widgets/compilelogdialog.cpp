@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace hx {
 
@@ -29,6 +30,9 @@ CompileLogDialog::CompileLogDialog(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads it: the next compile starts empty
     m_log->setObjectName(QStringLiteral("txt_compile_log"));
     m_log->setReadOnly(true);
+    // The log is never edited: an undo record per chunk would keep every
+    // line the buffer drops.
+    m_log->setUndoRedoEnabled(false);
     m_log->viewport()->installEventFilter(this);
     m_log->viewport()->setMouseTracking(true);
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -58,25 +62,37 @@ void CompileLogDialog::centreOnScreen()
 
 void CompileLogDialog::appendLog(const QString& text)
 {
-    QString piece = text;
-    if (m_pendingReturn) {
-        piece.prepend(u'\r');
-        m_pendingReturn = false;
+    const BoundedLog::Change change = m_output.append(text);
+    if (!change.added.isEmpty()) {
+        QTextCursor end(m_log->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(change.added);
     }
-    // A CR at the end may be the first half of a CR LF: wait for the next chunk,
-    // or for the empty one that ends the output.
-    if (!text.isEmpty() && piece.endsWith(u'\r')) {
-        piece.chop(1);
-        m_pendingReturn = true;
-    }
-    piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    piece.replace(u'\r', u'\n');
-    if (piece.isEmpty())
-        return;
-    QTextCursor end(m_log->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(piece);
-    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+    if (change.dropped > 0)
+        showDropped(change.dropped);
+    if (!change.added.isEmpty())
+        m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+}
+
+// The window's text follows the buffer: the same characters leave its front,
+// and the note above them says what went.
+void CompileLogDialog::showDropped(qsizetype dropped)
+{
+    QTextDocument* document = m_log->document();
+    QTextCursor gone(document);
+    gone.setPosition(keptStart());
+    gone.setPosition(keptStart() + int(dropped), QTextCursor::KeepAnchor);
+    gone.removeSelectedText();
+    QTextCursor note(document);
+    if (m_noted)
+        note.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    note.insertText(m_noted ? m_output.note() : m_output.note() + u'\n');
+    m_noted = true;
+}
+
+int CompileLogDialog::keptStart() const
+{
+    return m_noted ? m_log->document()->firstBlock().length() : 0;
 }
 
 QString CompileLogDialog::logText() const
@@ -86,7 +102,11 @@ QString CompileLogDialog::logText() const
 
 void CompileLogDialog::linkLineReferences(int lineCount)
 {
-    for (QTextBlock block = m_log->document()->begin(); block.isValid(); block = block.next()) {
+    // The note of dropped lines names no line of the input.
+    QTextBlock block = m_log->document()->begin();
+    if (keptStart() > 0)
+        block = block.next();
+    for (; block.isValid(); block = block.next()) {
         const std::optional<LineReference> ref = findLineReference(block.text());
         if (!ref || ref->line > lineCount)
             continue;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "compile/boundedlog.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -17,9 +19,11 @@ class CompileLogDialog : public QDialog
     explicit CompileLogDialog(QWidget* owner);
 
     // Console output ends its lines with CR LF, possibly split between two
-    // chunks; the log shows one line break for either kind.
+    // chunks; the log shows one line break for either kind, and only the
+    // last lines of a long output under a note of what went.
     void appendLog(const QString& text);
     QString logText() const;
+    const BoundedLog& output() const { return m_output; }
     void setRunning(bool running);
     bool isRunning() const { return m_running; }
     // Every output line that names a line from 1 to lineCount of the
@@ -40,11 +44,14 @@ class CompileLogDialog : public QDialog
 
   private:
     void centreOnScreen();
+    void showDropped(qsizetype dropped);
+    int keptStart() const;
 
     QPushButton* m_close;
     QPlainTextEdit* m_log;
+    BoundedLog m_output;
+    bool m_noted = false; // the first line is the note of dropped lines
     bool m_running = false;
-    bool m_pendingReturn = false;
 };
 
 } // namespace hx

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 using namespace hx;
 
@@ -204,4 +206,71 @@ TEST_F(CompileWindow, ClickOnALineTheCompilerNamesSelectsItsObject)
     EXPECT_TRUE(statusAfterClick.endsWith(
         QStringLiteral("compile.xml line 8: <LibraryObject name=\"0123456789abcdef0123456789abcde1\"/>")))
         << statusAfterClick.toStdString();
+}
+
+// A compiler that prints megabytes more than the log keeps: the window holds
+// the last lines under the note of what went, a line the compiler names there
+// is still a link, and the outcome is reported as for any compile.
+TEST_F(CompileWindow, FloodOfOutputKeepsTheLastLinesTheirLinksAndTheOutcome)
+{
+    const struct Case
+    {
+        const char* what;
+        const char* ending;
+        const char* status;
+    } cases[] = {
+        {"success", "{ echo BGL; cat \"$1\"; } > \"${1%.xml}.bgl\"\n", " created"},
+        {"failure", "exit 1\n", " not created"},
+    };
+    constexpr int kFlood = 120000; // lines of 49 bytes: about three times what the log keeps
+    openPlacement();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeExecutable(inApp(QStringLiteral("bglcomp")),
+                              QByteArray("yes 'bglcomp: placing objects, nothing to report yet' | head -n ") +
+                                  QByteArray::number(kFlood) +
+                                  "\necho \"bglcomp: $1(3): warning W1: last object\"\n" + c.ending);
+        const QString target = tmp.file(QStringLiteral("Out/Town.bgl"));
+        test::writeFile(target, "old");
+        LogReader reader(window.get());
+        int linked = 0;
+        QString statusAfterClick;
+        reader.beforeClose = [&](CompileLogDialog& log) {
+            auto* text = log.findChild<QPlainTextEdit*>(QStringLiteral("txt_compile_log"));
+            EXPECT_LE(log.output().size(), BoundedLog::kDefaultLimit);
+            EXPECT_LE(log.output().heldCharacters(), 4 * BoundedLog::kDefaultLimit);
+            EXPECT_LE(text->document()->characterCount(), BoundedLog::kDefaultLimit + 100);
+            const int at = text->toPlainText().lastIndexOf(QStringLiteral("(3)"));
+            ASSERT_GE(at, 0);
+            QTextCursor cursor(text->document());
+            cursor.setPosition(at + 1);
+            const QPoint point = text->cursorRect(cursor).center();
+            linked = log.linkedLineAt(point);
+            QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
+            statusAfterClick = window->status().panel(1)->text();
+        };
+        prompts.file(target);
+        compileFromMenu();
+        ASSERT_EQ(reader.closedTexts.size(), 1);
+        const QString shown = reader.closedTexts[0];
+        static const QRegularExpression noteForm(
+            QStringLiteral(R"(^… earlier lines dropped \((\d+) lines, (\d+\.\d) MB\)\n)"));
+        const QRegularExpressionMatch note = noteForm.match(shown);
+        ASSERT_TRUE(note.hasMatch()) << shown.left(200).toStdString();
+        const int kept = int(shown.count(u'\n')) - 1;
+        EXPECT_EQ(note.captured(1).toInt() + kept, kFlood + 1);
+        EXPECT_GT(note.captured(2).toDouble(), 2.0);
+        EXPECT_TRUE(
+            shown.endsWith(QStringLiteral("nothing to report yet\nbglcomp: compile.xml(3): warning W1: "
+                                          "last object\n")))
+            << shown.right(200).toStdString();
+        EXPECT_EQ(linked, 3);
+        EXPECT_TRUE(statusAfterClick.endsWith(QStringLiteral("compile.xml line 3: <LibraryObject "
+                                                             "name=\"0123456789abcdef0123456789abcdef\"/>")))
+            << statusAfterClick.toStdString();
+        EXPECT_TRUE(window->status().panel(1)->text().endsWith(target + QLatin1String(c.status)));
+        EXPECT_EQ(test::readFile(target) == "old", std::string_view(c.status) == " not created");
+        EXPECT_EQ(jobFiles(), QStringList());
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
