@@ -4,6 +4,7 @@
 #include "catalogue/cataloguefilter.h"
 #include "catalogue/cataloguemodel.h"
 #include "common/appfolder.h"
+#include "document/objectfragment.h"
 #include "document/objectselection.h"
 #include "document/placementdocument.h"
 #include "document/placementeditor.h"
@@ -64,6 +65,20 @@ void bulk()
     step(QStringLiteral("set scale on 10,000 of 50,000 (one step)"),
          medianSeconds([&] { editor.setPropertyOf(set, QStringLiteral("scale"), QStringLiteral("2")); },
                        kRuns, reload),
+         single, 2);
+    // Ctrl+C and Ctrl+V as the commands do them: the text of the selection,
+    // then that text read back and pasted after an object in the middle.
+    reload();
+    QString copied;
+    step(QStringLiteral("copy 10,000 of 50,000 as text"),
+         medianSeconds([&] { copied = ObjectFragment::ofObjects(doc, set).text(); }), single);
+    step(QStringLiteral("paste 10,000 of 50,000 (one step)"),
+         medianSeconds(
+             [&] {
+                 const ObjectFragment::Read read = ObjectFragment::fromText(copied);
+                 editor.pasteObjects(read.fragment, {kObjects / 2}, [] { return QString(); });
+             },
+             kRuns, reload),
          single, 2);
     undo.clearUndoSteps();
 }

@@ -42,6 +42,9 @@ EntryStates entryStates(const Session& s)
     const int current = s.selection.current();
     e.moveUp = current >= 1;
     e.moveDown = current >= 0 && current < s.document.objectCount() - 1;
+    e.copy = e.cut = e.duplicate = open && !s.selection.selected().empty();
+    e.paste = open;
+    e.pasteAtAircraft = open && s.simLinkUp;
     objectEntries(s, e);
     return e;
 }

@@ -24,6 +24,9 @@ struct EntryStates
     std::optional<bool> addNewBefore, addNewEnd, updateObject;
     std::optional<bool> addMdl, addMdlFolder, removeMdl;
     bool moveUp = false, moveDown = false;
+    // Copy, cut and duplicate need a selection; paste an open file (what the
+    // clipboard holds is told when it is pasted); at the aircraft the link too.
+    bool copy = false, cut = false, duplicate = false, paste = false, pasteAtAircraft = false;
 };
 
 EntryStates entryStates(const Session& session);

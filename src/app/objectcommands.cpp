@@ -2,17 +2,55 @@
 #include "app/objectcommands.h"
 
 #include "app/session.h"
+#include "catalogue/localmodels.h"
 #include "common/errors.h"
 #include "common/statuslog.h"
+#include "document/objectfragment.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 
 #include <QScopeGuard>
 
+#include <numeric>
+
 namespace hx {
 
 namespace {
 const QString kMainForm = QStringLiteral("MDIForm1");
+const QString kXmlMime = QStringLiteral("application/xml");
+
+QString counted(int count, const QString& what)
+{
+    return count == 1 ? QStringLiteral("1 object %1").arg(what)
+                      : QStringLiteral("%1 objects %2").arg(count).arg(what);
+}
+
+// The placement file form first: it says its own encoding.
+ObjectFragment::Read readClipboard(const QMimeData* data)
+{
+    if (data && data->hasFormat(kXmlMime))
+        return ObjectFragment::fromBytes(data->data(kXmlMime));
+    if (data && data->hasText())
+        return ObjectFragment::fromText(data->text());
+    ObjectFragment::Read nothing;
+    nothing.error = QStringLiteral("the clipboard holds no text");
+    return nothing;
+}
+
+// What came along besides the objects, for the status line.
+QString pasteNotes(const PasteResult& result, int leftOut)
+{
+    QString notes;
+    if (const auto added = result.declared.size(); added > 0)
+        notes += added == 1 ? QStringLiteral(", 1 local model added")
+                            : QStringLiteral(", %1 local models added").arg(added);
+    if (result.renamed > 0)
+        notes += QStringLiteral(" (%1 under a new GUID: the file holds another model under its own)")
+                     .arg(result.renamed);
+    if (leftOut > 0)
+        notes += QStringLiteral("; %1 other elements left out").arg(leftOut);
+    return notes;
+}
 } // namespace
 
 ObjectCommands::ObjectCommands(Session& session) : m_session(session) {}
@@ -126,6 +164,88 @@ void ObjectCommands::undo()
     m_session.editor.undo();
 }
 
+bool ObjectCommands::copySelected()
+{
+    const std::vector<int>& set = m_session.selection.selected();
+    const ObjectFragment fragment = ObjectFragment::ofObjects(m_session.document, set);
+    if (fragment.isEmpty())
+        return false;
+    auto data = std::make_unique<QMimeData>();
+    data->setText(fragment.text());
+    data->setData(kXmlMime, fragment.wholeFile(m_session.document.root()));
+    m_session.clipboard().setMimeData(std::move(data));
+    logStatus(counted(int(fragment.objects().size()), QStringLiteral("copied")));
+    return true;
+}
+
+bool ObjectCommands::cutSelected()
+{
+    const std::vector<int> set = m_session.selection.selected();
+    if (!copySelected() || !m_session.editor.removeObjects(set))
+        return false;
+    logStatus(counted(int(set.size()), QStringLiteral("cut")));
+    return true;
+}
+
+bool ObjectCommands::paste()
+{
+    return pasteClipboard({m_session.selection.current()});
+}
+
+bool ObjectCommands::pasteAtAircraft()
+{
+    if (!m_session.simLinkUp) {
+        logStatus(QStringLiteral("Nothing pasted: the simulator link is down"));
+        return false;
+    }
+    const double latitude = m_session.sim().readSimLatitude();
+    return pasteAt(latitude, m_session.sim().readSimLongitude());
+}
+
+bool ObjectCommands::pasteAt(double latitude, double longitude)
+{
+    return pasteClipboard({m_session.selection.current(), true, latitude, longitude});
+}
+
+bool ObjectCommands::duplicateSelected()
+{
+    const ObjectFragment fragment =
+        ObjectFragment::ofObjects(m_session.document, m_session.selection.selected());
+    return !fragment.isEmpty() &&
+           pasteFragment(fragment, {m_session.selection.current()}, QStringLiteral("duplicated"));
+}
+
+bool ObjectCommands::pasteClipboard(PasteTarget target)
+{
+    if (!m_session.document.isOpen())
+        return false;
+    const ObjectFragment::Read read = readClipboard(m_session.clipboard().mimeData());
+    if (!read.ok()) {
+        logStatus(QStringLiteral("Nothing pasted: ") + read.error);
+        return false;
+    }
+    if (read.fragment.isEmpty()) {
+        logStatus(QStringLiteral("Nothing pasted: the clipboard holds no SceneryObject"));
+        return false;
+    }
+    return pasteFragment(read.fragment, target, QStringLiteral("pasted"), read.leftOut);
+}
+
+bool ObjectCommands::pasteFragment(const ObjectFragment& fragment, const PasteTarget& target,
+                                   const QString& verb, int leftOut)
+{
+    const PasteResult result = m_session.editor.pasteObjects(fragment, target, [] { return newGUID(); });
+    if (!result.edit)
+        return false;
+    for (const auto& [name, sourceFile] : result.declared)
+        m_session.catalogue.addLocalModel(name, sourceFile);
+    std::vector<int> pasted(std::size_t(result.objects));
+    std::iota(pasted.begin(), pasted.end(), result.edit.index);
+    m_session.selection.setSelection(std::move(pasted), result.edit.index);
+    logStatus(counted(result.objects, verb) + pasteNotes(result, leftOut));
+    return true;
+}
+
 void ObjectCommands::mAddNewBefore_Click()
 {
     runTrapped(QStringLiteral("mAddNewBefore_Click"), kMainForm, [this] { addChosen(true); });
@@ -159,6 +279,31 @@ void ObjectCommands::mMoveDown_Click()
 void ObjectCommands::mUndo_Click()
 {
     runReported([this] { undo(); });
+}
+
+void ObjectCommands::mCut_Click()
+{
+    runReported([this] { cutSelected(); });
+}
+
+void ObjectCommands::mCopy_Click()
+{
+    runReported([this] { copySelected(); });
+}
+
+void ObjectCommands::mPaste_Click()
+{
+    runReported([this] { paste(); });
+}
+
+void ObjectCommands::mPasteAtAircraft_Click()
+{
+    runReported([this] { pasteAtAircraft(); });
+}
+
+void ObjectCommands::mDuplicate_Click()
+{
+    runReported([this] { duplicateSelected(); });
 }
 
 } // namespace hx

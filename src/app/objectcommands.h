@@ -7,7 +7,9 @@
 
 namespace hx {
 
+class ObjectFragment;
 class Session;
+struct PasteTarget;
 
 // The Objects menu's placement commands, the list's own menu and keys, and
 // Undo: what each checks, asks of the simulator and reports, over the
@@ -37,6 +39,27 @@ class ObjectCommands
     void moveSelected(bool upwards);
     void undo();
 
+    // ---- the clipboard
+
+    // The selected objects with their comments and the local models they
+    // need: text/plain as a save writes them (to paste between the objects of
+    // another file), application/xml as a placement file of its own. The
+    // status line counts them. False when nothing is selected.
+    bool copySelected();
+    // Copies the selection, then removes it as one undo step.
+    bool cutSelected();
+    // The clipboard's objects after the current object, or at the end with
+    // none, as one undo step; they become the selection. The status line
+    // counts them, or says why nothing was pasted.
+    bool paste();
+    // The same, the group moved so that its first object stands at the
+    // aircraft (only while the simulator link is up) or at a given point.
+    bool pasteAtAircraft();
+    bool pasteAt(double latitude, double longitude);
+    // A copy of the selection where it stands, after the current object; the
+    // clipboard stays as it is.
+    bool duplicateSelected();
+
     // The entries as the menus call them, each under the error convention.
     void mAddNewBefore_Click();
     void mAddNewEnd_Click();
@@ -45,9 +68,17 @@ class ObjectCommands
     void mMoveUp_Click();
     void mMoveDown_Click();
     void mUndo_Click();
+    void mCut_Click();
+    void mCopy_Click();
+    void mPaste_Click();
+    void mPasteAtAircraft_Click();
+    void mDuplicate_Click();
 
   private:
     void moveBlock(const std::vector<int>& set, bool upwards);
+    bool pasteClipboard(PasteTarget target);
+    bool pasteFragment(const ObjectFragment& fragment, const PasteTarget& target, const QString& verb,
+                       int leftOut = 0);
 
     Session& m_session;
 };

@@ -3,7 +3,8 @@
 
 namespace hx {
 
-Session::Session() : m_sim(std::make_unique<NoSimPosition>())
+Session::Session()
+    : m_sim(std::make_unique<NoSimPosition>()), m_clipboard(std::make_unique<MemoryClipboard>())
 {
     // A new, loaded or closed file starts a history of its own.
     QObject::connect(&store, &DocumentStore::created, &undo, &UndoHistory::reset);

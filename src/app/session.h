@@ -3,6 +3,7 @@
 
 #include "app/objectcommands.h"
 #include "catalogue/catalogue.h"
+#include "common/clipboard.h"
 #include "common/simposition.h"
 #include "config/configdocument.h"
 #include "config/recentfiles.h"
@@ -59,9 +60,18 @@ class Session
 
     SimPosition& sim() { return *m_sim; }
     void setSim(std::unique_ptr<SimPosition> sim) { m_sim = std::move(sim); }
+    // Whether the last check of the simulator link found the simulator: what
+    // the commands that need its position wait for.
+    bool simLinkUp = false;
+
+    // The clipboard of the copy, cut and paste commands: one in memory until
+    // the main window puts the desktop's in its place.
+    Clipboard& clipboard() { return *m_clipboard; }
+    void setClipboard(std::unique_ptr<Clipboard> clipboard) { m_clipboard = std::move(clipboard); }
 
   private:
     std::unique_ptr<SimPosition> m_sim;
+    std::unique_ptr<Clipboard> m_clipboard;
 };
 
 } // namespace hx

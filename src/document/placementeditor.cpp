@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/placementeditor.h"
 
+#include "document/objectfragment.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 #include "document/undohistory.h"
@@ -307,6 +308,27 @@ EditResult PlacementEditor::retargetObjects(std::vector<int> indices, const QStr
         if (!result)
             result = done(i);
     }
+    return result;
+}
+
+PasteResult PlacementEditor::pasteObjects(const ObjectFragment& fragment, const PasteTarget& target,
+                                          const std::function<QString()>& newName)
+{
+    PasteResult result;
+    if (!m_document.isOpen() || fragment.isEmpty())
+        return result;
+    const PastePlan plan = planPaste(m_document, fragment, newName);
+    if (!takeStep(plan.declaresModels() ? UndoAddModel : UndoAddObject)) {
+        result.edit = refused();
+        return result;
+    }
+    const PasteOutcome outcome = applyPaste(m_document, fragment, plan, target);
+    const int first = m_document.indexOf(outcome.first);
+    Q_EMIT objectsInserted(first, outcome.objects);
+    result.edit = done(first);
+    result.objects = outcome.objects;
+    result.declared = outcome.declared;
+    result.renamed = int(plan.renamed.size());
     return result;
 }
 

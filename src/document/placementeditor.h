@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/objecttemplates.h"
+#include "document/pasteplan.h"
 #include "document/placementedits.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 
 namespace hx {
 
+class ObjectFragment;
 class PlacementDocument;
 class UndoHistory;
 
@@ -36,6 +38,16 @@ struct EditResult
 // Where a new object goes: before the object `before`, or at the end of the
 // root when `before` is -1.
 constexpr int kAtEnd = -1;
+
+struct PasteResult
+{
+    EditResult edit; // its index: the first pasted object
+    int objects = 0; // pasted objects, those held by others included
+    // The models declared, by name and source file; how many of them took a
+    // new name because the file holds another model under theirs.
+    std::vector<std::pair<QString, QString>> declared;
+    int renamed = 0;
+};
 
 // Every change to the placement objects of the open document, each verb one
 // undo step taken through the UndoHistory before it changes anything. No
@@ -94,6 +106,14 @@ class PlacementEditor : public QObject
     EditResult setPropertyOf(std::vector<int> indices, const QString& name, const QString& value);
     // Retargets every library object or effect of the set; others stay.
     EditResult retargetObjects(std::vector<int> indices, const QString& key);
+
+    // The fragment's objects with their comments as they are, at the target,
+    // and the models they need that the file lacks (see PastePlan; `newName`
+    // gives a model that clashes its new name). One undo step: adding objects,
+    // or adding models when any is declared, so that its undo gives the
+    // catalogue back its models.
+    PasteResult pasteObjects(const ObjectFragment& fragment, const PasteTarget& target,
+                             const std::function<QString()>& newName);
 
     // ---- changes the verbs above cannot describe row by row
 

@@ -11,6 +11,7 @@
 #include "app/widgets/menutree.h"
 #include "catalogue/widgets/cataloguewindow.h"
 #include "catalogue/widgets/librarycommands.h"
+#include "common/clipboard.h"
 #include "common/errors.h"
 #include "compile/widgets/compilecommand.h"
 #include "document/widgets/placementlistwindow.h"
@@ -46,6 +47,8 @@ MainWindow::MainWindow(Session& session)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/halvoret-xml.svg")));
     setStatusBar(m_status);
     setCentralWidget(m_mdi);
+    // Copies go where other programs find them.
+    m_session.setClipboard(std::make_unique<SystemClipboard>());
     m_actions = buildMenuTree(*this);
     createWindows();
     wireFileMenu();
@@ -90,6 +93,10 @@ void MainWindow::wireWindows()
     connect(&m_session.undo, &UndoHistory::catalogueChanged, m_tree, &CatalogueWindow::rescanObjTree);
     connect(this, &MainWindow::shuttingDown, &m_session.undo, &UndoHistory::clearUndoSteps);
     connect(m_simLink, &SimLinkMonitor::linkChecked, m_status, &MainStatusBar::setLinkState);
+    connect(m_simLink, &SimLinkMonitor::linkChecked, this, [this](bool up) {
+        m_session.simLinkUp = up;
+        updateEntryStates();
+    });
     connect(m_timer, &QTimer::timeout, m_simLink, &SimLinkMonitor::Timer1_Timer);
     m_compile->setOwner(this);
     m_shapefiles->setProgressFactory([this] { return dialogImportProgress(this); });
@@ -99,6 +106,8 @@ void MainWindow::wireWindows()
     m_tree->setDockStateSource(dockState("frmObjTree"));
     m_properties->setDockStateSource(dockState("frmObjProp"));
     m_preview->setDockStateSource(dockState("frmPreview"));
+    m_map->setContextMenu(m_actions.mMapMenu);
+    connect(m_actions.mPasteHere, &QAction::triggered, m_map, &MapWindow::mPasteHere_Click);
     connect(m_actions.mAddLayer, &QAction::triggered, m_map, &MapWindow::mAddLayer_Click);
     connect(m_actions.mRemoveLayer, &QAction::triggered, m_map, &MapWindow::mRemoveLayer_Click);
 }
@@ -136,11 +145,24 @@ void MainWindow::wireFileMenu()
     connect(f, &FileCommands::listWindowCloseRequested, m_list, &PlacementListWindow::closeForCommand);
 }
 
+void MainWindow::wireCommands(std::initializer_list<std::pair<QAction*, void (ObjectCommands::*)()>> entries)
+{
+    ObjectCommands& c = m_session.commands;
+    for (const auto& [entry, handler] : entries)
+        connect(entry, &QAction::triggered, this, [&c, h = handler] { (c.*h)(); });
+}
+
 void MainWindow::wireEditMenu()
 {
     const MenuActions& m = m_actions;
-    ObjectCommands& c = m_session.commands;
-    connect(m.mUndo, &QAction::triggered, this, [&c] { c.mUndo_Click(); });
+    wireCommands({
+        {m.mUndo, &ObjectCommands::mUndo_Click},
+        {m.mCut, &ObjectCommands::mCut_Click},
+        {m.mCopy, &ObjectCommands::mCopy_Click},
+        {m.mPaste, &ObjectCommands::mPaste_Click},
+        {m.mPasteAtAircraft, &ObjectCommands::mPasteAtAircraft_Click},
+        {m.mDuplicate, &ObjectCommands::mDuplicate_Click},
+    });
     connect(m.mImportSHP, &QAction::triggered, m_shapefiles, &ShapefileCommands::mImportSHP_Click);
     wireToolWindowEntry(m.mScaleRand, QStringLiteral("frmScaleRand"));
     wireToolWindowEntry(m.mCoorConv, QStringLiteral("frmCoorConv"));
@@ -161,17 +183,14 @@ void MainWindow::wireToolWindowEntry(QAction* entry, const QString& dockKey)
 void MainWindow::wireObjectsMenu()
 {
     const MenuActions& m = m_actions;
-    ObjectCommands& c = m_session.commands;
-    const std::pair<QAction*, void (ObjectCommands::*)()> placements[] = {
+    wireCommands({
         {m.mAddNewBefore, &ObjectCommands::mAddNewBefore_Click},
         {m.mAddNewEnd, &ObjectCommands::mAddNewEnd_Click},
         {m.mUpdateObject, &ObjectCommands::mUpdateObject_Click},
         {m.mRemoveObject, &ObjectCommands::mRemoveObject_Click},
         {m.mMoveUp, &ObjectCommands::mMoveUp_Click},
         {m.mMoveDown, &ObjectCommands::mMoveDown_Click},
-    };
-    for (const auto& [entry, handler] : placements)
-        connect(entry, &QAction::triggered, this, [&c, h = handler] { (c.*h)(); });
+    });
     LibraryCommands* l = &m_tree->commands();
     const std::pair<QAction*, void (LibraryCommands::*)()> libraries[] = {
         {m.mAddLib, &LibraryCommands::mAddLib_Click},
@@ -196,6 +215,7 @@ void MainWindow::wireEntryStates()
     connect(editor, &PlacementEditor::objectsInserted, this, &MainWindow::updateEntryStates);
     connect(editor, &PlacementEditor::objectsRemoved, this, &MainWindow::updateEntryStates);
     connect(&m_session.selection, &ObjectSelection::currentChanged, this, &MainWindow::updateEntryStates);
+    connect(&m_session.selection, &ObjectSelection::selectionChanged, this, &MainWindow::updateEntryStates);
     connect(&m_session.undo, &UndoHistory::stepsChanged, this, &MainWindow::updateEntryStates);
     connect(m_tree, &CatalogueWindow::selectionChanged, this, &MainWindow::updateEntryStates);
     for (QMenu* menu : {m_actions.mFile, m_actions.mEdit, m_actions.mXMLList})
@@ -212,8 +232,11 @@ void MainWindow::updateEntryStates()
     const EntryStates e = entryStates(m_session);
     const MenuActions& m = m_actions;
     const std::pair<QAction*, bool> fixed[] = {
-        {m.mSave, e.save}, {m.mSaveAs, e.saveAs},       {m.mCompile, e.compile}, {m.mExportSHP, e.exportShp},
-        {m.mUndo, e.undo}, {m.mImportSHP, e.importShp}, {m.mMoveUp, e.moveUp},   {m.mMoveDown, e.moveDown},
+        {m.mSave, e.save},           {m.mSaveAs, e.saveAs},     {m.mCompile, e.compile},
+        {m.mExportSHP, e.exportShp}, {m.mUndo, e.undo},         {m.mImportSHP, e.importShp},
+        {m.mMoveUp, e.moveUp},       {m.mMoveDown, e.moveDown}, {m.mCut, e.cut},
+        {m.mCopy, e.copy},           {m.mPaste, e.paste},       {m.mPasteAtAircraft, e.pasteAtAircraft},
+        {m.mDuplicate, e.duplicate}, {m.mPasteHere, e.paste},
     };
     for (const auto& [entry, enabled] : fixed)
         entry->setEnabled(enabled);

@@ -5,6 +5,9 @@
 
 #include <QMainWindow>
 
+#include <initializer_list>
+#include <utility>
+
 class QMdiArea;
 class QTimer;
 
@@ -19,6 +22,7 @@ class MainStatusBar;
 class PlacementListWindow;
 class PreviewWindow;
 class MapWindow;
+class ObjectCommands;
 class ProblemsWindow;
 class PropertyWindow;
 class ScaleRandomizerWindow;
@@ -84,6 +88,8 @@ class MainWindow : public QMainWindow
   private:
     void createWindows();
     void wireFileMenu();
+    // Each entry calls its handler of the session's object commands.
+    void wireCommands(std::initializer_list<std::pair<QAction*, void (ObjectCommands::*)()>> entries);
     void wireEditMenu();
     void wireObjectsMenu();
     void wireViewMenu();

@@ -20,6 +20,7 @@ const MenuHeading kMenus[] = {
     {"mMap", "&Map", true},
     {"mHelp", "&Help", true},
     {"mXMLList", "XMLList menu", false},
+    {"mMapMenu", "Map menu", false},
 };
 
 const MenuEntry kEntries[] = {
@@ -42,6 +43,12 @@ const MenuEntry kEntries[] = {
     {"mFile", "mNothingQuit", "-", "", F::Separator},
     {"mFile", "mQuit", "&Quit", "", F::None, QKeySequence::Quit},
     {"mEdit", "mUndo", "&Undo", "Ctrl+Z", F::None},
+    {"mEdit", "mNothingClipboard", "-", "", F::Separator},
+    {"mEdit", "mCut", "Cu&t", "", F::Disabled, QKeySequence::Cut},
+    {"mEdit", "mCopy", "C&opy", "", F::Disabled, QKeySequence::Copy},
+    {"mEdit", "mPaste", "&Paste", "", F::Disabled, QKeySequence::Paste},
+    {"mEdit", "mPasteAtAircraft", "Paste at &aircraft", "", F::Disabled},
+    {"mEdit", "mDuplicate", "&Duplicate", "Ctrl+D", F::Disabled},
     {"mEdit", "mNothingEdit", "-", "", F::Separator},
     {"mEdit", "mScaleRand", "Scale &randomizer...", "", F::Checkable},
     {"mEdit", "mCoorConv", "&Coordinate conversion...", "", F::Checkable},
@@ -67,6 +74,7 @@ const MenuEntry kEntries[] = {
     {"mXMLList", "mRemoveObject", "Remove object", "", F::None},
     {"mXMLList", "mMoveUp", "Move upwards", "", F::None},
     {"mXMLList", "mMoveDown", "Move downwards", "", F::None},
+    {"mMapMenu", "mPasteHere", "Paste &here", "", F::None},
 };
 
 QAction* makeEntry(QMenu& menu, const MenuEntry& e)
@@ -96,7 +104,7 @@ using M = MenuActions;
 // Where each named menu and entry goes in MenuActions.
 const std::pair<const char*, QMenu * M::*> kMenuMembers[] = {
     {"mFile", &M::mFile}, {"mEdit", &M::mEdit},       {"mObjects", &M::mObjects},
-    {"mView", &M::mView}, {"mXMLList", &M::mXMLList},
+    {"mView", &M::mView}, {"mXMLList", &M::mXMLList}, {"mMapMenu", &M::mMapMenu},
 };
 
 const std::pair<const char*, QAction * M::*> kEntryMembers[] = {
@@ -109,6 +117,11 @@ const std::pair<const char*, QAction * M::*> kEntryMembers[] = {
     {"mNothingLastFile", &M::mNothingLastFile},
     {"mQuit", &M::mQuit},
     {"mUndo", &M::mUndo},
+    {"mCut", &M::mCut},
+    {"mCopy", &M::mCopy},
+    {"mPaste", &M::mPaste},
+    {"mPasteAtAircraft", &M::mPasteAtAircraft},
+    {"mDuplicate", &M::mDuplicate},
     {"mScaleRand", &M::mScaleRand},
     {"mCoorConv", &M::mCoorConv},
     {"mImportSHP", &M::mImportSHP},
@@ -132,6 +145,7 @@ const std::pair<const char*, QAction * M::*> kEntryMembers[] = {
     {"mRemoveObject", &M::mRemoveObject},
     {"mMoveUp", &M::mMoveUp},
     {"mMoveDown", &M::mMoveDown},
+    {"mPasteHere", &M::mPasteHere},
 };
 
 void place(MenuActions& actions, const char* name, QMenu* menu)

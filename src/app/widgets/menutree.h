@@ -36,10 +36,13 @@ struct MenuHeading
 struct MenuActions
 {
     QMenu *mFile = nullptr, *mEdit = nullptr, *mObjects = nullptr, *mView = nullptr, *mXMLList = nullptr;
+    QMenu* mMapMenu = nullptr; // the map's own menu: a right click on the map
     QAction *mNew = nullptr, *mOpen = nullptr, *mSave = nullptr, *mSaveAs = nullptr, *mCompile = nullptr;
     QAction *mExportSHP = nullptr, *mNothingLastFile = nullptr, *mQuit = nullptr;
     std::array<QAction*, 8> mLastFile{};
     QAction *mUndo = nullptr, *mScaleRand = nullptr, *mCoorConv = nullptr, *mImportSHP = nullptr;
+    QAction *mCut = nullptr, *mCopy = nullptr, *mPaste = nullptr, *mPasteAtAircraft = nullptr,
+            *mDuplicate = nullptr, *mPasteHere = nullptr;
     QAction *mAddNewBefore = nullptr, *mAddNewEnd = nullptr, *mUpdateObject = nullptr;
     QAction *mAddLib = nullptr, *mTarvexLibrary = nullptr, *mAddMDL = nullptr, *mRemoveMDL = nullptr;
     QAction *mAddMDLFolder = nullptr, *mRescanTree = nullptr;

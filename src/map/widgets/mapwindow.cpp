@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QSlider>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -55,6 +56,8 @@ MapWindow::MapWindow(Session& session, QWidget* parent)
     layout->addWidget(splitter);
 
     connect(m_canvas, &MapCanvas::cursorMoved, this, &MapWindow::showCursorPosition);
+    m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_canvas, &QWidget::customContextMenuRequested, this, &MapWindow::showContextMenu);
     connect(m_layerList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MapWindow::followLayerRow);
     connect(m_layers, &QAbstractItemModel::modelReset, this, &MapWindow::followLayerRow);
@@ -71,6 +74,18 @@ MapWindow::MapWindow(Session& session, QWidget* parent)
 }
 
 MapWindow::~MapWindow() = default;
+
+void MapWindow::showContextMenu(const QPoint& screen)
+{
+    m_menuPoint = m_interaction->view().toGeo(QPointF(screen));
+    if (m_contextMenu)
+        m_contextMenu->popup(m_canvas->mapToGlobal(screen));
+}
+
+void MapWindow::mPasteHere_Click()
+{
+    runReported([this] { m_session.commands.pasteAt(m_menuPoint.lat, m_menuPoint.lon); });
+}
 
 void MapWindow::mAddLayer_Click()
 {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "map/mapprojection.h"
+
 #include <QWidget>
 
 class QListView;
+class QMenu;
 class QSlider;
 
 namespace hx {
@@ -28,6 +31,12 @@ class MapWindow : public QWidget
     void mAddLayer_Click();
     // Map > Remove layer: the layer selected in the list.
     void mRemoveLayer_Click();
+    // The menu a right click on the map opens.
+    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    // Opens it for the point under `screen` (canvas pixels).
+    void showContextMenu(const QPoint& screen);
+    // Paste here: the clipboard's objects, the first at the point the menu was opened for.
+    void mPasteHere_Click();
 
     MapCanvas& canvas() { return *m_canvas; }
     MapInteraction& interaction() { return *m_interaction; }
@@ -45,6 +54,8 @@ class MapWindow : public QWidget
     MapCanvas* m_canvas;
     QListView* m_layerList;
     QSlider* m_opacity;
+    QMenu* m_contextMenu = nullptr;
+    GeoPoint m_menuPoint;
 };
 
 } // namespace hx

@@ -225,6 +225,11 @@ TEST_F(Shell, MenusStartAsTheTreeSays)
         {"mNothingLastFile", "", "", true, false},
         {"mLastFile0", "", "", true, false},
         {"mUndo", "Undo", "Ctrl+Z", false, true},
+        // The clipboard entries wait for a file; Copy takes the desktop's key.
+        {"mCopy", "C&opy", "Ctrl+C", false, true},
+        {"mPaste", "&Paste", "Ctrl+V", false, true},
+        {"mDuplicate", "&Duplicate", "Ctrl+D", false, true},
+        {"mPasteAtAircraft", "Paste at &aircraft", "", false, true},
         {"mAddNewBefore", "Add new &object before selected", "", false, true},
         {"mAddMDLFolder", "Mass add MDL &folder...", "", false, true},
         {"mRemoveObject", "Remove object", "", true, true},
