@@ -28,6 +28,7 @@ class DOSOutputs : public QObject
     // The last few megabytes of the output, line ends as single breaks, under
     // a note of any earlier lines dropped.
     QString Outputs() const { return m_outputs.shown(); }
+    const BoundedLog& outputLog() const { return m_outputs; }
     bool isRunning() const { return m_running; }
 
     // A non-empty argument replaces CommandLine first. Returns Outputs, or ""
