@@ -76,14 +76,6 @@
         <translation>%1-element zonder attribuut %2</translation>
     </message>
     <message>
-        <source>XML file (*.xml)|*.xml|</source>
-        <translation>XML-bestand (*.xml)|*.xml|</translation>
-    </message>
-    <message>
-        <source>Select XML file</source>
-        <translation>XML-bestand kiezen</translation>
-    </message>
-    <message>
         <source>%1 added as user library</source>
         <translation>%1 toegevoegd als eigen bibliotheek</translation>
     </message>
@@ -374,14 +366,6 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <translation>BGL-bestand (*.bgl)|*.bgl|</translation>
     </message>
     <message>
-        <source>%1 created</source>
-        <translation>%1 gemaakt</translation>
-    </message>
-    <message>
-        <source>%1 not created</source>
-        <translation>%1 niet gemaakt</translation>
-    </message>
-    <message>
         <source>The file has 1 error. Compile anyway?</source>
         <translation>Het bestand bevat 1 fout. Toch compileren?</translation>
     </message>
@@ -478,6 +462,26 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
     <message>
         <source>config.xml is not UTF-8 and declares no other encoding</source>
         <translation>config.xml is geen UTF-8 en geeft geen andere codering op</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)|*.xml|</source>
+        <translation>XML-bestand (*.xml)|*.xml|</translation>
+    </message>
+    <message>
+        <source>Select XML file</source>
+        <translation>XML-bestand kiezen</translation>
+    </message>
+    <message>
+        <source>%1 created</source>
+        <translation>%1 aangemaakt</translation>
+    </message>
+    <message>
+        <source>%1 not created</source>
+        <translation>%1 niet aangemaakt</translation>
+    </message>
+    <message>
+        <source>File already exists. Are you sure you want to overwrite it?</source>
+        <translation>Het bestand bestaat al. Weet u zeker dat u het wilt overschrijven?</translation>
     </message>
 </context>
 <context>
@@ -667,10 +671,6 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
     <message>
         <source>Export as SHP</source>
         <translation>Exporteren als SHP</translation>
-    </message>
-    <message>
-        <source>File already exists. Are you sure you want to overwrite it?</source>
-        <translation>Het bestand bestaat al. Weet u zeker dat u het wilt overschrijven?</translation>
     </message>
     <message>
         <source>%1 objects exported to %2</source>

@@ -210,8 +210,8 @@ bool BglCompile::compileTo(const QString& target, CompileLog& log)
     removeJobFiles(placed ? target : QString());
     // Only a result that reached the target is reported as created; the log
     // says why when there is none.
-    logStatus((placed ? QCoreApplication::translate("hx::Compile", "%1 created")
-                      : QCoreApplication::translate("hx::Compile", "%1 not created"))
+    logStatus((placed ? QCoreApplication::translate("hx::Files", "%1 created")
+                      : QCoreApplication::translate("hx::Files", "%1 not created"))
                   .arg(target));
     return placed;
 }

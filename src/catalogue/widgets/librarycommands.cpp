@@ -24,7 +24,7 @@ LibraryCommands::LibraryCommands(Session& session, CatalogueWindow& tree)
 void LibraryCommands::addLibrary(const QString& title, const char* element, const QString& report)
 {
     const QString path =
-        showOpenDialog(title, QCoreApplication::translate("hx::Catalogue", "XML file (*.xml)|*.xml|"),
+        showOpenDialog(title, QCoreApplication::translate("hx::Files", "XML file (*.xml)|*.xml|"),
                        m_session.config.xmlPath());
     if (path.isEmpty())
         return;
@@ -35,7 +35,7 @@ void LibraryCommands::addLibrary(const QString& title, const char* element, cons
 
 void LibraryCommands::mAddLib_Click()
 {
-    addLibrary(QCoreApplication::translate("hx::Catalogue", "Select XML file"), "UserLibrary",
+    addLibrary(QCoreApplication::translate("hx::Files", "Select XML file"), "UserLibrary",
                QCoreApplication::translate("hx::Catalogue", "%1 added as user library"));
 }
 

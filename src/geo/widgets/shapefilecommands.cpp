@@ -116,7 +116,7 @@ void ShapefileCommands::mExportSHP_Click()
         if (!QFileInfo::exists(path))
             break;
         const Message ask = Message::yesNo(QCoreApplication::translate(
-            "hx::Geo", "File already exists. Are you sure you want to overwrite it?"));
+            "hx::Files", "File already exists. Are you sure you want to overwrite it?"));
         if (prompts().message(ask) == Answer::Yes)
             break;
     }
