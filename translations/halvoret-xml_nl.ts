@@ -483,6 +483,30 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <source>File already exists. Are you sure you want to overwrite it?</source>
         <translation>Het bestand bestaat al. Weet u zeker dat u het wilt overschrijven?</translation>
     </message>
+    <message>
+        <source>New XML file</source>
+        <translation>Nieuw XML-bestand</translation>
+    </message>
+    <message>
+        <source>%1 saved</source>
+        <translation>%1 opgeslagen</translation>
+    </message>
+    <message>
+        <source>Save XML file as</source>
+        <translation>XML-bestand opslaan als</translation>
+    </message>
+    <message>
+        <source> (line %1, column %2)</source>
+        <translation> (regel %1, kolom %2)</translation>
+    </message>
+    <message>
+        <source>Could not load %1: %2%3</source>
+        <translation>Kan %1 niet laden: %2%3</translation>
+    </message>
+    <message>
+        <source>%1 loaded</source>
+        <translation>%1 geladen</translation>
+    </message>
 </context>
 <context>
     <name>hx::Geo</name>
@@ -1069,6 +1093,67 @@ die alle benodigde runtimebestanden bevat
     <message>
         <source>Select the objects of which you want the scale to be randomized between the values given above:</source>
         <translation>Kies de objecten waarvan de schaal een willekeurige waarde tussen de bovenstaande grenzen moet krijgen:</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Undo</name>
+    <message>
+        <source>the folder takes no files</source>
+        <translation>de map neemt geen bestanden aan</translation>
+    </message>
+    <message>
+        <source>another Halvoret XML uses it</source>
+        <translation>een andere Halvoret XML gebruikt hem</translation>
+    </message>
+    <message>
+        <source>its lock file cannot be written</source>
+        <translation>het vergrendelbestand kan niet worden geschreven</translation>
+    </message>
+    <message>
+        <source>Undo snapshots cannot be kept in %1 (%2); this run keeps them in %3.</source>
+        <translation>Momentopnamen voor ongedaan maken kunnen niet in %1 worden bewaard (%2); deze sessie bewaart ze in %3.</translation>
+    </message>
+    <message>
+        <source>Undo is not available: snapshots cannot be kept in %1 (%2) nor in a private folder. Changes are made without undo.</source>
+        <translation>Ongedaan maken is niet beschikbaar: momentopnamen kunnen niet in %1 (%2) en ook niet in een eigen map worden bewaard. Wijzigingen worden zonder ongedaan maken uitgevoerd.</translation>
+    </message>
+    <message>
+        <source>Undo add object</source>
+        <translation>Object toevoegen ongedaan maken</translation>
+    </message>
+    <message>
+        <source>Undo remove object</source>
+        <translation>Object verwijderen ongedaan maken</translation>
+    </message>
+    <message>
+        <source>Undo change parameter</source>
+        <translation>Parameterwijziging ongedaan maken</translation>
+    </message>
+    <message>
+        <source>Undo add MDL object</source>
+        <translation>MDL-object toevoegen ongedaan maken</translation>
+    </message>
+    <message>
+        <source>Undo remove MDL object</source>
+        <translation>MDL-object verwijderen ongedaan maken</translation>
+    </message>
+    <message>
+        <source>The undo history is full (%1 steps). Save the file and open it again to go on editing; the change was not made.</source>
+        <translation>De geschiedenis voor ongedaan maken is vol (%1 stappen). Sla het bestand op en open het opnieuw om verder te werken; de wijziging is niet uitgevoerd.</translation>
+    </message>
+    <message>
+        <source>The change was not made: its undo snapshot could not be written.
+%1</source>
+        <translation>De wijziging is niet uitgevoerd: de momentopname voor ongedaan maken kon niet worden geschreven.
+%1</translation>
+    </message>
+    <message>
+        <source>The last change cannot be undone: %1 could not be read (%2).</source>
+        <translation>De laatste wijziging kan niet ongedaan worden gemaakt: %1 kon niet worden gelezen (%2).</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Ongedaan maken</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "common/prompts.h"
 #include "config/systemfiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
@@ -20,8 +21,8 @@ FileCommands::SaveAnswer FileCommands::savePrompt()
 {
     if (!m_session.document.isOpen())
         return SaveAnswer::Proceed;
-    const Answer a = prompts().message(
-        Message::yesNoCancel(QStringLiteral("Do you want to save your current XML file first?")));
+    const Answer a = prompts().message(Message::yesNoCancel(
+        QCoreApplication::translate("hx::Messages", "Do you want to save your current XML file first?")));
     if (a == Answer::Cancel)
         return SaveAnswer::Cancelled;
     if (a == Answer::Yes) {
@@ -44,7 +45,8 @@ void FileCommands::newCommand()
         if (savePrompt() == SaveAnswer::Cancelled)
             return;
         const QString start = getFolderPath(m_session.config.xmlPath()) + QStringLiteral("\\new.xml");
-        const QString path = showOpenDialog(QStringLiteral("New XML file"), kXmlFilter, start);
+        const QString path =
+            showOpenDialog(QCoreApplication::translate("hx::Files", "New XML file"), xmlFileFilter(), start);
         if (path.isEmpty()) {
             Q_EMIT listWindowCloseRequested();
             return;
@@ -62,8 +64,8 @@ void FileCommands::mOpen_Click()
     if (!runReported([&] { answer = savePrompt(); }) || answer == SaveAnswer::Cancelled)
         return;
     runTrapped(QStringLiteral("mOpen_Click"), QStringLiteral("MDIForm1"), [this] {
-        const QString path =
-            showOpenDialog(QStringLiteral("Select XML file"), kXmlFilter, m_session.config.xmlPath());
+        const QString path = showOpenDialog(QCoreApplication::translate("hx::Files", "Select XML file"),
+                                            xmlFileFilter(), m_session.config.xmlPath());
         if (!path.isEmpty() && QFileInfo(nativePath(path)).isFile())
             m_session.store.loadXML(path);
     });

@@ -10,6 +10,7 @@
 #include "config/recentfiles.h"
 #include "document/placementdocument.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
@@ -31,16 +32,19 @@ void DocumentStore::saveXMLAs(const QString& path)
     Q_EMIT aboutToSave();
     m_document.saveTo(path);
     m_recent.addLastFile(path.toLower());
-    logStatus(path + QStringLiteral(" saved"));
+    logStatus(QCoreApplication::translate("hx::Files", "%1 saved").arg(path));
 }
 
-const QString kXmlFilter = QStringLiteral("XML file (*.xml)|*.xml|");
+QString xmlFileFilter()
+{
+    return QCoreApplication::translate("hx::Files", "XML file (*.xml)|*.xml|");
+}
 
 QString DocumentStore::chooseSaveAsPath() const
 {
     for (;;) {
-        const QString path =
-            showSaveDialog(QStringLiteral("Save XML file as"), kXmlFilter, m_config.xmlPath());
+        const QString path = showSaveDialog(QCoreApplication::translate("hx::Files", "Save XML file as"),
+                                            xmlFileFilter(), m_config.xmlPath());
         if (path.isEmpty() || confirmOverwrite(path))
             return path;
     }
@@ -50,8 +54,8 @@ bool DocumentStore::confirmOverwrite(const QString& path)
 {
     if (!QFileInfo::exists(nativePath(path)))
         return true;
-    return prompts().message(Message::yesNo(
-               QStringLiteral("File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
+    return prompts().message(Message::yesNo(QCoreApplication::translate(
+               "hx::Files", "File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
 }
 
 bool DocumentStore::saveBeforeClosing()
@@ -73,7 +77,7 @@ void DocumentStore::newXML(const QString& path)
     registerBglPath(path);
     m_document.createEmpty();
     Q_EMIT created(path);
-    logStatus(path + QStringLiteral(" created"));
+    logStatus(QCoreApplication::translate("hx::Files", "%1 created").arg(path));
 }
 
 bool DocumentStore::loadXML(const QString& path)
@@ -83,9 +87,11 @@ bool DocumentStore::loadXML(const QString& path)
     if (!result.ok) {
         QString where;
         if (result.line > 0)
-            where = QStringLiteral(" (line %1, column %2)").arg(result.line).arg(result.column);
-        prompts().message(
-            Message::error(QStringLiteral("Could not load %1: %2%3").arg(path, result.error, where)));
+            where = QCoreApplication::translate("hx::Files", " (line %1, column %2)")
+                        .arg(result.line)
+                        .arg(result.column);
+        prompts().message(Message::error(QCoreApplication::translate("hx::Files", "Could not load %1: %2%3")
+                                             .arg(path, result.error, where)));
         return false;
     }
     m_config.setXmlPath(path);
@@ -93,7 +99,7 @@ bool DocumentStore::loadXML(const QString& path)
     m_document.adopt(std::move(parsed));
     Q_EMIT loaded(path);
     m_recent.addLastFile(path);
-    logStatus(path.toLower() + QStringLiteral(" loaded"));
+    logStatus(QCoreApplication::translate("hx::Files", "%1 loaded").arg(path.toLower()));
     return true;
 }
 

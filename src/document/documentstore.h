@@ -56,6 +56,6 @@ class DocumentStore : public QObject
     RecentFiles& m_recent;
 };
 
-extern const QString kXmlFilter;
+QString xmlFileFilter();
 
 } // namespace hx

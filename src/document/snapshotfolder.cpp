@@ -32,11 +32,11 @@ QString lockFailure(const QLockFile& lock)
 {
     switch (lock.error()) {
     case QLockFile::PermissionError:
-        return QStringLiteral("the folder takes no files");
+        return QCoreApplication::translate("hx::Undo", "the folder takes no files");
     case QLockFile::LockFailedError:
-        return QStringLiteral("another Halvoret XML uses it");
+        return QCoreApplication::translate("hx::Undo", "another Halvoret XML uses it");
     default:
-        return QStringLiteral("its lock file cannot be written");
+        return QCoreApplication::translate("hx::Undo", "its lock file cannot be written");
     }
 }
 
@@ -82,12 +82,14 @@ void SnapshotFolder::open()
     if (takeFolderOfItsOwn())
         return;
     if (takePrivateFolder()) {
-        m_notice = QStringLiteral("Undo snapshots cannot be kept in %1 (%2); this run keeps them in %3.")
+        m_notice = QCoreApplication::translate(
+                       "hx::Undo", "Undo snapshots cannot be kept in %1 (%2); this run keeps them in %3.")
                        .arg(AppFolder::path(), why, m_path);
         return;
     }
-    m_notice = QStringLiteral("Undo is not available: snapshots cannot be kept in %1 (%2) nor in a private "
-                              "folder. Changes are made without undo.")
+    m_notice = QCoreApplication::translate(
+                   "hx::Undo", "Undo is not available: snapshots cannot be kept in %1 (%2) nor in a private "
+                               "folder. Changes are made without undo.")
                    .arg(AppFolder::path(), why);
 }
 

@@ -10,6 +10,7 @@
 #include "common/xmlservices.h"
 #include "document/placementdocument.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace hx {
@@ -30,11 +31,11 @@ std::size_t rootChildCount(const PlacementDocument& document)
 }
 
 constexpr KindCaption kCaptions[] = {
-    {UndoAddObject, "Undo add object"},
-    {UndoRemoveObject, "Undo remove object"},
-    {UndoChangeParameter, "Undo change parameter"},
-    {UndoAddModel, "Undo add MDL object"},
-    {UndoRemoveModel, "Undo remove MDL object"},
+    {UndoAddObject, QT_TRANSLATE_NOOP("hx::Undo", "Undo add object")},
+    {UndoRemoveObject, QT_TRANSLATE_NOOP("hx::Undo", "Undo remove object")},
+    {UndoChangeParameter, QT_TRANSLATE_NOOP("hx::Undo", "Undo change parameter")},
+    {UndoAddModel, QT_TRANSLATE_NOOP("hx::Undo", "Undo add MDL object")},
+    {UndoRemoveModel, QT_TRANSLATE_NOOP("hx::Undo", "Undo remove MDL object")},
 };
 // The raw serialisation, without the line-break pass: it only has to load
 // back. No sync to disk: a snapshot is only read in this run, and one that was
@@ -84,7 +85,7 @@ std::optional<QString> UndoHistory::captionFor(int kind)
 {
     for (const KindCaption& c : kCaptions) {
         if (c.kind == kind)
-            return QString::fromLatin1(c.caption);
+            return QCoreApplication::translate("hx::Undo", c.caption);
     }
     return std::nullopt;
 }
@@ -107,7 +108,8 @@ bool UndoHistory::saveUndoStep(int kind)
     }
     if (m_count >= kMaxSteps) {
         prompts().message(Message::info(
-            QStringLiteral(
+            QCoreApplication::translate(
+                "hx::Undo",
                 "The undo history is full (%1 steps). Save the file and open it again to go on editing; "
                 "the change was not made.")
                 .arg(kMaxSteps)));
@@ -116,7 +118,8 @@ bool UndoHistory::saveUndoStep(int kind)
     QString error;
     if (!writeSnapshot(snapshotFile(m_count), m_document, error)) {
         prompts().message(Message::error(
-            QStringLiteral("The change was not made: its undo snapshot could not be written.\n%1")
+            QCoreApplication::translate(
+                "hx::Undo", "The change was not made: its undo snapshot could not be written.\n%1")
                 .arg(error)));
         return false;
     }
@@ -141,7 +144,8 @@ bool UndoHistory::undoLastStep()
         loaded = m_document.restoreSnapshot(*bytes);
     if (!loaded.ok) {
         prompts().message(
-            Message::error(QStringLiteral("The last change cannot be undone: %1 could not be read (%2).")
+            Message::error(QCoreApplication::translate(
+                               "hx::Undo", "The last change cannot be undone: %1 could not be read (%2).")
                                .arg(snapshotFile(step), loaded.error)));
         return false;
     }
@@ -151,14 +155,14 @@ bool UndoHistory::undoLastStep()
         Q_EMIT catalogueChanged();
     Q_EMIT restored();
     Q_EMIT stepsChanged();
-    logStatus(captionFor(kind).value_or(QStringLiteral("Undo")));
+    logStatus(captionFor(kind).value_or(QCoreApplication::translate("hx::Undo", "Undo")));
     return true;
 }
 
 UndoMenuState UndoHistory::updateUndoMenu() const
 {
     if (m_count <= 0)
-        return {false, QStringLiteral("Undo")};
+        return {false, QCoreApplication::translate("hx::Undo", "Undo")};
     return {true, captionFor(m_kinds[size_t(m_count - 1)])};
 }
 
