@@ -177,6 +177,21 @@ int problemLine(const CliRun& run, const Problem& p)
     return line > 0 ? line : p.line;
 }
 
+QString severityWord(const Problem& p)
+{
+    return p.severity() == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
+// FILE:LINE: error|warning CODE: message [object N NAME]
+QString problemText(const QString& file, int line, const Problem& p)
+{
+    QString text =
+        QStringLiteral("%1:%2: %3 %4: %5").arg(file).arg(line).arg(severityWord(p), p.code(), p.message);
+    if (p.row() > 0)
+        text += QStringLiteral(" [object %1 %2]").arg(p.row()).arg(p.objectName);
+    return text;
+}
+
 int checkFile(CliRun& run)
 {
     const QString format = run.args.value("--format", QStringLiteral("text"));
@@ -195,18 +210,14 @@ int checkFile(CliRun& run)
     for (const Problem& p : problems) {
         const bool error = p.severity() == Severity::Error;
         errors = errors || error;
-        const QString severity = error ? QStringLiteral("error") : QStringLiteral("warning");
         const int line = problemLine(run, p);
         if (format == QLatin1String("json")) {
-            records.push_back({{file, QString::number(line), severity, p.code(), p.message,
+            records.push_back({{file, QString::number(line), severityWord(p), p.code(), p.message,
                                 p.row() > 0 ? QString::number(p.row()) : QString(), p.objectName},
                                {false, true, false, false, false, true, false}});
             continue;
         }
-        run.out << file << ':' << line << ": " << severity << ' ' << p.code() << ": " << p.message;
-        if (p.row() > 0)
-            run.out << " [object " << p.row() << ' ' << p.objectName << ']';
-        run.out << '\n';
+        run.out << problemText(file, line, p) << '\n';
     }
     if (format == QLatin1String("json"))
         run.out << jsonTable({QStringLiteral("file"), QStringLiteral("line"), QStringLiteral("severity"),
@@ -392,6 +403,19 @@ int compileFile(CliRun& run)
         return status;
     DOSOutputs dos;
     BglCompile compile(run.session.document, run.session.config, dos);
+    // The window asks whether to compile a file with errors; a script says so
+    // beforehand, and is told what they are either way.
+    if (const std::vector<Problem> errors = compile.compileErrors(); !errors.empty()) {
+        const QString& file = run.args.positional[0];
+        for (const Problem& p : errors)
+            run.err << problemText(file, problemLine(run, p), p) << '\n';
+        if (!run.args.has("--force"))
+            return run.fail(CliProblems,
+                            QStringLiteral("%1 has %2: not compiled (--force compiles it all the same)")
+                                .arg(file, errors.size() == 1
+                                               ? QStringLiteral("1 error")
+                                               : QStringLiteral("%1 errors").arg(errors.size())));
+    }
     StreamedLog log(run.out);
     bool created = false;
     const QString target = QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath());
@@ -514,11 +538,13 @@ const std::vector<Command>& commands()
          {{"--precise", false}},
          rdToWgs},
         {"compile",
-         "compile FILE OUT.bgl",
+         "compile FILE OUT.bgl [--force]",
          QT_TRANSLATE_NOOP("hx::Cli",
                            "Compiles FILE as File > Compile BGL does, with the compiler's output on stdout;\n"
-                           "succeeds only when OUT.bgl was created."),
-         {},
+                           "succeeds only when OUT.bgl was created. A file with errors (those of check) is not\n"
+                           "compiled: they are listed on stderr and the status is 1; --force compiles it all "
+                           "the same."),
+         {{"--force", false}},
          compileFile},
         {"render",
          "render FILE --object N -o OUT.png [--size PX] [--angle DEG]",

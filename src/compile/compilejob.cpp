@@ -226,11 +226,18 @@ void BglCompile::runJob(CompileLog& log)
     QObject::disconnect(shown);
 }
 
-bool BglCompile::confirmErrors() const
+std::vector<Problem> BglCompile::compileErrors() const
 {
     // Warnings never stop a compile, and errors need no catalogue.
     const CheckSources sources{nullptr, getFolderPath(m_config.xmlPath())};
-    const int errors = countProblems(checkDocument(m_document, sources)).errors;
+    std::vector<Problem> problems = checkDocument(m_document, sources);
+    std::erase_if(problems, [](const Problem& p) { return p.severity() != Severity::Error; });
+    return problems;
+}
+
+bool BglCompile::confirmErrors() const
+{
+    const int errors = int(compileErrors().size());
     if (errors == 0)
         return true;
     const QString text =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "compile/compilerlines.h"
+#include "validation/problem.h"
 
 #include <QString>
 
@@ -75,6 +76,8 @@ class BglCompile
     // case resolved on disk). True when the target was created.
     bool compileTo(const QString& target, CompileLog& log);
 
+    // What stops a compile: the errors of the open file, warnings left out.
+    std::vector<Problem> compileErrors() const;
     // The errors of the open file, and the question whether to compile all
     // the same when there are any; true when the compile goes on.
     bool confirmErrors() const;

@@ -436,6 +436,52 @@ TEST_F(Cli, CompileStreamsTheCompilersOutputAndSucceedsOnlyWithTheBgl)
     EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/compile.xml"))) << "the job files are gone";
 }
 
+// As the window asks before compiling a file with errors, a script is refused
+// unless it says --force; warnings never stop it.
+TEST_F(Cli, CompileRefusesAFileWithErrorsUnlessForced)
+{
+    test::writeExecutable(app + QStringLiteral("/bglcomp"), test::workingCompiler());
+    const QString faulty = dir.filePath(QStringLiteral("faulty.xml"));
+    test::writeFile(faulty, "<FSData version=\"9.0\">\n<!--Object 1-->\n"
+                            "<SceneryObject lat=\"52.3\" lon=\"4.7\" alt=\"0M\"\n heading=\"400\">\n"
+                            "<LibraryObject name=\"ce97888c4988454d39db07a908b86dab\" scale=\"1\"/>\n"
+                            "</SceneryObject>\n</FSData>\n");
+    const QString warned = dir.filePath(QStringLiteral("warned.xml"));
+    test::writeFile(warned, "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"52.3\" lon=\"4.7\" "
+                            "alt=\"0M\"><LibraryObject name=\"00000000000000000000000000000001\" "
+                            "scale=\"1\"/></SceneryObject></FSData>");
+    const QByteArray error =
+        faulty.toUtf8() + ":4: error " + checkInfo(CheckId::OutOfRange).code + ": heading is 400";
+    const struct Case
+    {
+        QString file;
+        bool force;
+        int status;
+        bool compiled;
+        QByteArray saysOnStderr;
+    } cases[] = {
+        {faulty, false, 1, false, error},
+        {faulty, false, 1, false, "1 error: not compiled (--force compiles it all the same)"},
+        {faulty, true, 0, true, error},
+        {warned, false, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        const QString bgl = dir.filePath(QStringLiteral("out.bgl"));
+        QFile::remove(bgl);
+        QStringList args = {QStringLiteral("compile"), c.file, bgl};
+        if (c.force)
+            args << QStringLiteral("--force");
+        const Outcome r = run(args);
+        const std::string what = args.join(u' ').toStdString();
+        EXPECT_EQ(r.status, c.status) << what << '\n' << r.err.constData();
+        EXPECT_EQ(QFileInfo::exists(bgl), c.compiled) << what;
+        EXPECT_EQ(r.out.contains("bglcomp: done"), c.compiled) << what << ": the compiler ran";
+        EXPECT_TRUE(r.err.contains(c.saysOnStderr)) << what << '\n' << r.err.constData();
+        if (c.file == warned)
+            EXPECT_FALSE(r.err.contains("error")) << r.err.constData();
+    }
+}
+
 TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
