@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +35,9 @@ CompileLogDialog::CompileLogDialog(QWidget* owner)
     // line the buffer drops.
     m_log->setUndoRedoEnabled(false);
     m_log->viewport()->installEventFilter(this);
+    m_log->installEventFilter(this);
+    // A caret the arrows move, so that the keyboard reaches every line.
+    m_log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_log->viewport()->setMouseTracking(true);
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -100,15 +104,23 @@ QString CompileLogDialog::logText() const
     return m_log->toPlainText();
 }
 
-void CompileLogDialog::linkLineReferences(int lineCount)
+std::optional<LineReference> CompileLogDialog::linkIn(const QTextBlock& block) const
 {
     // The note of dropped lines names no line of the input.
-    QTextBlock block = m_log->document()->begin();
-    if (keptStart() > 0)
-        block = block.next();
-    for (; block.isValid(); block = block.next()) {
-        const std::optional<LineReference> ref = findLineReference(block.text());
-        if (!ref || ref->line > lineCount)
+    if (keptStart() > 0 && block == m_log->document()->firstBlock())
+        return std::nullopt;
+    std::optional<LineReference> ref = findLineReference(block.text());
+    if (ref && ref->line > m_linkedLines)
+        ref.reset();
+    return ref;
+}
+
+void CompileLogDialog::linkLineReferences(int lineCount)
+{
+    m_linkedLines = lineCount;
+    for (QTextBlock block = m_log->document()->begin(); block.isValid(); block = block.next()) {
+        const std::optional<LineReference> ref = linkIn(block);
+        if (!ref)
             continue;
         QTextCursor link(block);
         link.setPosition(block.position() + int(ref->position));
@@ -128,8 +140,82 @@ int CompileLogDialog::linkedLineAt(const QPoint& viewportPoint) const
     return href.startsWith(QLatin1String("line:")) ? href.mid(5).toInt() : 0;
 }
 
+int CompileLogDialog::linkedLineAtCaret() const
+{
+    const std::optional<LineReference> ref = linkIn(m_log->textCursor().block());
+    return ref ? ref->line : 0;
+}
+
+bool CompileLogDialog::selectNextLink(bool forward)
+{
+    const QTextCursor caret = m_log->textCursor();
+    QTextBlock block = caret.block();
+    // A line has one link at most: the caret's line holds the next one only
+    // while the caret stands before it (behind it, going back), not on it.
+    const std::optional<LineReference> here = linkIn(block);
+    const int column = caret.position() - block.position();
+    const bool onIt =
+        here && caret.hasSelection() && caret.selectionStart() - block.position() == int(here->position);
+    const bool ahead =
+        here && !onIt &&
+        (forward ? column <= int(here->position) : column >= int(here->position + here->length));
+    if (!ahead)
+        block = forward ? block.next() : block.previous();
+    for (; block.isValid(); block = forward ? block.next() : block.previous()) {
+        if (const std::optional<LineReference> ref = linkIn(block)) {
+            QTextCursor link(block);
+            link.setPosition(block.position() + int(ref->position));
+            link.setPosition(block.position() + int(ref->position + ref->length), QTextCursor::KeepAnchor);
+            m_log->setTextCursor(link);
+            m_log->ensureCursorVisible();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The keys a reader of a page of links expects: Tab to the next link, Enter
+// to follow it. The arrows move the caret line by line; Enter follows the
+// link of the caret's line as well. Enter anywhere else is the Close button's.
+bool CompileLogDialog::keyInLog(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        return modifiers == Qt::NoModifier && selectNextLink(true);
+    case Qt::Key_Backtab:
+        return selectNextLink(false);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const int line = linkedLineAtCaret(); line > 0 && modifiers == Qt::NoModifier) {
+            Q_EMIT lineLinkClicked(line);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Tabbing into the log lands on its first link (its last, going back), as
+// on a page of links.
+void CompileLogDialog::enteredByTab(Qt::FocusReason reason)
+{
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return;
+    const bool forward = reason == Qt::TabFocusReason;
+    QTextCursor from(m_log->document());
+    from.movePosition(forward ? QTextCursor::Start : QTextCursor::End);
+    m_log->setTextCursor(from);
+    selectNextLink(forward);
+}
+
 bool CompileLogDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_log && event->type() == QEvent::KeyPress && keyInLog(*static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == m_log && event->type() == QEvent::FocusIn)
+        enteredByTab(static_cast<QFocusEvent*>(event)->reason());
     if (watched == m_log->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

@@ -2,11 +2,16 @@
 #pragma once
 
 #include "compile/boundedlog.h"
+#include "compile/compilerlines.h"
 
 #include <QDialog>
 
+#include <optional>
+
+class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
+class QTextBlock;
 
 namespace hx {
 
@@ -31,6 +36,8 @@ class CompileLogDialog : public QDialog
     void linkLineReferences(int lineCount);
     // The input line a point of the log links to; 0 for none.
     int linkedLineAt(const QPoint& viewportPoint) const;
+    // The input line the link on the caret's line leads to; 0 for none.
+    int linkedLineAtCaret() const;
 
     void cmdClose_Click();
 
@@ -46,12 +53,20 @@ class CompileLogDialog : public QDialog
     void centreOnScreen();
     void showDropped(qsizetype dropped);
     int keptStart() const;
+    // The link of one output line, when it has one.
+    std::optional<LineReference> linkIn(const QTextBlock& block) const;
+    // Tab and Shift+Tab go from link to link, selecting it; false past the
+    // last (or before the first), where the focus moves on.
+    bool selectNextLink(bool forward);
+    bool keyInLog(const QKeyEvent& key);
+    void enteredByTab(Qt::FocusReason reason);
 
     QPushButton* m_close;
     QPlainTextEdit* m_log;
     BoundedLog m_output;
     bool m_noted = false; // the first line is the note of dropped lines
     bool m_running = false;
+    int m_linkedLines = 0; // links lead to lines 1 to this; 0 until the compiler has finished
 };
 
 } // namespace hx

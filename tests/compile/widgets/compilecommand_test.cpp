@@ -12,6 +12,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -86,6 +87,18 @@ struct CompileWindow : ::testing::Test, test::CompileFolders
         ASSERT_TRUE(s.store.loadXML(path));
         // Paused half way, so that the running window can be looked at.
         test::writeExecutable(inApp(QStringLiteral("bglcomp")), test::workingCompiler("sleep 1"));
+    }
+    // Two library objects; in compile.xml the root, then four lines per object.
+    void openTwoObjects()
+    {
+        const QString path = tmp.file(QStringLiteral("Scenery/Two.xml"));
+        QByteArray xml = "<FSData version=\"9.0\">";
+        for (int i = 0; i < 2; ++i)
+            xml += "<!--Object--><SceneryObject lat=\"52." + QByteArray::number(i) +
+                   "\" lon=\"4\" alt=\"0M\"><LibraryObject name=\"0123456789abcdef0123456789abcde" +
+                   QByteArray::number(i) + "\"/></SceneryObject>";
+        test::writeFile(path, xml + "</FSData>");
+        ASSERT_TRUE(s.store.loadXML(path));
     }
     void compileFromMenu() { window->action(QStringLiteral("mCompile"))->trigger(); }
     QStringList jobFiles() const { return QDir(app).entryList({QStringLiteral("compile.*")}, QDir::Files); }
@@ -169,14 +182,7 @@ TEST_F(CompileWindow, LogFillsWhileTheCompilerRunsAndTheResultMovesAfterClose)
 // makes that object current and shows the line in the status line.
 TEST_F(CompileWindow, ClickOnALineTheCompilerNamesSelectsItsObject)
 {
-    const QString path = tmp.file(QStringLiteral("Scenery/Two.xml"));
-    QByteArray xml = "<FSData version=\"9.0\">";
-    for (int i = 0; i < 2; ++i)
-        xml += "<!--Object--><SceneryObject lat=\"52." + QByteArray::number(i) +
-               "\" lon=\"4\" alt=\"0M\"><LibraryObject name=\"0123456789abcdef0123456789abcde" +
-               QByteArray::number(i) + "\"/></SceneryObject>";
-    test::writeFile(path, xml + "</FSData>");
-    ASSERT_TRUE(s.store.loadXML(path));
+    openTwoObjects();
     s.selection.setCurrent(0);
     test::writeExecutable(inApp(QStringLiteral("bglcomp")),
                           "echo 'starting'\necho \"ERROR C2203: $1(8): unknown library object\"\n");
@@ -273,4 +279,80 @@ TEST_F(CompileWindow, FloodOfOutputKeepsTheLastLinesTheirLinksAndTheOutcome)
         EXPECT_EQ(jobFiles(), QStringList());
     }
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+// The same links from the keyboard: Tab from Close lands on the first link,
+// Tab goes on to the next and past the last back to Close, Shift+Tab comes
+// back to the last; Enter follows the selected link, or the link on the line
+// the arrows moved the caret to. Each follows as a click does.
+TEST_F(CompileWindow, KeysReachAndFollowTheLinesTheCompilerNames)
+{
+    openTwoObjects();
+    test::writeExecutable(inApp(QStringLiteral("bglcomp")),
+                          "echo 'starting'\n"
+                          "echo \"ERROR C2203: $1(8): unknown library object\"\n"
+                          "echo 'placing'\n"
+                          "echo 'WARNING at line 4: odd comment'\n"
+                          "echo 'done'\n");
+    const QString target = tmp.file(QStringLiteral("Out/Two.bgl"));
+    LogReader reader(window.get());
+    struct Step
+    {
+        std::vector<int> keys; // Qt::Key values, pressed on the focused widget
+        const char* focused;   // object name of the widget with the focus afterwards
+        QString selected;      // the log's selected text afterwards
+        int current;           // the current object after Enter (-2: no Enter)
+    };
+    const std::vector<Step> steps = {
+        {{Qt::Key_Tab}, "txt_compile_log", QStringLiteral("(8)"), -2},
+        {{Qt::Key_Return}, "txt_compile_log", QStringLiteral("(8)"), 1},
+        {{Qt::Key_Tab}, "txt_compile_log", QStringLiteral("line 4"), -2},
+        {{Qt::Key_Enter}, "txt_compile_log", QStringLiteral("line 4"), 0},
+        {{Qt::Key_Tab}, "cmdClose", QStringLiteral("line 4"), -2},
+        {{Qt::Key_Backtab}, "txt_compile_log", QStringLiteral("line 4"), -2},
+        {{Qt::Key_Backtab}, "txt_compile_log", QStringLiteral("(8)"), -2},
+        // From the top, two lines down is the first link's line.
+        {{Qt::Key_Home, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}, "txt_compile_log", QString(), -2},
+        {{Qt::Key_Return}, "txt_compile_log", QString(), 1},
+    };
+    std::vector<std::string> failures;
+    QString lastStatus;
+    reader.beforeClose = [&](CompileLogDialog& log) {
+        log.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
+        auto* text = log.findChild<QPlainTextEdit*>(QStringLiteral("txt_compile_log"));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            if (step.current >= 0)
+                s.selection.setCurrent(1 - step.current); // the other one, so that Enter shows
+            for (int key : step.keys) {
+                QWidget* target = QApplication::focusWidget();
+                if (!target || !log.isVisible()) {
+                    failures.push_back("step " + std::to_string(i) + ": the log lost the keyboard");
+                    return;
+                }
+                QTest::keyClick(target, Qt::Key(key),
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->objectName() != QLatin1String(step.focused))
+                failures.push_back("step " + std::to_string(i) + ": focus on " +
+                                   (focus ? focus->objectName().toStdString() : "nothing"));
+            if (QString(step.focused) == QLatin1String("txt_compile_log") &&
+                text->textCursor().selectedText() != step.selected)
+                failures.push_back("step " + std::to_string(i) + ": selected " +
+                                   text->textCursor().selectedText().toStdString());
+            if (step.current != -2 && s.selection.current() != step.current)
+                failures.push_back("step " + std::to_string(i) + ": current " +
+                                   std::to_string(s.selection.current()));
+        }
+        lastStatus = window->status().panel(1)->text();
+    };
+    prompts.file(target);
+    compileFromMenu();
+    ASSERT_EQ(reader.closedTexts.size(), 1);
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+    EXPECT_TRUE(lastStatus.endsWith(
+        QStringLiteral("compile.xml line 8: <LibraryObject name=\"0123456789abcdef0123456789abcde1\"/>")))
+        << lastStatus.toStdString();
 }
