@@ -14,6 +14,7 @@
 #include "document/placementlistmodel.h"
 #include "document/undohistory.h"
 #include "validation/problemlist.h"
+#include "validation/problemnavigator.h"
 
 #include <memory>
 
@@ -48,6 +49,8 @@ class Session
     ObjectSelection selection{editor};
     // The open file's problems, checked again a moment after each change.
     ProblemList problems{editor, document, catalogue, config};
+    // Where an activated problem leads: its object, or its model's catalogue entry.
+    ProblemNavigator problemNavigator{selection, catalogue};
 
     // The catalogue entry chosen in the tree (its selection): what the add and
     // update commands place. "" for none.

@@ -363,6 +363,7 @@ class DocumentCheck
         int topLine = 0;
         int objectIndex = -1;
         QString name;
+        QString modelKey;
     };
 
     void collectCatalogue()
@@ -392,7 +393,7 @@ class DocumentCheck
 
     void checkObject(int index, const pugi::xml_node& object, int line)
     {
-        m_subject = {object, line, index, QString()};
+        m_subject = {object, line, index, QString(), QString()};
         m_numbers = {};
         checkElement(object, kSceneryObject);
         checkAltitude(object);
@@ -420,7 +421,8 @@ class DocumentCheck
 
     void checkModel(const pugi::xml_node& model, int line)
     {
-        m_subject = {model, line, -1, getFileName(text(model.attribute("sourceFile").value()))};
+        m_subject = {model, line, -1, getFileName(text(model.attribute("sourceFile").value())),
+                     text(model.attribute("name").value())};
         checkElement(model, kModelData);
         const pugi::xml_attribute source = model.attribute("sourceFile");
         if (source && !modelFileExists(text(source.value())))
@@ -687,7 +689,7 @@ class DocumentCheck
 
     void addForObject(const Placement& p, CheckId id, const QString& message)
     {
-        m_subject = {p.object, p.line, p.index, QString()};
+        m_subject = {p.object, p.line, p.index, QString(), QString()};
         add(id, p.object, message);
     }
 
@@ -703,6 +705,7 @@ class DocumentCheck
         p.message = message;
         p.element = element;
         p.attribute = text(m_attribute);
+        p.modelKey = m_subject.modelKey;
         m_problems.push_back(std::move(p));
     }
 

@@ -51,6 +51,9 @@ struct Problem
     // as it stands on disk shows the problem.
     pugi::xml_node element;
     QString attribute;
+    // A model declaration's name, the key of its catalogue entry: where a
+    // problem without a list row leads. Empty for the others.
+    QString modelKey;
 
     Severity severity() const { return checkInfo(check).severity; }
     QString code() const { return QString::fromLatin1(checkInfo(check).code); }

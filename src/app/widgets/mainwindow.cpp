@@ -327,6 +327,9 @@ void MainWindow::wireDocument()
     counts->setObjectName(QStringLiteral("problemCounts"));
     m_status->addPermanentWidget(counts);
     connect(&m_session.problems, &ProblemList::countsChanged, counts, &QLabel::setText);
+    // A problem that leads to a catalogue entry needs the catalogue in view.
+    connect(&m_session.problemNavigator, &ProblemNavigator::entryRequested, this,
+            [this] { m_docking->showDockWindow(QStringLiteral("frmObjTree")); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -59,6 +59,7 @@ CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent)
     connect(m_tree, &ObjTreeView::characterTyped, this, &CatalogueWindow::ObjTree_KeyPress);
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CatalogueWindow::choose);
     connect(&session.selection, &ObjectSelection::currentChanged, this, &CatalogueWindow::followCurrent);
+    connect(&session.problemNavigator, &ProblemNavigator::entryRequested, this, &CatalogueWindow::showEntry);
     // A loaded file's local models are listed, then its current object shown.
     connect(&session.store, &DocumentStore::loaded, this, [this] {
         rescanObjTree();
@@ -76,6 +77,16 @@ void CatalogueWindow::followCurrent()
 }
 
 CatalogueWindow::~CatalogueWindow() = default;
+
+// An entry asked for from elsewhere (a problem's model) is chosen even when
+// the search box hides it: the search gives way.
+void CatalogueWindow::showEntry(const QString& key)
+{
+    if (!m_filter->indexOf(key).isValid())
+        m_search->clear();
+    setObjTreeItem(key);
+    m_tree->setFocus();
+}
 
 // The entry selected is the session's chosen entry, which the commands place.
 void CatalogueWindow::choose()

@@ -69,6 +69,7 @@ class CatalogueWindow : public QWidget
 
   private:
     void followCurrent();
+    void showEntry(const QString& key);
     void ObjTree_Click();
     void ObjTree_MouseUp(const QPoint& globalPosition);
     void ObjTree_DblClick();

@@ -33,9 +33,8 @@ ProblemsWindow::ProblemsWindow(Session& session, QWidget* parent)
 
 void ProblemsWindow::activateProblem(const QModelIndex& index)
 {
-    const Problem* p = m_session.problems.problemAt(index.row());
-    if (p && p->objectIndex >= 0)
-        m_session.selection.setCurrent(p->objectIndex);
+    if (const Problem* p = m_session.problems.problemAt(index.row()))
+        m_session.problemNavigator.activate(*p);
 }
 
 } // namespace hx

@@ -11,8 +11,8 @@ namespace hx {
 class Session;
 
 // frmProblems: the problems of the open file, one row each. Double-click or
-// Enter on a row makes its object the current object; the list, the grid and
-// the preview follow it.
+// Enter on a row leads to its object, or to its model's catalogue entry
+// (ProblemNavigator).
 class ProblemsWindow : public QWidget
 {
     Q_OBJECT

@@ -3,12 +3,15 @@
 
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainstatusbar.h"
+#include "catalogue/widgets/cataloguewindow.h"
 #include "validation/problemlist.h"
 
 #include "editorfixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -98,4 +101,41 @@ TEST_F(Problems, AStoredStateIsWhereItStarts)
     ASSERT_TRUE(start());
     EXPECT_EQ(dock().area, 4);
     EXPECT_FALSE(dock().visible);
+}
+
+// A model that no object uses has no list row: Enter on its problem chooses
+// its entry in the catalogue, brought into view even when the catalogue was
+// hidden and its search left the entry out; the current object stays.
+TEST_F(Problems, EnterOnAModelsProblemChoosesItsCatalogueEntry)
+{
+    const QString guid = QStringLiteral("0a1b2c3d4e5f40718293a4b5c6d7e8f9");
+    const QString path = app.file(QStringLiteral("models.xml"));
+    test::writeFile(path, "<FSData version=\"9.0\"><!--Object 1--><SceneryObject lat=\"52\" lon=\"4\" "
+                          "alt=\"0M\"><Effect effectName=\"fx_beacon.fx\"/></SceneryObject><!--Object "
+                          "definition--><ModelData name=\"" +
+                              guid.toLatin1() + "\" sourceFile=\"" + QFile::encodeName(path) +
+                              "\"/></FSData>");
+    ASSERT_TRUE(session.store.loadXML(path));
+    session.problems.checkNow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* tree = window->findChild<CatalogueWindow*>(QStringLiteral("frmObjTree"));
+    ASSERT_TRUE(tree);
+    tree->search()->setText(QStringLiteral("house"));
+    window->docking().hideDockWindow(QStringLiteral("frmObjTree"));
+    session.selection.setCurrent(0);
+
+    ASSERT_EQ(table().model()->rowCount(), 1);
+    EXPECT_EQ(table().model()->index(0, ProblemList::CodeColumn).data().toString(), QStringLiteral("HX205"));
+    table().setCurrentIndex(table().model()->index(0, 0));
+    table().setFocus();
+    QTest::keyClick(&table(), Qt::Key_Return);
+
+    EXPECT_EQ(tree->selectedKey(), guid);
+    EXPECT_TRUE(tree->search()->text().isEmpty());
+    EXPECT_TRUE(window->docking().findDockWindow(QStringLiteral("frmObjTree"))->visible);
+    EXPECT_EQ(session.selection.current(), 0);
+    const QString status = window->status().panel(1)->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("HX205 at line 7 (models.xml): No object uses")))
+        << status.toStdString();
 }
