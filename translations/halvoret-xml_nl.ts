@@ -274,9 +274,19 @@ transformatie staat op stderr).</translation>
     </message>
     <message>
         <source>Compiles FILE as File &gt; Compile BGL does, with the compiler&apos;s output on stdout;
-succeeds only when OUT.bgl was created.</source>
+succeeds only when OUT.bgl was created. A file with errors (those of check) is not
+compiled: they are listed on stderr and the status is 1; --force compiles it all the same.</source>
         <translation>Compileert FILE zoals Bestand &gt; BGL compileren dat doet, met de uitvoer van de compiler op stdout;
-slaagt alleen als OUT.bgl is gemaakt.</translation>
+slaagt alleen als OUT.bgl is gemaakt. Een bestand met fouten (die van check) wordt niet
+gecompileerd: ze staan op stderr en de afsluitstatus is 1; met --force wordt het toch gecompileerd.</translation>
+    </message>
+    <message>
+        <source>%1 has 1 error: not compiled (--force compiles it all the same)</source>
+        <translation>%1 heeft 1 fout: niet gecompileerd (--force compileert het toch)</translation>
+    </message>
+    <message>
+        <source>%1 has %2 errors: not compiled (--force compiles it all the same)</source>
+        <translation>%1 heeft %2 fouten: niet gecompileerd (--force compileert het toch)</translation>
     </message>
     <message>
         <source>The preview of object N (the list&apos;s index): a generic building rendered lit with the simulator&apos;s

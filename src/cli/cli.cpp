@@ -410,11 +410,16 @@ int compileFile(CliRun& run)
         for (const Problem& p : errors)
             run.err << problemText(file, problemLine(run, p), p) << '\n';
         if (!run.args.has("--force"))
-            return run.fail(CliProblems,
-                            QStringLiteral("%1 has %2: not compiled (--force compiles it all the same)")
-                                .arg(file, errors.size() == 1
-                                               ? QStringLiteral("1 error")
-                                               : QStringLiteral("%1 errors").arg(errors.size())));
+            return run.fail(
+                CliProblems,
+                errors.size() == 1
+                    ? QCoreApplication::translate(
+                          "hx::Cli", "%1 has 1 error: not compiled (--force compiles it all the same)")
+                          .arg(file)
+                    : QCoreApplication::translate(
+                          "hx::Cli", "%1 has %2 errors: not compiled (--force compiles it all the same)")
+                          .arg(file)
+                          .arg(errors.size()));
     }
     StreamedLog log(run.out);
     bool created = false;
@@ -539,11 +544,11 @@ const std::vector<Command>& commands()
          rdToWgs},
         {"compile",
          "compile FILE OUT.bgl [--force]",
-         QT_TRANSLATE_NOOP("hx::Cli",
-                           "Compiles FILE as File > Compile BGL does, with the compiler's output on stdout;\n"
-                           "succeeds only when OUT.bgl was created. A file with errors (those of check) is not\n"
-                           "compiled: they are listed on stderr and the status is 1; --force compiles it all "
-                           "the same."),
+         QT_TRANSLATE_NOOP(
+             "hx::Cli", "Compiles FILE as File > Compile BGL does, with the compiler's output on stdout;\n"
+                        "succeeds only when OUT.bgl was created. A file with errors (those of check) is not\n"
+                        "compiled: they are listed on stderr and the status is 1; --force compiles it all "
+                        "the same."),
          {{"--force", false}},
          compileFile},
         {"render",
