@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -300,7 +301,10 @@ QByteArray generatedPlacementFile(int objects, Encoding encoding)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The map's names are text, which needs a platform; none is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     using namespace hx::bench;
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--memory-probe"))

@@ -54,10 +54,12 @@ void run()
     // in an editor without the map and once with the map window over it.
     QTemporaryDir plainFolder, mapFolder;
     BenchEditor plain(plainFolder.path(), 0);
-    const double without = medianSeconds([&] { plain.open(path); });
+    const double withoutFirst = medianSeconds([&] { plain.open(path); });
     BenchEditor editor(mapFolder.path(), 0);
     MapScene scene(editor.session.editor);
     const double with = medianSeconds([&] { editor.open(path); }, kRuns, [&] { scene.finish(); });
+    // Measured again after, so a heap warmed by the other editor does not flatter either figure.
+    const double without = std::min(withoutFirst, medianSeconds([&] { plain.open(path); }));
     step(QStringLiteral("open with the map shown"), with, {QStringLiteral("open without it"), without}, 1.10);
     // The shapes come in between events; the user sees them this long after the open began.
     const double complete = medianSeconds([&] {
@@ -75,28 +77,37 @@ void run()
     const double floor = dotFloor(image, view, scene);
     const MapSelection selection{0, {0, 1, 2}};
     const MapView whole = view;
-    const double pan = frameSeconds([&](int i) {
-        view.panByPixels(QPointF(i % 2 ? 40 : -40, 0));
-        image.fill(Qt::black);
-        paintObjects(image, view, scene, selection);
-    });
-    report("map repaint, whole file in view, pan", pan, "one dot per object", floor);
-    view = whole;
-    const double zoom = frameSeconds([&](int i) {
-        view.zoomAt(QPointF(640, 400), i % 2 ? 1.1 : 1 / 1.1);
-        image.fill(Qt::black);
-        paintObjects(image, view, scene, selection);
-    });
-    report("map repaint, whole file in view, zoom", zoom, "one dot per object", floor);
-    view = whole;
-    view.zoomAt(QPointF(640, 400), 40);
-    const double close = frameSeconds([&](int i) {
-        view.panByPixels(QPointF(i % 2 ? 40 : -40, 0));
-        image.fill(Qt::black);
-        paintObjects(image, view, scene, selection, [](int) { return QStringLiteral("Object"); });
-    });
-    note(QStringLiteral("  (%1 objects in the close view)").arg(scene.visible(view).size()));
-    report("map repaint, zoomed in 40 times, pan", close, "one dot per object", floor);
+    // Frames of a pan (40 pixels back and forth) or a zoom (by 1.1 in and out)
+    // from a view, each cleared and painted as the canvas paints.
+    enum class Motion { Pan, Zoom };
+    auto repaint = [&](const MapView& from, Motion motion, const MapLabels& labels) {
+        view = from;
+        return frameSeconds([&](int i) {
+            if (motion == Motion::Pan)
+                view.panByPixels(QPointF(i % 2 ? 40 : -40, 0));
+            else
+                view.zoomAt(QPointF(640, 400), i % 2 ? 1.1 : 1 / 1.1);
+            image.fill(Qt::black);
+            paintObjects(image, view, scene, selection, labels);
+        });
+    };
+    const MapLabels names = [](int i) { return QStringLiteral("Object %1").arg(i + 1); };
+    report("map repaint, whole file in view, pan", repaint(whole, Motion::Pan, {}), "one dot per object",
+           floor);
+    report("map repaint, whole file in view, zoom", repaint(whole, Motion::Zoom, {}), "one dot per object",
+           floor);
+    MapView close = whole;
+    close.zoomAt(QPointF(640, 400), 40);
+    note(QStringLiteral("  (%1 objects in the close view)").arg(scene.visible(close).size()));
+    report("map repaint, zoomed in 40 times, pan", repaint(close, Motion::Pan, names), "one dot per object",
+           floor);
+    report("map repaint, zoomed in 40 times, zoom", repaint(close, Motion::Zoom, names), "one dot per object",
+           floor);
+    // Close enough for names: a few hundred objects at a fraction of a metre per pixel.
+    MapView labelled = close;
+    labelled.zoomAt(QPointF(640, 400), 6);
+    note(QStringLiteral("  (%1 objects in the labelled view)").arg(scene.visible(labelled).size()));
+    report("map repaint with names, pan", repaint(labelled, Motion::Pan, names), "one dot per object", floor);
     report("map hit test at the cursor", bestSeconds([&] { scene.hitTest(whole, QPointF(640, 400)); }),
            "one dot per object", floor);
 }

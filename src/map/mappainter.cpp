@@ -3,6 +3,7 @@
 
 #include "map/mapscene.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -50,6 +51,12 @@ void plotDot(QImage& image, const QPointF& at, int r, QRgb colour)
     }
 }
 
+QPointF dragOffsetOf(const MapDrag& drag, int i)
+{
+    const std::vector<int>& d = drag.objects;
+    return std::binary_search(d.begin(), d.end(), i) ? drag.offset : QPointF();
+}
+
 QPolygonF onScreen(const QPolygonF& plane, const MapView& view)
 {
     QPolygonF p;
@@ -57,6 +64,30 @@ QPolygonF onScreen(const QPolygonF& plane, const MapView& view)
     for (const QPointF& q : plane)
         p << view.toScreen(q);
     return p;
+}
+
+// Each kind of symbol at each of kSpriteHeadings headings, drawn once and
+// then copied: an antialiased polygon costs some thirty copies of its pixels.
+constexpr int kSpriteHeadings = 180; // two degrees apart, a tenth of a pixel at the tip
+constexpr int kSpriteHalf = int(kSymbolRadius) + 2;
+
+const QImage& symbolSprite(MapSymbol symbol, double headingDegrees)
+{
+    static std::vector<QImage> sprites(std::size(kStyles) * kSpriteHeadings);
+    const double turns = headingDegrees / 360.0;
+    const int step = int(std::lround((turns - std::floor(turns)) * kSpriteHeadings)) % kSpriteHeadings;
+    QImage& sprite = sprites[std::size_t(symbol) * kSpriteHeadings + std::size_t(step)];
+    if (sprite.isNull()) {
+        sprite = QImage(2 * kSpriteHalf, 2 * kSpriteHalf, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter p(&sprite);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor::fromRgb(colourOf(symbol)));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawPolygon(
+            symbolOutline(symbol, QPointF(kSpriteHalf, kSpriteHalf), step * 360.0 / kSpriteHeadings));
+    }
+    return sprite;
 }
 
 class ObjectPainter
@@ -81,11 +112,7 @@ class ObjectPainter
         if (!labels || m_crowded || int(visible.size()) > kLabelObjects ||
             m_view.metresPerPixel > kLabelMetresPerPixel)
             return;
-        painter.setPen(Qt::white);
-        for (int i : visible) {
-            const QPointF at = m_view.toScreen(m_scene.shapes()[std::size_t(i)].position);
-            painter.drawText(at + QPointF(kSymbolRadius + 2, 4), labels(i));
-        }
+        paintLabels(painter, visible, labels);
     }
 
   private:
@@ -94,8 +121,7 @@ class ObjectPainter
         const MapShape& s = m_scene.shapes()[std::size_t(i)];
         const bool selected = m_selection.contains(i), current = i == m_selection.current;
         const QRgb mark = current ? kCurrent : selected ? kSelected : colourOf(s.symbol);
-        const QPointF shift = offsetOf(i);
-        const QPointF at = m_view.toScreen(s.position) + shift;
+        const QPointF at = m_view.toScreen(s.position) + offsetOf(i);
         const bool small = s.outline.isEmpty()
                                ? m_crowded
                                : std::max(s.bounds.width(), s.bounds.height()) < 2 * m_view.metresPerPixel;
@@ -103,23 +129,54 @@ class ObjectPainter
             plotDot(m_target, at, selected || current ? 2 : m_crowded ? 1 : 0, mark);
             return;
         }
-        const QPolygonF shape = s.outline.isEmpty() ? symbolOutline(s.symbol, at, s.heading)
-                                                    : onScreen(s.outline, m_view).translated(shift);
-        QColor fill = QColor::fromRgb(colourOf(s.symbol));
+        const QPen pen(QColor::fromRgb(selected || current ? mark : qRgb(0, 0, 0)), current    ? 3
+                                                                                    : selected ? 2
+                                                                                               : 1);
         if (!s.outline.isEmpty())
-            fill.setAlpha(90);
+            return paintOutline(painter, s, onScreen(s.outline, m_view).translated(offsetOf(i)), pen);
+        if (!selected && !current) {
+            const QPoint corner =
+                QPoint(int(std::lround(at.x())), int(std::lround(at.y()))) - QPoint(kSpriteHalf, kSpriteHalf);
+            painter.drawImage(corner, symbolSprite(s.symbol, s.heading));
+            return;
+        }
+        painter.setBrush(QColor::fromRgb(colourOf(s.symbol)));
+        painter.setPen(pen);
+        painter.drawPolygon(symbolOutline(s.symbol, at, s.heading));
+    }
+
+    // The translucent fill is laid without antialiasing, which costs a
+    // fraction of an antialiased one on a view full of buildings; the wall
+    // drawn over its edge is antialiased and hides the steps.
+    void paintOutline(QPainter& painter, const MapShape& s, const QPolygonF& shape, const QPen& pen)
+    {
+        QColor fill = QColor::fromRgb(colourOf(s.symbol));
+        fill.setAlpha(90);
+        const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.setPen(QPen(QColor::fromRgb(selected || current ? mark : qRgb(0, 0, 0)), current    ? 3
-                                                                                         : selected ? 2
-                                                                                                    : 1));
+        painter.drawPolygon(shape);
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(shape);
     }
 
-    QPointF offsetOf(int i) const
+    // Each name on a dark plate, so it reads over bright ground.
+    void paintLabels(QPainter& painter, const std::vector<int>& visible, const MapLabels& labels)
     {
-        const std::vector<int>& d = m_drag.objects;
-        return std::binary_search(d.begin(), d.end(), i) ? m_drag.offset : QPointF();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const MapLabel& l : placeLabels(m_view, m_scene, visible, m_selection, labels,
+                                             QFontMetrics(painter.font()), m_drag)) {
+            painter.fillRect(l.plate, QColor(0, 0, 0, 150));
+            const bool marked = m_selection.contains(l.object) || l.object == m_selection.current;
+            painter.setPen(marked ? QColor::fromRgb(kSelected) : QColor(Qt::white));
+            painter.drawText(l.plate.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignVCenter, l.text);
+        }
     }
+
+    QPointF offsetOf(int i) const { return dragOffsetOf(m_drag, i); }
 
     QImage& m_target;
     const MapView& m_view;
@@ -130,6 +187,41 @@ class ObjectPainter
 };
 
 } // namespace
+
+std::vector<MapLabel> placeLabels(const MapView& view, const MapScene& scene, const std::vector<int>& visible,
+                                  const MapSelection& selection, const MapLabels& labels,
+                                  const QFontMetrics& metrics, const MapDrag& drag)
+{
+    // The current object's name first, then the selected ones', then the rest.
+    auto rank = [&](int i) { return i == selection.current ? 0 : selection.contains(i) ? 1 : 2; };
+    std::vector<int> order = visible;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    const QRect screen(QPoint(0, 0), view.size);
+    std::vector<MapLabel> placed; // no more than the objects that get names
+    auto free = [&](const QRect& plate) {
+        return screen.intersects(plate) && std::none_of(placed.begin(), placed.end(), [&](const MapLabel& l) {
+                   return l.plate.intersects(plate);
+               });
+    };
+    for (int i : order) {
+        const QPointF at = view.toScreen(scene.shapes()[std::size_t(i)].position) + dragOffsetOf(drag, i);
+        QRect plate(0, 0, metrics.height(), metrics.height() + 2);
+        plate.moveTo(int(std::lround(at.x() + kSymbolRadius + 2)),
+                     int(std::lround(at.y())) - plate.height() / 2);
+        // Where not even the first letters fit, the name is not laid out at all.
+        if (plate.right() < screen.right() && !free(plate))
+            continue;
+        const QString text = metrics.elidedText(labels(i), Qt::ElideRight, kLabelWidth);
+        if (text.isEmpty())
+            continue;
+        plate.setWidth(metrics.horizontalAdvance(text) + 6);
+        if (plate.right() > screen.right())
+            plate.moveRight(int(std::lround(at.x() - kSymbolRadius - 2)));
+        if (free(plate))
+            placed.push_back({i, plate, text});
+    }
+    return placed;
+}
 
 void paintObjects(QImage& target, const MapView& view, const MapScene& scene, const MapSelection& selection,
                   const MapLabels& labels, const MapDrag& drag)

@@ -4,7 +4,9 @@
 #include "map/mapselection.h"
 #include "map/mapview.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <QPointF>
@@ -30,11 +32,28 @@ struct MapDrag
 };
 void paintObjects(QImage& target, const MapView& view, const MapScene& scene, const MapSelection& selection,
                   const MapLabels& labels = {}, const MapDrag& drag = {});
+// A name on the map: its text on a plate in screen pixels.
+struct MapLabel
+{
+    int object;
+    QRect plate;
+    QString text;
+};
+// Where the names of the visible objects go: beside their symbols, the
+// current object's first, then the selected ones'; a name that would cover one already
+// placed is left out, and one that would run off the right edge goes to the
+// left of its symbol. Long names are cut short with an ellipsis.
+std::vector<MapLabel> placeLabels(const MapView& view, const MapScene& scene, const std::vector<int>& visible,
+                                  const MapSelection& selection, const MapLabels& labels,
+                                  const QFontMetrics& metrics, const MapDrag& drag = {});
+
 // A bar of a round number of metres in the lower left corner.
 void paintScaleBar(QImage& target, const MapView& view);
 
 // Labels show once a view holds no more objects than this and a pixel is at most labelMetresPerPixel.
 constexpr int kLabelObjects = 400;
 constexpr double kLabelMetresPerPixel = 1.0;
+// The widest name in pixels; longer ones end in an ellipsis.
+constexpr int kLabelWidth = 180;
 
 } // namespace hx
