@@ -197,17 +197,33 @@ std::vector<MapLabel> placeLabels(const MapView& view, const MapScene& scene, co
     std::vector<int> order = visible;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank(a) < rank(b); });
     const QRect screen(QPoint(0, 0), view.size);
-    std::vector<MapLabel> placed; // no more than the objects that get names
-    auto free = [&](const QRect& plate) {
-        return screen.intersects(plate) && std::none_of(placed.begin(), placed.end(), [&](const MapLabel& l) {
-                   return l.plate.intersects(plate);
-               });
-    };
-    for (int i : order) {
+    auto screenPoint = [&](int i) {
         const QPointF at = view.toScreen(scene.shapes()[std::size_t(i)].position) + dragOffsetOf(drag, i);
+        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    };
+    // Nor does a name cover a symbol, unless it is a marked object's (its own
+    // symbol stands just beside it). There are names only for a few hundred
+    // objects, so looking at each is cheap.
+    const int r = int(kSymbolRadius);
+    std::vector<QRect> symbols, taken;
+    for (int i : visible)
+        if (scene.shapes()[std::size_t(i)].outline.isEmpty())
+            symbols.emplace_back(screenPoint(i) - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1));
+    auto meets = [](const std::vector<QRect>& rects, const QRect& plate) {
+        return std::any_of(rects.begin(), rects.end(), [&](const QRect& t) { return t.intersects(plate); });
+    };
+    bool marked = true;
+    auto free = [&](const QRect& plate) {
+        return screen.contains(plate) && !meets(taken, plate) && (marked || !meets(symbols, plate));
+    };
+    std::vector<MapLabel> placed;
+    for (int i : order) {
+        marked = rank(i) < 2;
+        const QPoint at = screenPoint(i);
         QRect plate(0, 0, metrics.height(), metrics.height() + 2);
-        plate.moveTo(int(std::lround(at.x() + kSymbolRadius + 2)),
-                     int(std::lround(at.y())) - plate.height() / 2);
+        // Beside the symbol, moved up or down into the view at its edges.
+        plate.moveTo(at.x() + r + 2,
+                     std::clamp(at.y() - plate.height() / 2, 0, screen.height() - plate.height()));
         // Where not even the first letters fit, the name is not laid out at all.
         if (plate.right() < screen.right() && !free(plate))
             continue;
@@ -216,9 +232,11 @@ std::vector<MapLabel> placeLabels(const MapView& view, const MapScene& scene, co
             continue;
         plate.setWidth(metrics.horizontalAdvance(text) + 6);
         if (plate.right() > screen.right())
-            plate.moveRight(int(std::lround(at.x() - kSymbolRadius - 2)));
-        if (free(plate))
-            placed.push_back({i, plate, text});
+            plate.moveRight(at.x() - r - 2);
+        if (!free(plate))
+            continue;
+        placed.push_back({i, plate, text});
+        taken.push_back(plate);
     }
     return placed;
 }

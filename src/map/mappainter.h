@@ -40,9 +40,10 @@ struct MapLabel
     QString text;
 };
 // Where the names of the visible objects go: beside their symbols, the
-// current object's first, then the selected ones'; a name that would cover one already
-// placed is left out, and one that would run off the right edge goes to the
-// left of its symbol. Long names are cut short with an ellipsis.
+// current object's first, then the selected ones'; a name that would cover a
+// name already placed, or any other than these a symbol, is left out; one that would run off the
+// right edge goes to the left of its symbol. Long names are cut short with an
+// ellipsis; every name lies wholly in the view.
 std::vector<MapLabel> placeLabels(const MapView& view, const MapScene& scene, const std::vector<int>& visible,
                                   const MapSelection& selection, const MapLabels& labels,
                                   const QFontMetrics& metrics, const MapDrag& drag = {});

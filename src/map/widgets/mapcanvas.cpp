@@ -5,6 +5,7 @@
 #include "map/maplayers.h"
 #include "map/mapscene.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,8 @@ MapCanvas::MapCanvas(MapScene& scene, MapLayers& layers, MapInteraction& interac
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(160, 120);
+    // Space held over the map pans with the left button wherever the focus is.
+    qApp->installEventFilter(this);
     connect(&interaction, &MapInteraction::changed, this, qOverload<>(&QWidget::update));
     connect(&layers, &MapLayers::layersChanged, this, qOverload<>(&QWidget::update));
 }
@@ -48,6 +51,58 @@ const QImage& MapCanvas::render()
     return m_picture;
 }
 
+bool MapCanvas::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat())
+            holdSpace(false);
+        return QWidget::eventFilter(watched, event);
+    }
+    // The window system's window hands the key on to the focus widget; the
+    // widget is where it is decided.
+    const auto* receiver = qobject_cast<const QWidget*>(watched);
+    if (!receiver || !m_hovered || !isVisible())
+        return QWidget::eventFilter(watched, event);
+    holdSpace(true);
+    // A field being typed into keeps its spaces; a list or a button does not
+    // get one the user meant for the map.
+    return !receiver->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void MapCanvas::holdSpace(bool held)
+{
+    if (held == m_space)
+        return;
+    m_space = held;
+    showHand();
+}
+
+void MapCanvas::showHand()
+{
+    if (m_panning)
+        setCursor(Qt::ClosedHandCursor);
+    else if (m_space)
+        setCursor(Qt::OpenHandCursor);
+    else
+        unsetCursor();
+}
+
+void MapCanvas::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+}
+
+void MapCanvas::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+}
+
 void MapCanvas::paintEvent(QPaintEvent*)
 {
     render();
@@ -66,6 +121,7 @@ void MapCanvas::mousePressEvent(QMouseEvent* event)
     if (pan) {
         m_panning = true;
         m_panFrom = event->position();
+        showHand();
     } else if (event->button() == Qt::LeftButton) {
         m_interaction.press(event->position(), event->modifiers() & Qt::ControlModifier);
     }
@@ -73,6 +129,7 @@ void MapCanvas::mousePressEvent(QMouseEvent* event)
 
 void MapCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    m_hovered = true;
     Q_EMIT cursorMoved(event->position());
     if (m_panning) {
         m_interaction.panBy(event->position() - m_panFrom);
@@ -86,6 +143,7 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_panning) {
         m_panning = false;
+        showHand();
         return;
     }
     if (event->button() == Qt::LeftButton)
@@ -101,9 +159,6 @@ void MapCanvas::keyPressEvent(QKeyEvent* event)
 {
     const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
     switch (event->key()) {
-    case Qt::Key_Space:
-        m_space = !event->isAutoRepeat() || m_space;
-        return;
     case Qt::Key_Home:
         return m_interaction.fitAll(m_layers.extent());
     case Qt::Key_Z:
@@ -119,13 +174,6 @@ void MapCanvas::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
-}
-
-void MapCanvas::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat())
-        m_space = false;
-    QWidget::keyReleaseEvent(event);
 }
 
 } // namespace hx

@@ -27,6 +27,9 @@ class MapCanvas : public QWidget
     void cursorMoved(const QPointF& screen);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -34,9 +37,11 @@ class MapCanvas : public QWidget
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
+    void holdSpace(bool held);
+    void showHand();
+
     MapScene& m_scene;
     MapLayers& m_layers;
     MapInteraction& m_interaction;
@@ -44,6 +49,7 @@ class MapCanvas : public QWidget
     QImage m_picture;
     bool m_panning = false;
     bool m_space = false;
+    bool m_hovered = false;
     QPointF m_panFrom;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLineF>
 
 namespace hx {
 namespace {
@@ -53,6 +54,12 @@ TEST_F(MapLabelsTest, NamesThatWouldCoverOneAnotherAreLeftOutButNotTheCurrentOne
     EXPECT_TRUE(std::none_of(labels.begin(), labels.end(), [](const MapLabel& l) { return l.object == 6; }))
         << "the name of 6 would run into that of 7";
     EXPECT_LT(labels.size(), 12u) << "names 14 pixels apart cannot all show";
+    for (std::size_t l = 2; l < labels.size(); ++l)
+        for (const MapShape& s : scene.shapes()) {
+            const QPointF at = view.toScreen(s.position);
+            EXPECT_FALSE(labels[l].plate.intersects(QRectF(at - QPointF(7, 7), QSizeF(14, 14)).toRect()))
+                << "the name of " << labels[l].object << " covers a symbol";
+        }
     auto apart = [](const std::vector<MapLabel>& placed) {
         for (std::size_t a = 0; a < placed.size(); ++a)
             for (std::size_t b = a + 1; b < placed.size(); ++b)
@@ -62,17 +69,26 @@ TEST_F(MapLabelsTest, NamesThatWouldCoverOneAnotherAreLeftOutButNotTheCurrentOne
     };
     EXPECT_TRUE(apart(labels));
 
-    // At the right edge a name goes to the left of its symbol; a long one ends in an ellipsis.
-    view.centre = scene.shapes()[11].position - QPointF(390 * view.metresPerPixel, 0);
+    // At the edges a name moves into the view: left of its symbol at the right
+    // edge, up at the bottom one. A long name ends in an ellipsis.
     const QString longName(200, QLatin1Char('W'));
-    labels = placeLabels(
-        view, scene, {11}, {}, [&](int) { return longName; }, metrics);
-    ASSERT_EQ(labels.size(), 1u);
-    const QRect screen(QPoint(0, 0), view.size);
-    EXPECT_TRUE(screen.contains(labels[0].plate));
-    EXPECT_LT(labels[0].plate.right(), view.toScreen(scene.shapes()[11].position).x());
-    EXPECT_LE(labels[0].plate.width(), kLabelWidth + 6);
-    EXPECT_TRUE(labels[0].text.endsWith(QChar(0x2026)));
+    const struct
+    {
+        QPointF at; // where object 11 shows
+        bool left;
+    } edges[] = {{{797, 300}, true}, {{400, 599}, false}, {{300, 1}, false}};
+    for (const auto& e : edges) {
+        view.centre =
+            scene.shapes()[11].position + QPointF(400 - e.at.x(), e.at.y() - 300) * view.metresPerPixel;
+        ASSERT_NEAR(QLineF(view.toScreen(scene.shapes()[11].position), e.at).length(), 0, 1e-6);
+        labels = placeLabels(
+            view, scene, {11}, {}, [&](int) { return longName; }, metrics);
+        ASSERT_EQ(labels.size(), 1u) << e.at.x() << "," << e.at.y();
+        EXPECT_TRUE(QRect(QPoint(0, 0), view.size).contains(labels[0].plate)) << e.at.x() << "," << e.at.y();
+        EXPECT_EQ(labels[0].plate.right() < e.at.x(), e.left) << e.at.x() << "," << e.at.y();
+        EXPECT_LE(labels[0].plate.width(), kLabelWidth + 6);
+        EXPECT_TRUE(labels[0].text.endsWith(QChar(0x2026)));
+    }
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTableView>
 #include <QTest>
 
 namespace hx {
@@ -99,6 +101,45 @@ TEST_F(MapWindowTest, TheDemoShowsOverItsRasterAndADragMovesAnObject)
     EXPECT_NE(after.pixel(from), shown.pixel(from)) << "and no longer where it stood";
     EXPECT_EQ(session.listModel.cellText(moved, PlacementListModel::Latitude),
               QString::fromUtf8(session.document.object(moved).attribute("lat").value()));
+}
+
+TEST_F(MapWindowTest, SpaceHeldOverTheMapPansWhereverTheFocusIsAndAFieldKeepsItsSpaces)
+{
+    openDemo();
+    MapCanvas* canvas = &map->canvas();
+    auto* list = window->findChild<QTableView*>(QStringLiteral("XMLList"));
+    ASSERT_TRUE(list);
+    list->setFocus();
+    QTest::mouseMove(canvas, canvas->rect().center());
+    const int steps = session.undo.count();
+    const int current = session.selection.current();
+    const QPoint from = screenOf(1), to = from + QPoint(40, 25);
+    const QPointF centre = map->interaction().view().centre;
+    // Over the map the Space is the map's, even with the focus in the list.
+    QTest::keyPress(list, Qt::Key_Space);
+    EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::keyRelease(list, Qt::Key_Space);
+    EXPECT_EQ(session.undo.count(), steps) << "nothing moved";
+    EXPECT_EQ(session.selection.current(), current);
+    const QPointF panned = map->interaction().view().centre - centre;
+    const double mpp = map->interaction().view().metresPerPixel;
+    EXPECT_NEAR(panned.x(), -40 * mpp, 1e-6) << "the ground followed the pointer";
+    EXPECT_NEAR(panned.y(), 25 * mpp, 1e-6);
+    EXPECT_EQ(screenOf(1), to);
+    EXPECT_NE(canvas->cursor().shape(), Qt::OpenHandCursor);
+
+    // A field being typed into keeps its spaces while the pointer rests on the map.
+    QLineEdit field(window.get());
+    field.show();
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_A);
+    QTest::keyClick(&field, Qt::Key_Space);
+    EXPECT_EQ(field.text(), QStringLiteral("a "));
 }
 
 TEST_F(MapWindowTest, ABadLayerFileGivesOneMessageNamingIt)
