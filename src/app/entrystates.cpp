@@ -45,6 +45,10 @@ EntryStates entryStates(const Session& s)
     e.copy = e.cut = e.duplicate = open && !s.selection.selected().empty();
     e.paste = open;
     e.pasteAtAircraft = open && s.simLinkUp;
+    e.find = open;
+    e.findNext = e.findPrevious = open && !s.finder.text().isEmpty();
+    e.replaceAll = s.commands.canReplaceAllInstances();
+    e.selectInstances = s.commands.canSelectAllInstances();
     objectEntries(s, e);
     return e;
 }

@@ -27,6 +27,8 @@ struct EntryStates
     // Copy, cut and duplicate need a selection; paste an open file (what the
     // clipboard holds is told when it is pasted); at the aircraft the link too.
     bool copy = false, cut = false, duplicate = false, paste = false, pasteAtAircraft = false;
+    bool find = false, findNext = false, findPrevious = false;
+    bool replaceAll = false, selectInstances = false;
 };
 
 EntryStates entryStates(const Session& session);

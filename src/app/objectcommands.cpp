@@ -4,10 +4,12 @@
 #include "app/session.h"
 #include "catalogue/localmodels.h"
 #include "common/errors.h"
+#include "common/prompts.h"
 #include "common/statuslog.h"
 #include "document/objectfragment.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
+#include "document/placementedits.h"
 
 #include <QScopeGuard>
 
@@ -50,6 +52,11 @@ QString pasteNotes(const PasteResult& result, int leftOut)
     if (leftOut > 0)
         notes += QStringLiteral("; %1 other elements left out").arg(leftOut);
     return notes;
+}
+
+QString instancesText(int count)
+{
+    return count == 1 ? QStringLiteral("1 instance") : QStringLiteral("%1 instances").arg(count);
 }
 } // namespace
 
@@ -246,6 +253,130 @@ bool ObjectCommands::pasteFragment(const ObjectFragment& fragment, const PasteTa
     return true;
 }
 
+int ObjectCommands::findText(const QString& text)
+{
+    ObjectFinder& finder = m_session.finder;
+    const int count = int(finder.find(text).size());
+    const FindStep hit = finder.atOrAfter(std::max(0, m_session.selection.current()));
+    if (hit.index >= 0 && hit.index != m_session.selection.current())
+        m_session.selection.setCurrent(hit.index);
+    return count;
+}
+
+bool ObjectCommands::findNext(bool backwards)
+{
+    ObjectFinder& finder = m_session.finder;
+    if (finder.text().isEmpty() || !m_session.document.isOpen())
+        return false;
+    const FindStep hit = finder.step(m_session.selection.current(), backwards);
+    if (hit.index < 0) {
+        logStatus(QStringLiteral("No object holds \"%1\"").arg(finder.text()));
+        return false;
+    }
+    m_session.selection.setCurrent(hit.index);
+    const QString where = QStringLiteral("Match %1 of %2").arg(hit.position).arg(finder.matches().size());
+    if (!hit.wrapped)
+        logStatus(where);
+    else if (backwards)
+        logStatus(QStringLiteral("Passed the top of the list, went on from the bottom: ") + where);
+    else
+        logStatus(QStringLiteral("Passed the end of the list, went on from the top: ") + where);
+    return true;
+}
+
+bool ObjectCommands::selectAllMatches()
+{
+    ObjectFinder& finder = m_session.finder;
+    if (finder.text().isEmpty() || !m_session.document.isOpen())
+        return false;
+    std::vector<int> all = finder.matches();
+    if (all.empty()) {
+        logStatus(QStringLiteral("No object holds \"%1\"").arg(finder.text()));
+        return false;
+    }
+    const size_t count = all.size();
+    const int current = m_session.selection.current();
+    const bool keep = std::binary_search(all.begin(), all.end(), current);
+    m_session.selection.setSelection(std::move(all), keep ? current : -1);
+    const QString objects = count == 1 ? QStringLiteral("1 object") : QStringLiteral("%1 objects").arg(count);
+    logStatus(QStringLiteral("Selected %1 holding \"%2\"").arg(objects, finder.text()));
+    return true;
+}
+
+QString ObjectCommands::matchSummary()
+{
+    ObjectFinder& finder = m_session.finder;
+    if (finder.text().isEmpty() || !m_session.document.isOpen())
+        return {};
+    const size_t count = finder.matches().size();
+    if (count == 0)
+        return QStringLiteral("No matches");
+    return count == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(count);
+}
+
+std::vector<int> ObjectCommands::instancesOfCurrent() const
+{
+    const pugi::xml_node current = m_session.currentObject();
+    const QString key = catalogueFocus(current).key;
+    std::vector<int> out;
+    if (key.isEmpty())
+        return out;
+    const ObjectKind kind = objectKind(current);
+    const std::vector<pugi::xml_node>& objects = m_session.document.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objectKind(objects[i]) == kind && catalogueFocus(objects[i]).key == key)
+            out.push_back(int(i));
+    }
+    return out;
+}
+
+bool ObjectCommands::canReplaceAllInstances() const
+{
+    const Catalogue& catalogue = m_session.catalogue;
+    const QString& chosen = m_session.chosenEntry;
+    const pugi::xml_node current = m_session.currentObject();
+    const ObjectKind kind = objectKind(current);
+    const bool sameKind = (kind == ObjectKind::LibraryObject && catalogue.isLibraryObject(chosen)) ||
+                          (kind == ObjectKind::Effect && catalogue.isEffect(chosen));
+    return sameKind && catalogueFocus(current).key != chosen;
+}
+
+int ObjectCommands::replaceAllInstances()
+{
+    if (!canReplaceAllInstances())
+        return 0;
+    const Catalogue& catalogue = m_session.catalogue;
+    const QString from = catalogue.getObjectName(catalogueFocus(m_session.currentObject()).key);
+    const QString to = catalogue.model().text(m_session.chosenEntry);
+    std::vector<int> instances = instancesOfCurrent();
+    const int count = int(instances.size());
+    const QString counted = instancesText(count);
+    const Message question = Message::yesNo(QStringLiteral("Replace %1 of %2 by %3?").arg(counted, from, to));
+    if (prompts().message(question) != Answer::Yes)
+        return 0;
+    if (!m_session.editor.retargetObjects(std::move(instances), m_session.chosenEntry))
+        return 0;
+    logStatus(QStringLiteral("%1 of %2 replaced by %3").arg(counted, from, to));
+    return count;
+}
+
+bool ObjectCommands::canSelectAllInstances() const
+{
+    return !catalogueFocus(m_session.currentObject()).key.isEmpty();
+}
+
+int ObjectCommands::selectAllInstances()
+{
+    std::vector<int> instances = instancesOfCurrent();
+    if (instances.empty())
+        return 0;
+    const int count = int(instances.size());
+    const QString name = m_session.catalogue.getObjectName(catalogueFocus(m_session.currentObject()).key);
+    m_session.selection.setSelection(std::move(instances), m_session.selection.current());
+    logStatus(QStringLiteral("%1 of %2 selected").arg(instancesText(count), name));
+    return count;
+}
+
 void ObjectCommands::mAddNewBefore_Click()
 {
     runTrapped(QStringLiteral("mAddNewBefore_Click"), kMainForm, [this] { addChosen(true); });
@@ -304,6 +435,26 @@ void ObjectCommands::mPasteAtAircraft_Click()
 void ObjectCommands::mDuplicate_Click()
 {
     runReported([this] { duplicateSelected(); });
+}
+
+void ObjectCommands::mFindNext_Click()
+{
+    runReported([this] { findNext(false); });
+}
+
+void ObjectCommands::mFindPrevious_Click()
+{
+    runReported([this] { findNext(true); });
+}
+
+void ObjectCommands::mReplaceAll_Click()
+{
+    runReported([this] { replaceAllInstances(); });
+}
+
+void ObjectCommands::mSelectInstances_Click()
+{
+    runReported([this] { selectAllInstances(); });
 }
 
 } // namespace hx

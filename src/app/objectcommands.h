@@ -60,6 +60,33 @@ class ObjectCommands
     // clipboard stays as it is.
     bool duplicateSelected();
 
+    // ---- finding objects by their text (name, key, comment, kind)
+
+    // A text typed into the find bar: when the current object does not hold
+    // it, the first match after it becomes current. Gives the match count.
+    int findText(const QString& text);
+    // The next (previous) match of the text becomes the current object, round
+    // past the end of the list; the status line says which and when it went
+    // round. False when nothing matches.
+    bool findNext(bool backwards);
+    // Every match of the text becomes the selection; the status line counts them.
+    bool selectAllMatches();
+    // What the find bar shows beside the text: how many objects hold it.
+    QString matchSummary();
+
+    // ---- every instance of the current object's catalogue entry
+
+    // Whether replaceAllInstances can act: the current object is a library
+    // object or effect and the chosen entry is another of the same kind.
+    bool canReplaceAllInstances() const;
+    // Every object that places the current object's entry places the chosen
+    // one instead, after the user agreed; one undo step. Gives how many.
+    int replaceAllInstances();
+    // Whether the current object has a catalogue entry to select by.
+    bool canSelectAllInstances() const;
+    // Every object of the current object's entry becomes the selection.
+    int selectAllInstances();
+
     // The entries as the menus call them, each under the error convention.
     void mAddNewBefore_Click();
     void mAddNewEnd_Click();
@@ -68,6 +95,10 @@ class ObjectCommands
     void mMoveUp_Click();
     void mMoveDown_Click();
     void mUndo_Click();
+    void mFindNext_Click();
+    void mFindPrevious_Click();
+    void mReplaceAll_Click();
+    void mSelectInstances_Click();
     void mCut_Click();
     void mCopy_Click();
     void mPaste_Click();
@@ -79,6 +110,7 @@ class ObjectCommands
     bool pasteClipboard(PasteTarget target);
     bool pasteFragment(const ObjectFragment& fragment, const PasteTarget& target, const QString& verb,
                        int leftOut = 0);
+    std::vector<int> instancesOfCurrent() const;
 
     Session& m_session;
 };

@@ -11,10 +11,13 @@ Session::Session()
     QObject::connect(&store, &DocumentStore::loaded, &undo, &UndoHistory::reset);
     QObject::connect(&store, &DocumentStore::closed, &undo, &UndoHistory::reset);
     listModel.setNameLookup([this](const QString& key) { return catalogue.getObjectName(key); });
+    finder.setNameLookup([this](const QString& key) { return catalogue.getObjectName(key); });
     // A rebuilt catalogue (a library added, local models back from an undo)
     // may name the placed objects otherwise.
     QObject::connect(&catalogue.model(), &QAbstractItemModel::modelReset, &listModel,
                      &PlacementListModel::refreshNames);
+    QObject::connect(&catalogue.model(), &QAbstractItemModel::modelReset, &finder,
+                     &ObjectFinder::refreshNames);
     // New buildings copy the last building of their shape that was selected.
     QObject::connect(&selection, &ObjectSelection::currentChanged, &editor,
                      &PlacementEditor::rememberTemplate);

@@ -8,6 +8,7 @@
 #include "config/configdocument.h"
 #include "config/recentfiles.h"
 #include "document/documentstore.h"
+#include "document/objectfinder.h"
 #include "document/objectselection.h"
 #include "document/placementdocument.h"
 #include "document/placementeditor.h"
@@ -43,6 +44,8 @@ class Session
     PlacementEditor editor{document, undo};
     // The placement list's rows; display names come from the catalogue.
     PlacementListModel listModel{editor};
+    // The find bar's matches over the objects' names, keys, comments, kinds.
+    ObjectFinder finder{editor};
     // The current object and the selected ones: selection.current() and
     // selection.selected(); views follow ObjectSelection::currentChanged and
     // ObjectSelection::selectionChanged.

@@ -101,10 +101,11 @@ QString drawScaleText(float min, float max, const UnitRandom& random)
 
 RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf,
                                 const QString& name, const QString& minText, const QString& maxText,
-                                const UnitRandom& random, const BeforeChange& beforeChange)
+                                const UnitRandom& random, const BeforeChange& beforeChange,
+                                const std::vector<int>* among)
 {
     RandomizeResult result;
-    if (!document.isOpen() || name.isEmpty())
+    if (!document.isOpen() || (name.isEmpty() && !among))
         return result;
     const std::optional<float> min = readScaleBound(minText);
     const std::optional<float> max = readScaleBound(maxText);
@@ -112,22 +113,31 @@ RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLoo
         result.failure = boundsFailure(minText, bool(min), maxText, bool(max));
         return result;
     }
-    const std::vector<pugi::xml_node>& objects = document.objects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        pugi::xml_node object = objects[i];
+    const auto randomize = [&](int index) {
+        pugi::xml_node object = document.object(index);
         pugi::xml_node kind = kindElement(object);
-        if (!isLibraryObject(kind) || nameOf(libraryName(kind)) != name)
-            continue;
+        if (!isLibraryObject(kind) || (!name.isEmpty() && nameOf(libraryName(kind)) != name))
+            return true;
         if (result.changed == 0 && beforeChange && !beforeChange())
-            return result;
+            return false;
         const QByteArray scale = toUtf8(drawScaleText(*min, *max, random));
         pugi::xml_attribute a = kind.attribute("scale");
         (a ? a : kind.append_attribute("scale")).set_value(scale.constData());
         pugi::xml_attribute h = object.attribute("heading");
         (h ? h : object.append_attribute("heading")).set_value("0");
         ++result.changed;
-        document.objectChanged(int(i));
+        document.objectChanged(index);
+        return true;
+    };
+    if (among) {
+        for (int i : *among)
+            if (i >= 0 && i < document.objectCount() && !randomize(i))
+                break;
+        return result;
     }
+    for (int i = 0; i < document.objectCount(); ++i)
+        if (!randomize(i))
+            break;
     return result;
 }
 

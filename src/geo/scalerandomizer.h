@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace hx {
 
@@ -48,9 +49,12 @@ struct RandomizeResult
 using BeforeChange = std::function<bool()>;
 
 // Gives every library object whose display name is `name` a random scale
-// between the bounds and a heading of 0.
+// between the bounds and a heading of 0. With `among` (object indices,
+// ascending) only those objects, and with an empty name every library object
+// among them.
 RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLookup& nameOf,
                                 const QString& name, const QString& minText, const QString& maxText,
-                                const UnitRandom& random, const BeforeChange& beforeChange = {});
+                                const UnitRandom& random, const BeforeChange& beforeChange = {},
+                                const std::vector<int>* among = nullptr);
 
 } // namespace hx

@@ -164,6 +164,9 @@ void MainWindow::wireEditMenu()
         {m.mDuplicate, &ObjectCommands::mDuplicate_Click},
     });
     connect(m.mImportSHP, &QAction::triggered, m_shapefiles, &ShapefileCommands::mImportSHP_Click);
+    connect(m.mFind, &QAction::triggered, m_list, &PlacementListWindow::showFindBar);
+    connect(m.mFindNext, &QAction::triggered, this, [&c] { c.mFindNext_Click(); });
+    connect(m.mFindPrevious, &QAction::triggered, this, [&c] { c.mFindPrevious_Click(); });
     wireToolWindowEntry(m.mScaleRand, QStringLiteral("frmScaleRand"));
     wireToolWindowEntry(m.mCoorConv, QStringLiteral("frmCoorConv"));
 }
@@ -187,6 +190,8 @@ void MainWindow::wireObjectsMenu()
         {m.mAddNewBefore, &ObjectCommands::mAddNewBefore_Click},
         {m.mAddNewEnd, &ObjectCommands::mAddNewEnd_Click},
         {m.mUpdateObject, &ObjectCommands::mUpdateObject_Click},
+        {m.mReplaceAll, &ObjectCommands::mReplaceAll_Click},
+        {m.mSelectInstances, &ObjectCommands::mSelectInstances_Click},
         {m.mRemoveObject, &ObjectCommands::mRemoveObject_Click},
         {m.mMoveUp, &ObjectCommands::mMoveUp_Click},
         {m.mMoveDown, &ObjectCommands::mMoveDown_Click},
@@ -217,6 +222,7 @@ void MainWindow::wireEntryStates()
     connect(&m_session.selection, &ObjectSelection::currentChanged, this, &MainWindow::updateEntryStates);
     connect(&m_session.selection, &ObjectSelection::selectionChanged, this, &MainWindow::updateEntryStates);
     connect(&m_session.undo, &UndoHistory::stepsChanged, this, &MainWindow::updateEntryStates);
+    connect(&m_session.finder, &ObjectFinder::textChanged, this, &MainWindow::updateEntryStates);
     connect(m_tree, &CatalogueWindow::selectionChanged, this, &MainWindow::updateEntryStates);
     for (QMenu* menu : {m_actions.mFile, m_actions.mEdit, m_actions.mXMLList})
         connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateEntryStates);
@@ -232,11 +238,25 @@ void MainWindow::updateEntryStates()
     const EntryStates e = entryStates(m_session);
     const MenuActions& m = m_actions;
     const std::pair<QAction*, bool> fixed[] = {
-        {m.mSave, e.save},           {m.mSaveAs, e.saveAs},     {m.mCompile, e.compile},
-        {m.mExportSHP, e.exportShp}, {m.mUndo, e.undo},         {m.mImportSHP, e.importShp},
-        {m.mMoveUp, e.moveUp},       {m.mMoveDown, e.moveDown}, {m.mCut, e.cut},
-        {m.mCopy, e.copy},           {m.mPaste, e.paste},       {m.mPasteAtAircraft, e.pasteAtAircraft},
-        {m.mDuplicate, e.duplicate}, {m.mPasteHere, e.paste},
+        {m.mSave, e.save},
+        {m.mSaveAs, e.saveAs},
+        {m.mCompile, e.compile},
+        {m.mExportSHP, e.exportShp},
+        {m.mUndo, e.undo},
+        {m.mImportSHP, e.importShp},
+        {m.mMoveUp, e.moveUp},
+        {m.mMoveDown, e.moveDown},
+        {m.mCut, e.cut},
+        {m.mCopy, e.copy},
+        {m.mPaste, e.paste},
+        {m.mPasteAtAircraft, e.pasteAtAircraft},
+        {m.mDuplicate, e.duplicate},
+        {m.mPasteHere, e.paste},
+        {m.mFind, e.find},
+        {m.mFindNext, e.findNext},
+        {m.mFindPrevious, e.findPrevious},
+        {m.mReplaceAll, e.replaceAll},
+        {m.mSelectInstances, e.selectInstances},
     };
     for (const auto& [entry, enabled] : fixed)
         entry->setEnabled(enabled);

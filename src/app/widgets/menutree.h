@@ -43,7 +43,9 @@ struct MenuActions
     QAction *mUndo = nullptr, *mScaleRand = nullptr, *mCoorConv = nullptr, *mImportSHP = nullptr;
     QAction *mCut = nullptr, *mCopy = nullptr, *mPaste = nullptr, *mPasteAtAircraft = nullptr,
             *mDuplicate = nullptr, *mPasteHere = nullptr;
+    QAction *mFind = nullptr, *mFindNext = nullptr, *mFindPrevious = nullptr;
     QAction *mAddNewBefore = nullptr, *mAddNewEnd = nullptr, *mUpdateObject = nullptr;
+    QAction *mReplaceAll = nullptr, *mSelectInstances = nullptr;
     QAction *mAddLib = nullptr, *mTarvexLibrary = nullptr, *mAddMDL = nullptr, *mRemoveMDL = nullptr;
     QAction *mAddMDLFolder = nullptr, *mRescanTree = nullptr;
     QAction *mObjectTree = nullptr, *mObjectProperties = nullptr, *mPreviewWindow = nullptr,

@@ -9,6 +9,7 @@
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
 #include "document/placementlistmodel.h"
+#include "document/widgets/findbar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,13 +19,15 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <vector>
 
 namespace hx {
 
 PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
-    : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView(this)), m_model(&session.listModel)
+    : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView), m_findBar(new FindBar(session)),
+      m_model(&session.listModel)
 {
     setObjectName(QStringLiteral("frmXMLList"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -50,7 +53,15 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     m_grid->horizontalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->installEventFilter(this);
-    setWidget(m_grid);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_findBar);
+    column->addWidget(m_grid);
+    m_findBar->hide();
+    connect(m_findBar, &FindBar::closed, this, [this] { m_grid->setFocus(Qt::OtherFocusReason); });
+    setWidget(body);
     connect(m_grid, &QTableView::clicked, this, &PlacementListWindow::XMLListClick);
     connect(m_grid, &QTableView::customContextMenuRequested, this, &PlacementListWindow::showContextMenu);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -136,6 +147,12 @@ bool PlacementListWindow::eventFilter(QObject* watched, QEvent* event)
     }
     // Other characters would jump rows by the grid's own type-ahead search.
     return true;
+}
+
+void PlacementListWindow::showFindBar()
+{
+    if (m_session.document.isOpen())
+        m_findBar->open();
 }
 
 void PlacementListWindow::showContextMenu(const QPoint& pos)

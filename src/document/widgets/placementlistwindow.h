@@ -8,6 +8,7 @@ class QTableView;
 
 namespace hx {
 
+class FindBar;
 class PlacementListModel;
 class Session;
 
@@ -38,6 +39,10 @@ class PlacementListWindow : public QMdiSubWindow
     // Makes an object row the selected row, and so its object the current one.
     void selectRow(int row);
 
+    // The find bar over the rows, opened with the focus in its text.
+    void showFindBar();
+    FindBar* findBar() const { return m_findBar; }
+
     // A click on the selected row: its object is shown again everywhere.
     void XMLListClick();
     bool currentXMLIsLibraryObject() const;
@@ -63,6 +68,7 @@ class PlacementListWindow : public QMdiSubWindow
     // The session's selection is being set from the rows: no echo back.
     bool m_fromView = false;
     QTableView* m_grid;
+    FindBar* m_findBar;
     PlacementListModel* m_model;
     QMenu* m_contextMenu = nullptr;
 };

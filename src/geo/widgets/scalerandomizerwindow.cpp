@@ -8,6 +8,7 @@
 #include "geo/widgets/toolform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,10 +30,16 @@ constexpr FormControl kControls[] = {
          "Select the objects of which you want the scale to be randomized between the values given above:"),
      1, 0, 4, 3855, 735},
     {"lstRandObject", K::ListBox, "", 2, 0, 4, 3735, 2985},
+<<<<<<< HEAD
     {"cmdRand", K::Button, QT_TRANSLATE_NOOP("hx::ToolForm", "Randomize!"), 3, 0, 4, 1815, 375},
+=======
+    {"chkSelectedOnly", K::CheckBox, "Selected objects only", 3, 0, 4, 3735, 285},
+    {"cmdRand", K::Button, "Randomize!", 4, 0, 4, 1815, 375},
+>>>>>>> 034d3a0 (Find bar over the placement list (Ctrl+F): objects found by name, GUID or key, comment and kind as a substring with case ignored, F3 and Shift+F3 step through the matches round the end of the list and say so on the status line, Select all matches selects them; Objects > Replace all instances... retargets every object of the current object's entry to the chosen one after asking, as one undo step, and Select all instances selects them; the scale randomizer's Selected objects only limits it to the selection)
 };
 
-constexpr const char* kTabOrder[] = {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject"};
+constexpr const char* kTabOrder[] = {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject",
+                                     "chkSelectedOnly"};
 
 } // namespace
 
@@ -68,6 +75,11 @@ void ScaleRandomizerWindow::cmdRand_Click()
 {
     const QListWidgetItem* selected = list()->currentItem();
     const QString name = selected && selected->isSelected() ? selected->text() : QString();
+    // The session's selection, when only it is to change: the chosen name then
+    // narrows it, and no name takes every library object in it.
+    const bool selectedOnly = findChild<QCheckBox*>(QStringLiteral("chkSelectedOnly"))->isChecked();
+    const std::vector<int> selection = m_session.selection.selected();
+    const std::vector<int>* among = selectedOnly ? &selection : nullptr;
     RandomizeResult result;
     // The headings go to 0 with the new scales: one undo step brings both back.
     // A snapshot that cannot be written is reported and changes nothing.
@@ -76,14 +88,20 @@ void ScaleRandomizerWindow::cmdRand_Click()
             result = randomizeScales(
                 m_session.document, [this](const QString& k) { return m_session.catalogue.getObjectName(k); },
                 name, findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
-                findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(), step);
+                findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(), step, among);
         });
     });
     if (!result.failure.isEmpty())
         prompts().message(Message::info(result.failure));
     else if (result.changed > 0)
+<<<<<<< HEAD
         logStatus(
             QCoreApplication::translate("hx::Geo", "Scale randomized for %1 objects").arg(result.changed));
+=======
+        logStatus(QStringLiteral("Scale randomized for %1 objects").arg(result.changed));
+    else if (selectedOnly)
+        logStatus(QStringLiteral("No selected library object to randomize"));
+>>>>>>> 034d3a0 (Find bar over the placement list (Ctrl+F): objects found by name, GUID or key, comment and kind as a substring with case ignored, F3 and Shift+F3 step through the matches round the end of the list and say so on the status line, Select all matches selects them; Objects > Replace all instances... retargets every object of the current object's entry to the chosen one after asking, as one undo step, and Select all instances selects them; the scale randomizer's Selected objects only limits it to the selection)
 }
 
 } // namespace hx

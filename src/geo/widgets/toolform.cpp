@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -65,6 +66,8 @@ QWidget* createControl(QWidget& form, const FormControl& c)
         return new QListWidget(&form);
     case FormControlKind::ComboBox:
         return new QComboBox(&form);
+    case FormControlKind::CheckBox:
+        return new QCheckBox(caption, &form);
     }
     return nullptr;
 }

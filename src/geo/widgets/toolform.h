@@ -10,7 +10,7 @@ class QWidget;
 namespace hx {
 
 // A number box is a text box never narrower than a number with all its digits.
-enum class FormControlKind { Label, TextBox, NumberBox, Button, HorizontalLine, ListBox, ComboBox };
+enum class FormControlKind { Label, TextBox, NumberBox, Button, HorizontalLine, ListBox, ComboBox, CheckBox };
 
 // One control of a small tool window: its cell in the form's grid, spanning
 // columns to the right, and its size in twips, the least room it gets.

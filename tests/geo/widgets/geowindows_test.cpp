@@ -17,8 +17,10 @@
 #include "editorfixture.h"
 #include "shapefilefixtures.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -253,7 +255,7 @@ QString shownText(const QWidget* w)
         return label->text();
     if (const auto* box = qobject_cast<const QLineEdit*>(w))
         return box->text();
-    if (const auto* button = qobject_cast<const QPushButton*>(w))
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
         return button->text();
     return {};
 }
@@ -298,6 +300,7 @@ TEST_F(GeoTools, BothWindowsShowTheirCaptionsTextsAndTabOrder)
         {"txtMaxScale", "1.25"},
         {"Label3", "Select the objects of which you want the scale to be randomized between the values given "
                    "above:"},
+        {"chkSelectedOnly", "Selected objects only"},
         {"cmdRand", "Randomize!"}};
     struct Window
     {
@@ -313,7 +316,7 @@ TEST_F(GeoTools, BothWindowsShowTheirCaptionsTextsAndTabOrder)
         {&randomizer(),
          "Scale randomizer",
          randomizerControls,
-         {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject"}},
+         {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject", "chkSelectedOnly"}},
     };
     for (const Window& w : windows) {
         EXPECT_EQ(w.form->windowTitle(), QLatin1String(w.caption));
@@ -422,6 +425,57 @@ TEST_F(GeoTools, RandomizeSetsScalesAndHeadingsOfTheSelectedNameInOneUndoStep)
     EXPECT_EQ(said()[0].text, QStringLiteral("Min \"one\" is not a number."));
     EXPECT_EQ(session.document.serialized(), opened);
     EXPECT_EQ(session.undo.count(), 0);
+}
+
+TEST_F(GeoTools, SelectedObjectsOnlyRandomizesTheSessionsSelectionInOneStep)
+{
+    open();
+    const QByteArray opened = session.document.serialized();
+    randomizer().setRandomSource([] { return [] { return 0.5f; }; });
+    randomizer().Form_GotFocus();
+    QListWidget* names = randomizer().findChild<QListWidget*>(QStringLiteral("lstRandObject"));
+    QCheckBox* only = randomizer().findChild<QCheckBox*>(QStringLiteral("chkSelectedOnly"));
+    QPushButton* go = randomizer().findChild<QPushButton*>(QStringLiteral("cmdRand"));
+    ASSERT_TRUE(only);
+    EXPECT_FALSE(only->isChecked());
+    const auto status = [] { return StatusLog::instance().current().section(QStringLiteral("] "), 1); };
+    const QStringList unchanged = {kindAttr(0, "scale"), kindAttr(2, "scale"), kindAttr(3, "scale")};
+    const auto scales = [&] {
+        return QStringList{kindAttr(0, "scale"), kindAttr(2, "scale"), kindAttr(3, "scale")};
+    };
+    only->setChecked(true);
+
+    // No name chosen: every library object of the selection, whatever its name.
+    session.selection.setSelection({0, 1, 2});
+    go->click();
+    EXPECT_EQ(scales(), QStringList({"1.125", "1.125", "2.0"}));
+    EXPECT_EQ(attr(1, "heading"), QStringLiteral("90")); // the effect is no library object
+    EXPECT_EQ(attr(3, "heading"), QStringLiteral("90"));
+    EXPECT_EQ(status(), QStringLiteral("Scale randomized for 2 objects"));
+    EXPECT_EQ(session.undo.count(), 1);
+    session.commands.mUndo_Click();
+    EXPECT_EQ(session.document.serialized(), opened);
+
+    // A chosen name narrows the selection: of objects 3 and 4 only the house.
+    session.selection.setSelection({2, 3});
+    names->setCurrentRow(0); // "house.mdl"
+    go->click();
+    EXPECT_EQ(scales(), QStringList({"1.0", "1.0", "1.125"}));
+    EXPECT_EQ(status(), QStringLiteral("Scale randomized for 1 objects"));
+    session.commands.mUndo_Click();
+
+    // A selection without a library object of that name changes nothing and takes no step.
+    session.selection.setSelection({1, 4});
+    go->click();
+    EXPECT_EQ(session.document.serialized(), opened);
+    EXPECT_EQ(session.undo.count(), 0);
+    EXPECT_EQ(status(), QStringLiteral("No selected library object to randomize"));
+    EXPECT_EQ(scales(), unchanged);
+
+    // Unchecked again: the whole file, as before.
+    only->setChecked(false);
+    go->click();
+    EXPECT_EQ(scales(), QStringList({"1.125", "1.0", "1.125"}));
 }
 
 TEST_F(GeoTools, ExportProposesTheShpNameAndAsksBeforeOverwriting)
