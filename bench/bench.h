@@ -32,6 +32,9 @@ struct Floor
 // One line: the figure, its ratio to the floor and the goal for that ratio
 // (0: no goal, the line only informs).
 void step(const QString& name, double seconds, const Floor& floor, double goal = 0);
+// A line whose goal is a time of its own, at most `limit` seconds, shown
+// beside its floor: a step the user waits for on every keystroke.
+void stepWithin(const QString& name, double seconds, const Floor& floor, double limit);
 // The same for a size in bytes against a size in bytes.
 void stepBytes(const QString& name, qint64 bytes, const QString& floorName, qint64 floorBytes, double goal);
 // A line with no goal, for the sections written against the older form.

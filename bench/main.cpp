@@ -33,9 +33,11 @@ struct Line
     Floor floor;
     double goal;
     bool bytes = false;
+    double limit = 0; // seconds, for a goal in time rather than in ratio
 
     double ratio() const { return floor.seconds > 0 ? seconds / floor.seconds : 0; }
-    bool met() const { return goal <= 0 || ratio() <= goal; }
+    bool hasGoal() const { return goal > 0 || limit > 0; }
+    bool met() const { return limit > 0 ? seconds <= limit : goal <= 0 || ratio() <= goal; }
 };
 
 struct Run
@@ -59,6 +61,8 @@ std::vector<std::pair<const char*, std::function<void()>>>& sections()
 
 QString goalText(const Line& l)
 {
+    if (l.limit > 0)
+        return QStringLiteral("<=%1ms").arg(l.limit * 1000.0, 0, 'f', 0);
     return l.goal > 0 ? QStringLiteral("<=%1x").arg(l.goal, 0, 'f', 2) : QStringLiteral("-");
 }
 
@@ -74,9 +78,9 @@ void print(const Line& l)
                         << ' ' << (QStringLiteral("x") + QString::number(l.ratio(), 'f', 2)).rightJustified(7)
                         << ' ' << l.floor.name.leftJustified(22) << ' ' << goalText(l).rightJustified(8)
                         << "  "
-                        << (l.goal <= 0 ? QStringLiteral("info")
-                            : l.met()   ? QStringLiteral("ok")
-                                        : QStringLiteral("MISS"))
+                        << (!l.hasGoal() ? QStringLiteral("info")
+                            : l.met()    ? QStringLiteral("ok")
+                                         : QStringLiteral("MISS"))
                         << Qt::endl;
 }
 
@@ -85,7 +89,7 @@ void summary()
     int goals = 0;
     QStringList missed;
     for (const Line& l : run().lines) {
-        if (l.goal <= 0)
+        if (!l.hasGoal())
             continue;
         ++goals;
         if (!l.met())
@@ -94,15 +98,17 @@ void summary()
     if (run().json) {
         QJsonArray steps;
         for (const Line& l : run().lines)
-            steps.append(QJsonObject{{QStringLiteral("step"), l.name},
-                                     {l.bytes ? QStringLiteral("bytes") : QStringLiteral("ms"),
-                                      l.bytes ? l.seconds : l.seconds * 1000.0},
-                                     {QStringLiteral("floor"), l.floor.name},
-                                     {l.bytes ? QStringLiteral("floor_bytes") : QStringLiteral("floor_ms"),
-                                      l.bytes ? l.floor.seconds : l.floor.seconds * 1000.0},
-                                     {QStringLiteral("ratio"), l.ratio()},
-                                     {QStringLiteral("goal"), l.goal > 0 ? QJsonValue(l.goal) : QJsonValue()},
-                                     {QStringLiteral("ok"), l.met()}});
+            steps.append(QJsonObject{
+                {QStringLiteral("step"), l.name},
+                {l.bytes ? QStringLiteral("bytes") : QStringLiteral("ms"),
+                 l.bytes ? l.seconds : l.seconds * 1000.0},
+                {QStringLiteral("floor"), l.floor.name},
+                {l.bytes ? QStringLiteral("floor_bytes") : QStringLiteral("floor_ms"),
+                 l.bytes ? l.floor.seconds : l.floor.seconds * 1000.0},
+                {QStringLiteral("ratio"), l.ratio()},
+                {QStringLiteral("goal"), l.goal > 0 ? QJsonValue(l.goal) : QJsonValue()},
+                {QStringLiteral("goal_ms"), l.limit > 0 ? QJsonValue(l.limit * 1000.0) : QJsonValue()},
+                {QStringLiteral("ok"), l.met()}});
         const QJsonObject all{{QStringLiteral("steps"), steps},
                               {QStringLiteral("goals"), goals},
                               {QStringLiteral("met"), goals - int(missed.size())},
@@ -171,6 +177,12 @@ double medianSeconds(const std::function<void()>& work, int runs, const std::fun
 void step(const QString& name, double seconds, const Floor& floor, double goal)
 {
     run().lines.push_back({name, seconds, floor, goal});
+    print(run().lines.back());
+}
+
+void stepWithin(const QString& name, double seconds, const Floor& floor, double limit)
+{
+    run().lines.push_back({name, seconds, floor, 0, false, limit});
     print(run().lines.back());
 }
 

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench.h"
+#include "bencheditor.h"
 
 #include "catalogue/cataloguefilter.h"
 #include "catalogue/cataloguemodel.h"
 #include "common/appfolder.h"
 #include "document/objectfragment.h"
+#include "document/objectkind.h"
 #include "document/objectselection.h"
 #include "document/placementdocument.h"
 #include "document/placementeditor.h"
 #include "document/placementlistmodel.h"
 #include "document/undohistory.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace hx::bench {
 
@@ -119,7 +124,59 @@ void search()
          {QStringLiteral("walk of the whole tree"), floor});
 }
 
+// A keystroke in the list's find bar over 50,000 objects: the session's find
+// command with the current object following and the list's rows painted,
+// beside a plain walk that reads one attribute of every object. Each text is
+// new (none extends the one before), so every keystroke looks at every object.
+void findKeystroke()
+{
+    QTemporaryDir dir;
+    BenchEditor editor(dir.path(), 1000);
+    const QString path = dir.filePath(QStringLiteral("find.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(generatedPlacementFile(kObjects)) < 0)
+        qFatal("bench: cannot write the file to find in");
+    file.close();
+    if (!editor.open(path))
+        qFatal("bench: cannot open the file to find in");
+    const PlacementDocument& doc = editor.session.document;
+    std::size_t touched = 0;
+    const Floor walk{QStringLiteral("walk over the objects"), medianSeconds([&] {
+                         for (const pugi::xml_node& object : doc.objects())
+                             touched += std::strlen(kindElement(object).first_attribute().value());
+                     })};
+    ObjectCommands& commands = editor.session.commands;
+    step(QStringLiteral("find, first keystroke (texts read, 50,000 objects)"),
+         medianSeconds(
+             [&] {
+                 commands.findText(QStringLiteral("beacon"));
+                 editor.paint();
+             },
+             kRuns, [&] { editor.session.finder.refreshNames(); }),
+         walk);
+    const QStringList fresh = {QStringLiteral("geb"), QStringLiteral("fx_"), QStringLiteral("object 12"),
+                               QStringLiteral("rectangular"), QStringLiteral("ce97888c")};
+    int k = 0;
+    stepWithin(QStringLiteral("find, one keystroke (50,000 objects)"), medianSeconds([&] {
+                   commands.findText(fresh[k++ % fresh.size()]);
+                   editor.paint();
+               }),
+               walk, 0.050);
+    const QStringList typed = {QStringLiteral("o"),    QStringLiteral("ob"),    QStringLiteral("obj"),
+                               QStringLiteral("obje"), QStringLiteral("objec"), QStringLiteral("object")};
+    k = 0;
+    commands.findText(QString());
+    step(QStringLiteral("find, a keystroke extending the text"), medianSeconds([&] {
+             commands.findText(typed[k++ % typed.size()]);
+             editor.paint();
+         }),
+         walk);
+    if (touched == 0)
+        qFatal("bench: the walk read nothing");
+}
+
 const Section bulkSection("several objects at once", bulk);
+const Section findSection("find in the list", findKeystroke);
 const Section searchSection("catalogue search", search);
 } // namespace
 

@@ -24,6 +24,22 @@ const void* identity(const pugi::xml_node& node)
 {
     return node.internal_object();
 }
+
+// What an object is found by, folded field by field as the typed text is:
+// ASCII at once, anything else through Qt's case folding.
+void appendFolded(std::string& out, const char* text)
+{
+    const char* end = text;
+    bool ascii = true;
+    for (; *end; ++end)
+        ascii = ascii && static_cast<unsigned char>(*end) < 0x80;
+    if (!ascii) {
+        out += folded(QString::fromUtf8(text, end - text));
+        return;
+    }
+    for (const char* p = text; p != end; ++p)
+        out += *p >= 'A' && *p <= 'Z' ? char(*p - 'A' + 'a') : *p;
+}
 } // namespace
 
 ObjectFinder::ObjectFinder(PlacementEditor& editor, QObject* parent)
@@ -49,20 +65,29 @@ void ObjectFinder::setNameLookup(NameLookup lookup)
 std::string ObjectFinder::searchText(const pugi::xml_node& object) const
 {
     const pugi::xml_node kind = kindElement(object);
-    const char* key = std::strcmp(kind.name(), "LibraryObject") == 0 ? "name"
-                      : std::strcmp(kind.name(), "Effect") == 0      ? "effectName"
-                                                                     : nullptr;
+    const char* keyName = std::strcmp(kind.name(), "LibraryObject") == 0 ? "name"
+                          : std::strcmp(kind.name(), "Effect") == 0      ? "effectName"
+                                                                         : nullptr;
+    const char* key = keyName ? kind.attribute(keyName).value() : "";
+    std::string text;
+    // Names come from the catalogue by key, and a file places few keys many times.
+    if (keyName) {
+        auto [name, added] = m_names.try_emplace(key);
+        if (added)
+            appendFolded(name->second, objectDisplayName(object, m_lookup).toUtf8().constData());
+        text += name->second;
+    } else {
+        appendFolded(text, objectDisplayName(object, m_lookup).toUtf8().constData());
+    }
     // A line break cannot be typed into the find box: no match runs from one
     // field into the next.
-    QString text = objectDisplayName(object, m_lookup);
-    text += u'\n';
-    if (key)
-        text += attributeText(kind, key);
-    text += u'\n';
-    text += commentText(object);
-    text += u'\n';
-    text += toQString(kind.name());
-    return folded(text);
+    text += '\n';
+    appendFolded(text, key);
+    text += '\n';
+    appendFolded(text, objectComment(object).value());
+    text += '\n';
+    appendFolded(text, kind.name());
+    return text;
 }
 
 void ObjectFinder::sync()
@@ -153,6 +178,7 @@ FindStep ObjectFinder::atOrAfter(int from)
 
 void ObjectFinder::refreshNames()
 {
+    m_names.clear();
     forgetAll();
 }
 

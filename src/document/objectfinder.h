@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace hx {
@@ -87,6 +88,8 @@ class ObjectFinder : public QObject
     NameLookup m_lookup;
     // In object order, kept in step with the editor's signals.
     std::vector<Entry> m_entries;
+    // Folded display names by catalogue key.
+    mutable std::unordered_map<std::string, std::string> m_names;
     std::size_t m_shifted = 0; // texts moved along since the last search
     QString m_text;
     std::string m_folded;

@@ -86,6 +86,7 @@ PlacementListWindow::~PlacementListWindow() = default;
 void PlacementListWindow::documentClosed()
 {
     setWindowTitle(QString());
+    m_findBar->hide();
     hide();
 }
 

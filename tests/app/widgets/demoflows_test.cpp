@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -441,4 +442,41 @@ TEST_F(DemoFlows, ExportReadsBackInAGisImportAddsRdPointsAndOneObjectsInstancesG
     EXPECT_TRUE(saved.contains("scale=\"" + kindAttr(8, "scale").toUtf8() + "\"")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("scale=\"" + kindAttr(9, "scale").toUtf8() + "\""));
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+TEST_F(DemoFlows, EveryInstanceOfAHouseIsSelectedAndReplacedByAnotherAndOneUndoBringsThemBack)
+{
+    openDemo();
+    const QString house = QStringLiteral("ce97888c4988454d39db07a908b86dab");
+    const QString other = QStringLiteral("ce17c30d4bdfb8faf9f93982e8871c21");
+    // A second house at the end, from the catalogue entry the first row shows.
+    clickListRow(1);
+    ASSERT_EQ(session.chosenEntry, house);
+    trigger("mAddNewEnd");
+    ASSERT_EQ(session.document.objectCount(), 8);
+    const QByteArray twoHouses = session.document.serialized();
+
+    clickListRow(1);
+    trigger("mSelectInstances");
+    EXPECT_EQ(session.selection.selected(), std::vector<int>({0, 7}));
+    EXPECT_EQ(session.selection.current(), 0);
+
+    clickCatalogueEntry(other);
+    ASSERT_EQ(session.chosenEntry, other);
+    Q_EMIT window->menu(QStringLiteral("mObjects"))->aboutToShow();
+    ASSERT_TRUE(window->action(QStringLiteral("mReplaceAll"))->isEnabled());
+    prompts.answer(Answer::Yes);
+    trigger("mReplaceAll");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Replace 2 instances of ag_eurhouse01 by ag_eurhouse02?"));
+    EXPECT_EQ(kindAttr(0, "name"), other);
+    EXPECT_EQ(kindAttr(7, "name"), other);
+    EXPECT_EQ(window->listWindow()->cellText(8, 0), QStringLiteral("ag_eurhouse02"));
+    EXPECT_EQ(window->action(QStringLiteral("mUndo"))->text(), QStringLiteral("Undo change parameter"));
+
+    trigger("mUndo");
+    EXPECT_EQ(session.document.serialized(), twoHouses);
+    EXPECT_EQ(window->listWindow()->cellText(1, 0), QStringLiteral("ag_eurhouse01"));
+    EXPECT_EQ(window->listWindow()->cellText(8, 0), QStringLiteral("ag_eurhouse01"));
 }
