@@ -519,6 +519,33 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
     </message>
 </context>
 <context>
+    <name>hx::FindBar</name>
+    <message>
+        <source>Name, GUID, comment or kind</source>
+        <translation>Naam, GUID, commentaar of soort</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Zoeken:</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Vorige</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>V&amp;olgende</translation>
+    </message>
+    <message>
+        <source>Select &amp;all matches</source>
+        <translation>&amp;Alle treffers selecteren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+</context>
+<context>
     <name>hx::Geo</name>
     <message>
         <source>PROJ cannot read it</source>
@@ -710,6 +737,10 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
         <source>%1 objects exported to %2</source>
         <translation>%1 objecten geëxporteerd naar %2</translation>
     </message>
+    <message>
+        <source>No selected library object to randomize</source>
+        <translation>Geen geselecteerd bibliotheekobject om willekeurig te schalen</translation>
+    </message>
 </context>
 <context>
     <name>hx::MenuTree</name>
@@ -782,6 +813,18 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
         <translation>&amp;SHP-punten importeren (RD-coördinaten)...</translation>
     </message>
     <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Zoeken...</translation>
+    </message>
+    <message>
+        <source>Find &amp;next</source>
+        <translation>V&amp;olgende zoeken</translation>
+    </message>
+    <message>
+        <source>Find &amp;previous</source>
+        <translation>Vo&amp;rige zoeken</translation>
+    </message>
+    <message>
         <source>Add new &amp;object before selected</source>
         <translation>Nieuw &amp;object vóór het geselecteerde toevoegen</translation>
     </message>
@@ -792,6 +835,14 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
     <message>
         <source>&amp;Update selected object</source>
         <translation>Geselecteerd object &amp;bijwerken</translation>
+    </message>
+    <message>
+        <source>Replace all &amp;instances...</source>
+        <translation>Alle &amp;exemplaren vervangen...</translation>
+    </message>
+    <message>
+        <source>&amp;Select all instances</source>
+        <translation>Alle exemplaren &amp;selecteren</translation>
     </message>
     <message>
         <source>Add user &amp;library...</source>
@@ -1095,6 +1146,10 @@ die alle benodigde runtimebestanden bevat
     <message>
         <source>Max:</source>
         <translation>Max:</translation>
+    </message>
+    <message>
+        <source>Selected objects only</source>
+        <translation>Alleen geselecteerde objecten</translation>
     </message>
     <message>
         <source>Randomize!</source>

@@ -162,11 +162,11 @@ void MainWindow::wireEditMenu()
         {m.mPaste, &ObjectCommands::mPaste_Click},
         {m.mPasteAtAircraft, &ObjectCommands::mPasteAtAircraft_Click},
         {m.mDuplicate, &ObjectCommands::mDuplicate_Click},
+        {m.mFindNext, &ObjectCommands::mFindNext_Click},
+        {m.mFindPrevious, &ObjectCommands::mFindPrevious_Click},
     });
     connect(m.mImportSHP, &QAction::triggered, m_shapefiles, &ShapefileCommands::mImportSHP_Click);
     connect(m.mFind, &QAction::triggered, m_list, &PlacementListWindow::showFindBar);
-    connect(m.mFindNext, &QAction::triggered, this, [&c] { c.mFindNext_Click(); });
-    connect(m.mFindPrevious, &QAction::triggered, this, [&c] { c.mFindPrevious_Click(); });
     wireToolWindowEntry(m.mScaleRand, QStringLiteral("frmScaleRand"));
     wireToolWindowEntry(m.mCoorConv, QStringLiteral("frmCoorConv"));
 }

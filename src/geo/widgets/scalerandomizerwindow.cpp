@@ -30,12 +30,9 @@ constexpr FormControl kControls[] = {
          "Select the objects of which you want the scale to be randomized between the values given above:"),
      1, 0, 4, 3855, 735},
     {"lstRandObject", K::ListBox, "", 2, 0, 4, 3735, 2985},
-<<<<<<< HEAD
-    {"cmdRand", K::Button, QT_TRANSLATE_NOOP("hx::ToolForm", "Randomize!"), 3, 0, 4, 1815, 375},
-=======
-    {"chkSelectedOnly", K::CheckBox, "Selected objects only", 3, 0, 4, 3735, 285},
-    {"cmdRand", K::Button, "Randomize!", 4, 0, 4, 1815, 375},
->>>>>>> 034d3a0 (Find bar over the placement list (Ctrl+F): objects found by name, GUID or key, comment and kind as a substring with case ignored, F3 and Shift+F3 step through the matches round the end of the list and say so on the status line, Select all matches selects them; Objects > Replace all instances... retargets every object of the current object's entry to the chosen one after asking, as one undo step, and Select all instances selects them; the scale randomizer's Selected objects only limits it to the selection)
+    {"chkSelectedOnly", K::CheckBox, QT_TRANSLATE_NOOP("hx::ToolForm", "Selected objects only"), 3, 0, 4,
+     3735, 285},
+    {"cmdRand", K::Button, QT_TRANSLATE_NOOP("hx::ToolForm", "Randomize!"), 4, 0, 4, 1815, 375},
 };
 
 constexpr const char* kTabOrder[] = {"cmdRand", "txtMinScale", "txtMaxScale", "lstRandObject",
@@ -94,14 +91,10 @@ void ScaleRandomizerWindow::cmdRand_Click()
     if (!result.failure.isEmpty())
         prompts().message(Message::info(result.failure));
     else if (result.changed > 0)
-<<<<<<< HEAD
         logStatus(
             QCoreApplication::translate("hx::Geo", "Scale randomized for %1 objects").arg(result.changed));
-=======
-        logStatus(QStringLiteral("Scale randomized for %1 objects").arg(result.changed));
     else if (selectedOnly)
-        logStatus(QStringLiteral("No selected library object to randomize"));
->>>>>>> 034d3a0 (Find bar over the placement list (Ctrl+F): objects found by name, GUID or key, comment and kind as a substring with case ignored, F3 and Shift+F3 step through the matches round the end of the list and say so on the status line, Select all matches selects them; Objects > Replace all instances... retargets every object of the current object's entry to the chosen one after asking, as one undo step, and Select all instances selects them; the scale randomizer's Selected objects only limits it to the selection)
+        logStatus(QCoreApplication::translate("hx::Geo", "No selected library object to randomize"));
 }
 
 } // namespace hx
