@@ -11,9 +11,12 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace hx;
 
@@ -252,4 +255,40 @@ TEST_F(ClipboardCommands, ObjectsCarryTheirModelsAndCommentsIntoAnotherFile)
         ASSERT_TRUE(s.editor.undo());
         EXPECT_EQ(s.document.serialized(), before);
     }
+}
+
+// A real airport by another tool: a spread selection copies, pastes and
+// duplicates as one step each, the pasted objects alike to the originals
+// (flags, attribute order and all), and undoing gives the file back byte for byte.
+TEST_F(ClipboardCommands, TheRealAirportCopiesAndPastesItsOwnObjects)
+{
+    const QString copy = app.file(QStringLiteral("airport.xml"));
+    ASSERT_TRUE(QFile::copy(test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml")), copy));
+    ASSERT_TRUE(s.store.loadXML(copy));
+    const QByteArray opened = s.document.serialized();
+    const int count = s.document.objectCount();
+    // Objects spread over the file, among its exclusion rectangles and beside its Airport.
+    const std::vector<int> block = {0, 1, 2, count / 2, count - 1};
+    const auto raws = [&](const std::vector<int>& indices) {
+        QStringList out;
+        for (int i : indices) {
+            std::ostringstream text;
+            s.document.object(i).print(text, "", pugi::format_raw);
+            out << QString::fromStdString(text.str());
+        }
+        return out;
+    };
+    const QStringList originals = raws(block);
+    select(block, count - 1);
+    ASSERT_TRUE(commands.copySelected());
+    ASSERT_TRUE(commands.paste());
+    EXPECT_EQ(s.document.objectCount(), count + 5);
+    EXPECT_EQ(raws({count, count + 1, count + 2, count + 3, count + 4}), originals);
+    EXPECT_EQ(rows().size(), count + 5);
+    ASSERT_TRUE(commands.duplicateSelected());
+    EXPECT_EQ(s.document.objectCount(), count + 10);
+    EXPECT_EQ(s.undo.count(), 2);
+    ASSERT_TRUE(s.editor.undo());
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.document.serialized(), opened);
 }
