@@ -29,6 +29,16 @@ bool sameElement(const pugi::xml_node& a, const pugi::xml_node& b)
     return raw(a) == raw(b);
 }
 
+// A model declaration as it reads without its name: two that read alike
+// declare the same model file.
+std::string unnamed(const pugi::xml_node& model)
+{
+    pugi::xml_document copy;
+    pugi::xml_node c = copy.append_copy(model);
+    c.remove_attribute("name");
+    return raw(c);
+}
+
 double wrapped(double degrees)
 {
     degrees = std::fmod(degrees + 180.0, 360.0);
@@ -92,8 +102,11 @@ PastePlan planPaste(const PlacementDocument& document, const ObjectFragment& fra
 {
     PastePlan plan;
     std::unordered_map<std::string, pugi::xml_node> held;
-    for (const pugi::xml_node& m : document.models())
+    std::unordered_map<std::string, std::string> heldFiles; // unnamed declaration -> its name
+    for (const pugi::xml_node& m : document.models()) {
         held.emplace(m.attribute("name").value(), m);
+        heldFiles.emplace(unnamed(m), m.attribute("name").value());
+    }
     std::unordered_set<std::string> seen;
     const std::vector<ObjectFragment::Piece>& models = fragment.models();
     for (std::size_t k = 0; k < models.size(); ++k) {
@@ -101,12 +114,21 @@ PastePlan planPaste(const PlacementDocument& document, const ObjectFragment& fra
         if (!seen.insert(name).second)
             continue; // the objects place the first model of that name
         const auto own = held.find(name);
+        if (own != held.end() && sameElement(own->second, models[k].element))
+            continue;
+        // The file declares that model file under a name of its own, as
+        // adding a model file twice would not: the objects take that name.
+        if (const auto file = heldFiles.find(unnamed(models[k].element)); file != heldFiles.end()) {
+            plan.renamed.emplace(name, file->second);
+            continue;
+        }
         if (own == held.end()) {
             plan.declared.emplace_back(int(k), QString::fromStdString(name));
-        } else if (!sameElement(own->second, models[k].element)) {
+        } else {
             const QString fresh = newName();
             plan.declared.emplace_back(int(k), fresh);
             plan.renamed.emplace(name, toUtf8(fresh).toStdString());
+            ++plan.fresh;
         }
     }
     return plan;

@@ -30,16 +30,20 @@ struct PasteTarget
 };
 
 // What a paste does with the models it brings, worked out before the document
-// changes (the undo step depends on it). A model whose name the file does not
-// hold is declared as it is; one the file holds with the same content is the
-// file's own and is not declared twice; one the file holds with other content
-// is declared under a new name, which the pasted objects that placed it then
-// place, so neither file's objects change what they show.
+// changes (the undo step depends on it). A model the file holds alike (name
+// and model file) is the file's own and is not declared twice; one whose
+// model file the file declares under another name takes that name; one whose
+// name the file gives another model file is declared under a new name; any
+// other is declared as it is. The pasted objects place the names the models
+// end up with, so neither file's objects change what they show.
 struct PastePlan
 {
     // Fragment model index and the name it is declared under.
     std::vector<std::pair<int, QString>> declared;
+    // Names the pasted objects place instead, by the name they came with.
     std::unordered_map<std::string, std::string> renamed;
+    // How many of the declared models took a new name.
+    int fresh = 0;
 
     bool declaresModels() const { return !declared.empty(); }
 };

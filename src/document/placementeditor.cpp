@@ -328,7 +328,7 @@ PasteResult PlacementEditor::pasteObjects(const ObjectFragment& fragment, const 
     result.edit = done(first);
     result.objects = outcome.objects;
     result.declared = outcome.declared;
-    result.renamed = int(plan.renamed.size());
+    result.renamed = plan.fresh;
     return result;
 }
 

@@ -303,15 +303,19 @@ TEST(PastePlan, ModelsOfTheSameNameAreSharedOrRenamed)
         "<!--2--><SceneryObject lat=\"1\" lon=\"1\"><LibraryObject name=\"CLASH\"/>"
         "<AttachedObject><LibraryObject name=\"CLASH\"/></AttachedObject></SceneryObject>"
         "<!--3--><SceneryObject lat=\"1\" lon=\"1\"><LibraryObject name=\"FRESH\"/></SceneryObject>"
+        "<!--4--><SceneryObject lat=\"1\" lon=\"1\"><LibraryObject name=\"ALIAS\"/></SceneryObject>"
         "<ModelData name=\"SAME\" sourceFile=\"a.mdl\"/><!--theirs--><ModelData name=\"CLASH\" "
         "sourceFile=\"theirs.mdl\"/><ModelData name=\"FRESH\" sourceFile=\"f.mdl\"/>"
-        "<ModelData name=\"FRESH\" sourceFile=\"other.mdl\"/>"));
+        "<ModelData name=\"FRESH\" sourceFile=\"other.mdl\"/><ModelData name=\"ALIAS\" "
+        "sourceFile=\"a.mdl\"/>"));
     ASSERT_TRUE(read.ok());
     int calls = 0;
     const PastePlan plan = planPaste(d, read.fragment, [&] { return QStringLiteral("NEW%1").arg(++calls); });
     const PasteOutcome out = applyPaste(d, read.fragment, plan, {});
-    EXPECT_EQ(out.objects, 3);
-    // SAME is the file's own; CLASH is theirs under a new name; FRESH once.
+    EXPECT_EQ(out.objects, 4);
+    EXPECT_EQ(plan.fresh, 1);
+    // SAME is the file's own; CLASH is theirs under a new name; FRESH once;
+    // ALIAS declares the file's a.mdl under another name: the file's is placed.
     const std::vector<std::pair<QString, QString>> declared = {{"NEW1", "theirs.mdl"}, {"FRESH", "f.mdl"}};
     EXPECT_EQ(out.declared, declared);
     EXPECT_EQ(d.models().size(), 4u);
@@ -325,6 +329,7 @@ TEST(PastePlan, ModelsOfTheSameNameAreSharedOrRenamed)
     EXPECT_EQ(placed(0), QStringList{"SAME"});
     EXPECT_EQ(placed(1), (QStringList{"NEW1", "NEW1"}));
     EXPECT_EQ(placed(2), QStringList{"FRESH"});
+    EXPECT_EQ(placed(3), QStringList{"SAME"});
     // The file's own clashing model is untouched.
     EXPECT_STREQ(d.models()[1].attribute("sourceFile").value(), "mine.mdl");
 }
