@@ -99,7 +99,7 @@ class MapScene : public QObject
         bool placing = false;  // every object read; now placed in the plane
         std::size_t next = 0;  // the next object to read or place
         std::vector<MapShape> shapes;
-        MapProjection projection;
+        MapProjection projection = MapProjection(); // explicit: a braced reset cannot make one
     } m_build;
     QTimer m_slices;
 };
