@@ -74,6 +74,16 @@ QByteArray declaredEncoding(const QByteArray& bytes)
     return close < 0 ? QByteArray() : declaration.mid(i + 1, close - i - 1);
 }
 
+// A name as XML allows it in a declaration: a letter, then letters, digits,
+// '.', '_' and '-'.
+bool isEncodingName(const QByteArray& name)
+{
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return !name.isEmpty() && letter(name[0]) && std::all_of(name.cbegin(), name.cend(), [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    });
+}
+
 bool hasByteOrderMarkOrWideText(const QByteArray& b)
 {
     return b.startsWith("\xEF\xBB\xBF") || b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF") ||
@@ -254,7 +264,9 @@ XmlInput decodeXmlInput(const QByteArray& bytes)
     if (declared.isEmpty())
         return input;
     QStringDecoder decoder(declared.constData());
-    if (!decoder.isValid()) {
+    // Qt matches names loosely; a save writes the name back, escaped where
+    // it holds a control character, and that would not load again.
+    if (!decoder.isValid() || !isEncodingName(declared)) {
         input.error = QCoreApplication::translate("hx::Files",
                                                   "The encoding \"%1\" that the file declares is not known")
                           .arg(QString::fromLatin1(declared));

@@ -22,8 +22,10 @@ RecentFiles::RecentFiles(ConfigDocument& config, QObject* parent) : QObject(pare
 void RecentFiles::keepFirstEntries(ConfigDocument& config)
 {
     const std::vector<pugi::xml_node> nodes = config.elements("LastFile");
-    for (size_t i = kMaxEntries; i < nodes.size(); ++i)
-        nodes[i].parent().remove_child(nodes[i]);
+    // From the last: a hand-edited entry may hold others, which go with it,
+    // and those come after it in document order.
+    for (size_t i = nodes.size(); i > size_t(kMaxEntries); --i)
+        nodes[i - 1].parent().remove_child(nodes[i - 1]);
 }
 
 QStringList RecentFiles::entries() const

@@ -182,6 +182,31 @@ TEST(Config, HandEditedFilesMayLackXmlPathOrHoldTooManyRecentFiles)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A recent file past the first eight that holds others (edited by hand or
+// broken): cutting it takes those with it, and they are not cut again.
+TEST(Config, RecentFilesPastTheFirstEightMayHoldOthers)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    QByteArray lastFiles;
+    for (int i = 1; i <= 8; ++i)
+        lastFiles += "<LastFile>c:\\f" + QByteArray::number(i) + ".xml</LastFile>";
+    // Enough of them inside the ninth that cutting each again would free more
+    // than the parser's page holds.
+    lastFiles += "<LastFile>c:\\f9.xml";
+    for (int i = 0; i < 200; ++i)
+        lastFiles += "<LastFile>c:\\inner" + QByteArray::number(i) + ".xml</LastFile>";
+    lastFiles += "</LastFile><LastFile>c:\\f10.xml</LastFile>";
+    test::writeFile(app.file(QStringLiteral("config.xml")),
+                    "<Configuration><FsPath>C:\\FS9</FsPath>" + lastFiles + "</Configuration>");
+    ConfigDocument config;
+    ASSERT_TRUE(loadConfig(config));
+    RecentFiles recent(config);
+    ASSERT_EQ(recent.entries().size(), 8);
+    EXPECT_EQ(recent.entries().last(), QStringLiteral("c:\\f8.xml"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST(SystemFiles, FoundBesideTheProgramOrInEitherWindowsFolder)
 {
     test::TempAppFolder app;

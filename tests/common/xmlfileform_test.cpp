@@ -74,7 +74,12 @@ TEST(XmlEncodings, AnEncodingNobodyKnowsOrBytesItHasNoLetterForAreRefusedByName)
         EXPECT_FALSE(r.ok) << before;
         EXPECT_TRUE(r.error.contains(QStringLiteral("\"x-halvoret-9\""))) << r.error.toStdString();
     }
-    XmlLoadResult r = loadXmlBuffer(doc, declared("US-ASCII", "<r n=\"\xe9\"/>"));
+    // A control character in the name: Qt would still find Latin-1, but the
+    // name a save writes back would be known to nobody.
+    XmlLoadResult r = loadXmlBuffer(doc, declared("\x18ISO-8859-1", "<r/>"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("\"\x18ISO-8859-1\""))) << r.error.toStdString();
+    r = loadXmlBuffer(doc, declared("US-ASCII", "<r n=\"\xe9\"/>"));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("\"US-ASCII\""))) << r.error.toStdString();
     EXPECT_STREQ(doc.document_element().name(), "keep");
