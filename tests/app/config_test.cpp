@@ -25,6 +25,15 @@ const QByteArray kBothKeys =
     "\"Cut\"=\"before\\0after\"\n\n"
     "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\10.0] 1700000000\n"
     "\"SetupPath\"=\"D:\\\\FSX\"\n";
+
+// Recent files c:\fFROM.xml to c:\fTO.xml, as config.xml holds them.
+QByteArray lastFileElements(int from, int to)
+{
+    QByteArray x;
+    for (int i = from; i <= to; ++i)
+        x += "<LastFile>c:\\f" + QByteArray::number(i) + ".xml</LastFile>";
+    return x;
+}
 } // namespace
 
 TEST(Registry, ReadsWinePrefixValues)
@@ -158,13 +167,10 @@ TEST(Config, HandEditedFilesMayLackXmlPathOrHoldTooManyRecentFiles)
 {
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
-    QByteArray lastFiles;
-    for (int i = 1; i <= 10; ++i)
-        lastFiles += "<LastFile>c:\\f" + QByteArray::number(i) + ".xml</LastFile>";
     test::writeFile(app.file(QStringLiteral("config.xml")),
                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Configuration><FsPath>C:\\Sc\xe9nery"
                     "</FsPath>" +
-                        lastFiles + "</Configuration>");
+                        lastFileElements(1, 10) + "</Configuration>");
     ConfigDocument config;
     ASSERT_TRUE(loadConfig(config));
     EXPECT_EQ(config.fsPath(), QStringLiteral("C:\\Sc\u00e9nery"));
@@ -188,9 +194,7 @@ TEST(Config, RecentFilesPastTheFirstEightMayHoldOthers)
 {
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
-    QByteArray lastFiles;
-    for (int i = 1; i <= 8; ++i)
-        lastFiles += "<LastFile>c:\\f" + QByteArray::number(i) + ".xml</LastFile>";
+    QByteArray lastFiles = lastFileElements(1, 8);
     // Enough of them inside the ninth that cutting each again would free more
     // than the parser's page holds.
     lastFiles += "<LastFile>c:\\f9.xml";
