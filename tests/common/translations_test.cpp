@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Dutch translation keeps up with the code: every text the code marks for
-// translation is in translations/, and every text there is translated.
+// translation is in translations/ and translated there with the same arguments.
 #include "testsupport.h"
 
 #include <QFile>
@@ -114,15 +114,22 @@ TEST(Translations, EveryMarkedTextIsTranslatedToDutchWithItsArguments)
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         if (!kept.contains(it.key()) || !current(kept.value(it.key())))
             missing << it.key();
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        if (current(it.value()) &&
-            (it.value().type == QLatin1String("unfinished") || it.value().translation.isEmpty()))
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        const TsMessage& m = it.value();
+        if (!current(m))
+            continue;
+        if (m.type == QLatin1String("unfinished") || m.translation.isEmpty())
             unfinished << it.key();
-        else if (current(it.value()) && placeholders(it.key()) != placeholders(it.value().translation))
+        else if (placeholders(it.key()) != placeholders(m.translation))
             arguments << it.key();
+    }
+    const auto listed = [](const QStringList& keys) {
+        return keys.join(QStringLiteral("\n  ")).toStdString();
+    };
     EXPECT_TRUE(missing.isEmpty()) << "in the code but not in the .ts (cmake --build build --target "
                                       "hx_widgets_lupdate, then translate):\n  "
-                                   << missing.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_TRUE(unfinished.isEmpty())
-        << "not translated in the .ts:\n  " << unfinished.join(QStringLiteral("\n  ")).toStdString();
+                                   << listed(missing);
+    EXPECT_TRUE(unfinished.isEmpty()) << "not translated in the .ts:\n  " << listed(unfinished);
+    EXPECT_TRUE(arguments.isEmpty()) << "translated with other %-arguments than the English:\n  "
+                                     << listed(arguments);
 }
