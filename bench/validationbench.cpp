@@ -5,6 +5,7 @@
 #include "common/appfolder.h"
 #include "common/xmlservices.h"
 #include "config/configdocument.h"
+#include "document/objectkind.h"
 #include "document/placementdocument.h"
 #include "document/savedformlines.h"
 #include "validation/documentcheck.h"
@@ -59,6 +60,22 @@ void run()
          }),
          parse, 1.0);
     note(QStringLiteral("problems found in the generated file: %1").arg(found));
+
+    // One object in a hundred out of range and one in a hundred placing a
+    // GUID no library holds: the problems' lines are told then, and the
+    // catalogue is read through once for the unknown GUIDs.
+    PlacementDocument faulty;
+    faulty.loadBuffer(generatedPlacementFile(kObjects));
+    const std::vector<pugi::xml_node>& objects = faulty.objects();
+    for (std::size_t i = 0; i + 4 < objects.size(); i += 100) {
+        objects[i].attribute("lat").set_value("95");
+        kindElement(objects[i + 4]).attribute("name").set_value("0123456789abcdef0123456789abcdef");
+    }
+    step(QStringLiteral("problem check, 2 objects in 100 with a problem"), bestSeconds([&] {
+             found = checkDocument(faulty, {&catalogue, dir.path()}).size();
+         }),
+         parse, 1.0);
+    note(QStringLiteral("problems found in the faulty file: %1").arg(found));
     AppFolder::set(previousApp);
 }
 

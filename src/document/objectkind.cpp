@@ -10,6 +10,10 @@ bool isLeadingModifier(const char* name)
 {
     static const char* const modifiers[] = {
         "BiasXYZ", "NoAutogenSuppression", "NoCrash", "NoFog", "NoShadow", "NoZWrite", "NoZTest"};
+    // Every object's kind is looked for past these: the kinds themselves,
+    // which start with neither letter, cost one comparison.
+    if (name[0] != 'B' && name[0] != 'N')
+        return false;
     for (const char* m : modifiers) {
         if (std::strcmp(m, name) == 0)
             return true;

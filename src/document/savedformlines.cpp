@@ -47,9 +47,9 @@ class LineCounter
     bool m_afterMarkup = false;
 };
 
-int openNode(LineCounter& lines, const pugi::xml_node& n)
+int openNode(LineCounter& lines, const pugi::xml_node& n, pugi::xml_node_type type)
 {
-    switch (n.type()) {
+    switch (type) {
     case pugi::node_element:
     case pugi::node_declaration:
         return lines.markup();
@@ -63,42 +63,43 @@ int openNode(LineCounter& lines, const pugi::xml_node& n)
 
 // Visits every node below (and including) `from` in the order the serialiser
 // writes them, iteratively so that deep files cost no stack. `started` gets
-// each node with the line its markup starts on, `ended` each element with the
-// line of its end tag (the start line for an empty element).
+// each node and its type with the line its markup starts on, `ended` each
+// element with the line of its end tag (the start line for an empty element).
+// Each node is asked its type and its neighbours once: on a large file these
+// calls are most of the walk.
 template <typename Started, typename Ended>
 void walk(const pugi::xml_node& from, LineCounter& lines, Started&& started, Ended&& ended)
 {
-    const auto close = [&](const pugi::xml_node& n, int startLine) {
-        if (n.type() == pugi::node_element)
-            ended(n, n.first_child() ? lines.markup() : startLine);
-    };
-    std::vector<int> startLines;
     pugi::xml_node n = from;
     while (n) {
-        const int at = n.type() == pugi::node_document ? lines.line() : openNode(lines, n);
-        if (!started(n, at))
+        const pugi::xml_node_type type = n.type();
+        const int at = type == pugi::node_document ? lines.line() : openNode(lines, n, type);
+        if (!started(n, type, at))
             return;
-        if (n.first_child()) {
-            startLines.push_back(at);
-            n = n.first_child();
+        if (const pugi::xml_node child = n.first_child()) {
+            n = child;
             continue;
         }
-        close(n, at);
-        while (n != from && !n.next_sibling()) {
-            n = n.parent();
-            close(n, startLines.back());
-            startLines.pop_back();
+        if (type == pugi::node_element)
+            ended(n, at);
+        pugi::xml_node next = n == from ? pugi::xml_node() : n.next_sibling();
+        while (n != from && !next) {
+            n = n.parent(); // has a child, so its end tag has a line of its own
+            const int endLine = n.type() == pugi::node_element ? lines.markup() : 0;
+            if (endLine)
+                ended(n, endLine);
+            if (n != from)
+                next = n.next_sibling();
         }
         if (n == from)
             break;
-        n = n.next_sibling();
+        n = next;
     }
 }
 
-bool named(const pugi::xml_node& n, const char* name)
+bool sameName(const char* own, const char* name)
 {
-    const char* own = n.name(); // "" for nodes without a name
-    return own[0] == name[0] && std::strcmp(own, name) == 0 && n.type() == pugi::node_element;
+    return own[0] == name[0] && std::strcmp(own, name) == 0;
 }
 } // namespace
 
@@ -111,14 +112,15 @@ SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor
     LineCounter lines(1);
     walk(
         doc, lines,
-        [&](const pugi::xml_node& n, int line) {
-            if (n == root)
+        [&](const pugi::xml_node& n, pugi::xml_node_type type, int line) {
+            if (type != pugi::node_element || n == root)
                 return true;
-            if (named(n, "SceneryObject")) {
+            const char* name = n.name();
+            if (sameName(name, "SceneryObject")) {
                 out.enclosing.push_back(open.empty() ? -1 : open.back());
                 open.push_back(int(out.objects.size()));
                 out.objects.push_back({line, line});
-            } else if (named(n, "ModelData")) {
+            } else if (sameName(name, "ModelData")) {
                 openModels.push_back(int(out.models.size()));
                 out.models.push_back({line, line});
                 out.modelElements.push_back(n);
@@ -128,13 +130,14 @@ SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor
         [&](const pugi::xml_node& n, int line) {
             if (n == root)
                 return;
-            if (named(n, "SceneryObject")) {
+            const char* name = n.name();
+            if (sameName(name, "SceneryObject")) {
                 const int index = open.back();
                 out.objects[size_t(index)].last = line;
                 open.pop_back();
                 if (finished)
                     finished(index, n, out.objects[size_t(index)]);
-            } else if (named(n, "ModelData")) {
+            } else if (sameName(name, "ModelData")) {
                 out.models[size_t(openModels.back())].last = line;
                 openModels.pop_back();
             }
@@ -162,7 +165,7 @@ int lineWithin(const pugi::xml_node& element, int elementLine, const pugi::xml_n
     int found = 0;
     walk(
         element, lines,
-        [&](const pugi::xml_node& n, int line) {
+        [&](const pugi::xml_node& n, pugi::xml_node_type, int line) {
             if (n == node)
                 found = line;
             return found == 0;

@@ -14,8 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -159,10 +161,118 @@ TextureRange textureRange(const char* attribute)
     return {0, 0};
 }
 
-template <std::size_t N> const ElementRules* rulesFor(const ElementRules (&table)[N], const char* element)
+// A hash of a name up to its end, one shift and one xor a letter: attribute
+// names are short, and a table of a few dozen of them needs no better.
+std::uint32_t nameHash(const char* name)
 {
-    for (const ElementRules& r : table) {
-        if (sameName(r.element, element))
+    std::uint32_t h = 0;
+    for (; *name; ++name)
+        h = (h << 5 | h >> 27) ^ std::uint8_t(*name);
+    return h ^ h >> 11;
+}
+
+// What each attribute name means to one element's rules, found by one pass
+// over the name rather than a comparison with every rule: which required
+// attribute it is, and the first number rule that takes it.
+class RuleIndex
+{
+  public:
+    struct Meaning
+    {
+        int required = -1; // its place among the required attributes
+        const NumberRule* number = nullptr;
+    };
+    static constexpr std::size_t kMaxRequired = 8;
+
+    explicit RuleIndex(const ElementRules& rules) : rules(rules)
+    {
+        Q_ASSERT(rules.required.size() <= kMaxRequired);
+        int place = 0;
+        for (const char* required : rules.required)
+            slotFor(required).meaning.required = place++;
+        for (const NumberRule& rule : rules.numbers) {
+            Meaning& m = slotFor(rule.attribute).meaning;
+            if (!m.number)
+                m.number = &rule;
+        }
+    }
+
+    const Meaning* find(const char* name) const
+    {
+        const std::uint32_t h = nameHash(name);
+        for (std::size_t i = h % kSlots;; i = (i + 1) % kSlots) {
+            const Slot& slot = m_slots[i];
+            if (!slot.name)
+                return nullptr;
+            if (slot.hash == h && std::strcmp(slot.name, name) == 0)
+                return &slot.meaning;
+        }
+    }
+
+    std::size_t requiredPlace(const char* name) const
+    {
+        const Meaning* meaning = find(name);
+        Q_ASSERT(meaning && meaning->required >= 0);
+        return std::size_t(meaning->required);
+    }
+
+    const ElementRules& rules;
+
+  private:
+    // Far more slots than any element has rules, so that a probe ends soon.
+    static constexpr std::size_t kSlots = 64;
+    struct Slot
+    {
+        const char* name = nullptr;
+        std::uint32_t hash = 0;
+        Meaning meaning;
+    };
+
+    Slot& slotFor(const char* name)
+    {
+        const std::uint32_t h = nameHash(name);
+        for (std::size_t i = h % kSlots;; i = (i + 1) % kSlots) {
+            Slot& slot = m_slots[i];
+            if (!slot.name)
+                slot = {name, h, {}};
+            if (slot.hash == h && std::strcmp(slot.name, name) == 0)
+                return slot;
+        }
+    }
+
+    std::array<Slot, kSlots> m_slots;
+};
+
+// The first attribute of each required name, in the order the rules list
+// them; null for the missing ones.
+using RequiredAttributes = std::array<pugi::xml_attribute, RuleIndex::kMaxRequired>;
+
+// Every table of rules with its index, made once.
+struct RuleTables
+{
+    RuleIndex sceneryObject{kSceneryObject};
+    std::size_t altitude = sceneryObject.requiredPlace("alt");
+    RuleIndex modelData{kModelData};
+    std::vector<RuleIndex> kinds = indexed(kKindRules);
+    std::vector<RuleIndex> buildings = indexed(kBuildingRules);
+    std::vector<RuleIndex> triggers = indexed(kTriggerRules);
+
+    template <std::size_t N> static std::vector<RuleIndex> indexed(const ElementRules (&table)[N])
+    {
+        return {std::begin(table), std::end(table)};
+    }
+};
+
+const RuleTables& ruleTables()
+{
+    static const RuleTables tables;
+    return tables;
+}
+
+const RuleIndex* rulesFor(const std::vector<RuleIndex>& table, const char* element)
+{
+    for (const RuleIndex& r : table) {
+        if (sameName(r.rules.element, element))
             return &r;
     }
     return nullptr;
@@ -184,6 +294,11 @@ bool isDigit(char c)
 }
 
 enum class Need { Form, Value };
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // A decimal number and nothing else: optional sign, digits with an optional
 // "." part, an optional exponent. "52,3" and "12abc" are not numbers here,
@@ -223,6 +338,46 @@ std::optional<double> wholeTextNumber(std::string_view s, bool wholeOnly, Need n
     if (std::from_chars(s.data(), s.data() + s.size(), value).ec != std::errc())
         return std::nullopt;
     return value;
+}
+
+// The form nearly every number in a file has, read in one pass over the
+// attribute's own text: blanks, a sign, at most 15 digits with or without a
+// point, blanks. Both the digits and the power of ten are exact as doubles,
+// so their quotient is the correctly rounded value, the one from_chars gives.
+// False for any other text, which wholeTextNumber then decides on.
+bool plainDecimal(const char* s, bool wholeOnly, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMaxDigits = 15;
+    while (isBlank(*s))
+        ++s;
+    if (*s == '+')
+        ++s;
+    const bool negative = *s == '-';
+    if (negative)
+        ++s;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1; // digits after the point; -1 for no point
+    for (;; ++s) {
+        if (isDigit(*s)) {
+            if (++count > kMaxDigits)
+                return false;
+            digits = digits * 10 + std::uint64_t(*s - '0');
+            fraction += fraction >= 0;
+        } else if (*s == '.' && fraction < 0 && !wholeOnly) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    while (isBlank(*s))
+        ++s;
+    if (*s || count == 0)
+        return false;
+    const double magnitude = double(digits) / kPowersOfTen[std::max(fraction, 0)];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 QString text(const char* utf8)
@@ -268,6 +423,25 @@ bool sameTextAnyCase(std::string_view a, std::string_view b)
            });
 }
 
+// A double's bits for hashing, 0 and -0 alike as == takes them.
+std::uint64_t bitsOf(double v)
+{
+    if (v == 0)
+        v = 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// splitmix64's finaliser: every bit of the input moves every bit of the output.
+std::uint64_t mixed(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15u;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9u;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebu;
+    return x ^ (x >> 31);
+}
+
 // What an object places, told apart without copying any text: the kind
 // element's name and a GUID, or else an effect or building name in the file.
 struct PlacedKey
@@ -282,7 +456,7 @@ struct PlacedKey
     }
     std::size_t hash() const
     {
-        std::size_t h = std::hash<std::string_view>()(kind);
+        std::size_t h = nameHash(kind);
         if (guid)
             h ^= GuidHash()(*guid);
         return h ^ detail.size() * 0x9e3779b9u;
@@ -292,29 +466,19 @@ struct PlacedKey
 struct Placement
 {
     pugi::xml_node object;
-    int line;
     int index;
     double lat;
     double lon;
     double heading;
     PlacedKey key;
-};
 
-struct PlacementKey
-{
-    const Placement* p;
-    bool operator==(const PlacementKey& o) const
+    bool samePlaceAs(const Placement& o) const
     {
-        return p->lat == o.p->lat && p->lon == o.p->lon && p->heading == o.p->heading && p->key == o.p->key;
+        return lat == o.lat && lon == o.lon && heading == o.heading && key == o.key;
     }
-};
-
-struct PlacementKeyHash
-{
-    std::size_t operator()(const PlacementKey& k) const
+    std::size_t hash() const
     {
-        const std::hash<double> h;
-        return k.p->key.hash() ^ h(k.p->lat) * 3 ^ h(k.p->lon) * 7 ^ h(k.p->heading) * 13;
+        return mixed(bitsOf(lat) ^ mixed(bitsOf(lon) ^ mixed(bitsOf(heading) ^ key.hash())));
     }
 };
 
@@ -322,25 +486,23 @@ class DocumentCheck
 {
   public:
     DocumentCheck(const PlacementDocument& document, const CheckSources& sources)
-        : m_document(document), m_sources(sources)
+        : m_document(document), m_sources(sources), m_rules(ruleTables()),
+          m_root(document.xml().document_element())
     {
     }
 
     std::vector<Problem> run()
     {
-        collectCatalogue();
-        // One walk tells the lines and checks each object as it ends.
-        m_lines = savedFormLines(m_document.xml(),
-                                 [this](int index, const pugi::xml_node& object, const LineSpan& lines) {
-                                     checkObject(index, object, lines.first);
-                                 });
-        for (std::size_t i = 0; i < m_lines.models.size(); ++i)
-            declareModel(m_lines.modelElements[i]);
+        checkObjects();
+        const std::vector<pugi::xml_node>& models = m_document.models();
+        for (const pugi::xml_node& model : models)
+            declareModel(model);
         checkLibraryObjects();
-        for (std::size_t i = 0; i < m_lines.models.size(); ++i)
-            checkModel(m_lines.modelElements[i], m_lines.models[i].first);
+        for (std::size_t i = 0; i < models.size(); ++i)
+            checkModel(models[i], int(i));
         checkDuplicates();
         checkDistances();
+        placeOnLines();
         std::stable_sort(m_problems.begin(), m_problems.end(),
                          [](const Problem& a, const Problem& b) { return a.line < b.line; });
         return std::move(m_problems);
@@ -360,29 +522,113 @@ class DocumentCheck
     struct Subject
     {
         pugi::xml_node top;
-        int topLine = 0;
         int objectIndex = -1;
+        int modelIndex = -1; // among the ModelData, for a model declaration
         QString name;
         QString modelKey;
     };
 
-    void collectCatalogue()
+    // The objects from the document's index, each once its end tag has come
+    // in file order: one inside another is checked first, as a walk over the
+    // file meets them.
+    void checkObjects()
     {
-        if (!m_sources.catalogue)
+        const std::vector<pugi::xml_node>& objects = m_document.objects();
+        m_placements.reserve(objects.size());
+        m_libraryObjects.reserve(objects.size());
+        std::vector<int> open; // objects whose end tag is still to come
+        const auto closeUntil = [&](const pugi::xml_node& next) {
+            while (!open.empty() && !holds(objects[std::size_t(open.back())], next)) {
+                checkObject(open.back(), objects[std::size_t(open.back())]);
+                open.pop_back();
+            }
+        };
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            closeUntil(objects[i]);
+            open.push_back(int(i));
+        }
+        closeUntil(pugi::xml_node());
+    }
+
+    // Objects stand below the root, so the walk up ends there.
+    bool holds(const pugi::xml_node& outer, const pugi::xml_node& inner) const
+    {
+        for (pugi::xml_node n = inner.parent(); n && n != m_root; n = n.parent()) {
+            if (n == outer)
+                return true;
+        }
+        return false;
+    }
+
+    // The lines of the saved form, told only when there is a problem to place:
+    // a file without problems costs no walk over its lines.
+    void placeOnLines()
+    {
+        if (m_problems.empty())
             return;
+        const SavedFormLines lines = savedFormLines(m_document.xml());
+        const auto startLine = [](const std::vector<LineSpan>& spans, int index) {
+            return index >= 0 && std::size_t(index) < spans.size() ? spans[std::size_t(index)].first : 0;
+        };
+        for (std::size_t k = 0; k < m_problems.size(); ++k) {
+            Problem& p = m_problems[k];
+            const Subject& at = m_problemSubjects[k];
+            const int top = at.objectIndex >= 0 ? startLine(lines.objects, at.objectIndex)
+                                                : startLine(lines.models, at.modelIndex);
+            p.line = top > 0 ? lineWithin(at.top, top, p.element) : 0;
+        }
+    }
+
+    // Whether a library of the catalogue holds the GUID, asked once per GUID.
+    // The text as placed is looked up first, as the catalogue keys it: files
+    // name objects as their libraries do, so the whole catalogue is read only
+    // for a GUID written in another form (or held by none).
+    bool catalogueHolds(const Guid& guid, const char* placedText)
+    {
+        const auto [known, isNew] = m_held.try_emplace(guid, false);
+        if (isNew)
+            known->second = m_sources.catalogue->isLibraryObject(QString::fromUtf8(placedText)) ||
+                            everyLibraryGuid().count(guid) > 0;
+        return known->second;
+    }
+
+    const std::unordered_set<Guid, GuidHash>& everyLibraryGuid()
+    {
+        if (m_libraryGuidsRead)
+            return m_libraryGuids;
+        m_libraryGuidsRead = true;
         const CatalogueModel& tree = m_sources.catalogue->model();
         const auto addLibraryKeys = [&](const QString& parent) {
             for (const QString& key : tree.childKeys(parent)) {
                 if (const auto g = parseGuid(key.toUtf8().constData()))
-                    m_knownObjects.insert(*g);
+                    m_libraryGuids.insert(*g);
             }
         };
         addLibraryKeys(QStringLiteral("generic"));
         addLibraryKeys(QStringLiteral("local"));
         for (const QString& file : tree.childKeys(QStringLiteral("user")))
             addLibraryKeys(file);
-        for (const QString& effect : tree.childKeys(QStringLiteral("effects")))
-            m_knownEffects.insert(lowered(effect.toStdString()));
+        return m_libraryGuids;
+    }
+
+    // Whether the effects folder holds the effect, with or without ".fx" and
+    // in any case; asked once per name as the file writes it, the exact key
+    // first.
+    bool effectsHold(std::string_view name)
+    {
+        const auto [known, isNew] = m_effectHeld.try_emplace(name, false);
+        if (!isNew)
+            return known->second;
+        const QString key = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        const Catalogue& catalogue = *m_sources.catalogue;
+        if (catalogue.isEffect(key) || catalogue.isEffect(key + QLatin1String(".fx")))
+            return known->second = true;
+        if (m_effectNames.empty()) {
+            for (const QString& effect : catalogue.model().childKeys(QStringLiteral("effects")))
+                m_effectNames.insert(lowered(effect.toStdString()));
+        }
+        const std::string anyCase = lowered(name);
+        return known->second = m_effectNames.count(anyCase) > 0 || m_effectNames.count(anyCase + ".fx") > 0;
     }
 
     void declareModel(const pugi::xml_node& model)
@@ -391,39 +637,42 @@ class DocumentCheck
             m_declaredModels.emplace(*g, false);
     }
 
-    void checkObject(int index, const pugi::xml_node& object, int line)
+    void checkObject(int index, const pugi::xml_node& object)
     {
-        m_subject = {object, line, index, QString(), QString()};
+        m_subject = {object, index, -1, QString(), QString()};
         m_numbers = {};
-        checkElement(object, kSceneryObject);
-        checkAltitude(object);
+        checkAltitude(object, checkElement(object, m_rules.sceneryObject)[m_rules.altitude]);
         const pugi::xml_node kind = kindElement(object);
         const char* kindName = kind.name();
-        if (const ElementRules* rules = rulesFor(kKindRules, kindName))
-            checkElement(kind, *rules);
+        RequiredAttributes kindAttributes;
+        if (const RuleIndex* rules = rulesFor(m_rules.kinds, kindName))
+            kindAttributes = checkElement(kind, *rules);
+        // Both kinds require their one attribute, so it is the first found.
+        pugi::xml_attribute effectName;
         if (sameName(kindName, "LibraryObject")) {
-            checkLibraryObject(kind);
+            checkLibraryObject(kind, kindAttributes[0]);
         } else if (sameName(kindName, "Effect")) {
-            checkEffect(kind);
+            effectName = kindAttributes[0];
+            checkEffect(kind, effectName);
         } else if (sameName(kindName, "Trigger")) {
             for (pugi::xml_node c = kind.first_child(); c; c = c.next_sibling()) {
-                if (const ElementRules* rules = rulesFor(kTriggerRules, c.name()))
+                if (const RuleIndex* rules = rulesFor(m_rules.triggers, c.name()))
                     checkElement(c, *rules);
             }
         } else if (sameName(kindName, "GenericBuilding")) {
             const pugi::xml_node building =
                 kind.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-            if (const ElementRules* rules = rulesFor(kBuildingRules, building.name()))
+            if (const RuleIndex* rules = rulesFor(m_rules.buildings, building.name()))
                 checkElement(building, *rules);
         }
-        notePlacement(index, object, kind);
+        notePlacement(index, object, kind, effectName);
     }
 
-    void checkModel(const pugi::xml_node& model, int line)
+    void checkModel(const pugi::xml_node& model, int modelIndex)
     {
-        m_subject = {model, line, -1, getFileName(text(model.attribute("sourceFile").value())),
+        m_subject = {model, -1, modelIndex, getFileName(text(model.attribute("sourceFile").value())),
                      text(model.attribute("name").value())};
-        checkElement(model, kModelData);
+        checkElement(model, m_rules.modelData);
         const pugi::xml_attribute source = model.attribute("sourceFile");
         if (source && !modelFileExists(text(source.value())))
             add(CheckId::MissingModelFile, model,
@@ -431,62 +680,69 @@ class DocumentCheck
                                "model and add it again from where it is now.")
                     .arg(text(source.value())));
         const pugi::xml_attribute name = model.attribute("name");
-        if (!name || !checkGuid(model, name.value()))
+        const std::optional<Guid> guid = name ? checkGuid(model, name.value()) : std::nullopt;
+        if (!guid)
             return;
-        const auto declared = m_declaredModels.find(*parseGuid(name.value()));
+        const auto declared = m_declaredModels.find(*guid);
         if (declared != m_declaredModels.end() && !declared->second)
             add(CheckId::UnusedModel, model,
                 QStringLiteral("No object uses the local model %1: place it, or remove the declaration.")
                     .arg(m_subject.name));
     }
 
-    bool modelFileExists(const QString& path) const
+    // Asked of the file system once per path the file names.
+    bool modelFileExists(const QString& path)
     {
-        if (path.trimmed().isEmpty())
-            return false;
-        QString full = QDir::fromNativeSeparators(path);
-        if (QFileInfo(full).isRelative() && !m_sources.placementFolder.isEmpty())
-            full = QDir(m_sources.placementFolder).filePath(full);
-        return QFileInfo(resolvePathCase(full)).isFile();
+        const auto known = m_modelFiles.constFind(path);
+        if (known != m_modelFiles.cend())
+            return *known;
+        bool exists = false;
+        if (!path.trimmed().isEmpty()) {
+            QString full = QDir::fromNativeSeparators(path);
+            if (QFileInfo(full).isRelative() && !m_sources.placementFolder.isEmpty())
+                full = QDir(m_sources.placementFolder).filePath(full);
+            exists = QFileInfo(resolvePathCase(full)).isFile();
+        }
+        m_modelFiles.insert(path, exists);
+        return exists;
     }
 
-    void checkElement(const pugi::xml_node& element, const ElementRules& rules)
+    RequiredAttributes checkElement(const pugi::xml_node& element, const RuleIndex& index)
     {
         static const NumberRule repeat{"", Range::Any};
-        unsigned found = 0; // bit per required attribute
+        const ElementRules& rules = index.rules;
+        RequiredAttributes found;
         for (const pugi::xml_attribute& a : element.attributes()) {
             const char* name = a.name();
-            unsigned bit = 1;
-            for (const char* required : rules.required) {
-                if (sameName(required, name))
-                    found |= bit;
-                bit <<= 1;
+            if (const RuleIndex::Meaning* meaning = index.find(name)) {
+                if (meaning->required >= 0 && !found[std::size_t(meaning->required)])
+                    found[std::size_t(meaning->required)] = a;
+                if (meaning->number)
+                    checkNumber(element, a, *meaning->number);
             }
-            for (const NumberRule& rule : rules.numbers) {
-                if (sameName(rule.attribute, name)) {
-                    checkNumber(element, a, rule);
-                    break;
-                }
-            }
-            if (rules.textureRepeats && std::strncmp(name, "textureIndex", 12) == 0)
+            if (rules.textureRepeats && name[0] == 't' && std::strncmp(name, "textureIndex", 12) == 0)
                 checkNumber(element, a, repeat);
         }
-        unsigned bit = 1;
+        std::size_t place = 0;
         for (const char* required : rules.required) {
-            if (!(found & bit))
+            if (!found[place++])
                 add(CheckId::MissingAttribute, element,
                     QStringLiteral("%1 has no %2 attribute, which the compiler needs: add it.")
                         .arg(text(element.name()), text(required)));
-            bit <<= 1;
         }
+        return found;
     }
 
     void checkNumber(const pugi::xml_node& element, const pugi::xml_attribute& a, const NumberRule& rule)
     {
         const AttributeAtFault atFault(m_attribute, a.name());
+        double plain = 0;
         const std::optional<double> value =
-            wholeTextNumber(trimmed(a.value()), rule.whole,
-                            rule.range == Range::Any && rule.keep == Keep::None ? Need::Form : Need::Value);
+            plainDecimal(a.value(), rule.whole, plain)
+                ? std::optional<double>(plain)
+                : wholeTextNumber(trimmed(a.value()), rule.whole,
+                                  rule.range == Range::Any && rule.keep == Keep::None ? Need::Form
+                                                                                      : Need::Value);
         if (!value) {
             add(CheckId::NotANumber, element,
                 rule.whole
@@ -544,9 +800,8 @@ class DocumentCheck
         }
     }
 
-    void checkAltitude(const pugi::xml_node& object)
+    void checkAltitude(const pugi::xml_node& object, const pugi::xml_attribute& alt)
     {
-        const pugi::xml_attribute alt = object.attribute("alt");
         if (!alt)
             return;
         const AttributeAtFault atFault(m_attribute, alt.name());
@@ -560,26 +815,27 @@ class DocumentCheck
                     .arg(text(alt.value())));
     }
 
-    bool checkGuid(const pugi::xml_node& element, const char* value)
+    // The GUID the text names; nothing, after the problem, when it names none.
+    std::optional<Guid> checkGuid(const pugi::xml_node& element, const char* value)
     {
-        if (parseGuid(value))
-            return true;
+        if (std::optional<Guid> g = parseGuid(value))
+            return g;
         add(CheckId::BadGuid, element,
             QStringLiteral("The GUID \"%1\" is not 32 hex digits: copy it again from its library (braces and "
                            "dashes may stay).")
                 .arg(text(value)));
-        return false;
+        return std::nullopt;
     }
 
     // Decided once the whole file is read: a model may be declared after the
     // objects that place it.
-    void checkLibraryObject(const pugi::xml_node& library)
+    void checkLibraryObject(const pugi::xml_node& library, const pugi::xml_attribute& name)
     {
-        const pugi::xml_attribute name = library.attribute("name");
-        if (!name || !checkGuid(library, name.value()))
+        if (!name)
             return;
-        m_numbers.guid = parseGuid(name.value());
-        m_libraryObjects.push_back({m_subject, library, *m_numbers.guid});
+        m_numbers.guid = checkGuid(library, name.value());
+        if (m_numbers.guid)
+            m_libraryObjects.push_back({m_subject.top, m_subject.objectIndex, library, *m_numbers.guid});
     }
 
     void checkLibraryObjects()
@@ -590,9 +846,9 @@ class DocumentCheck
                 declared->second = true;
                 continue;
             }
-            if (!m_sources.catalogue || m_knownObjects.count(use.guid))
+            if (!m_sources.catalogue || catalogueHolds(use.guid, use.element.attribute("name").value()))
                 continue;
-            m_subject = use.subject;
+            m_subject = {use.object, use.index, -1, QString(), QString()};
             add(CheckId::UnknownLibraryObject, use.element,
                 QStringLiteral(
                     "No library in the catalogue holds the object %1: add its library, or check the "
@@ -601,50 +857,61 @@ class DocumentCheck
         }
     }
 
-    void checkEffect(const pugi::xml_node& effect)
+    void checkEffect(const pugi::xml_node& effect, const pugi::xml_attribute& name)
     {
-        if (!m_sources.catalogue || !effect.attribute("effectName"))
-            return;
-        const std::string name = lowered(trimmed(effect.attribute("effectName").value()));
-        if (m_knownEffects.count(name) || m_knownEffects.count(name + ".fx"))
+        if (!m_sources.catalogue || !name || effectsHold(trimmed(name.value())))
             return;
         add(CheckId::UnknownEffect, effect,
             QStringLiteral(
                 "The effect %1 is not in the simulator's effects folder: copy the effect file there, "
                 "or correct the name.")
-                .arg(text(effect.attribute("effectName").value())));
+                .arg(text(name.value())));
     }
 
-    void notePlacement(int index, const pugi::xml_node& object, const pugi::xml_node& kind)
+    // An effect's name is at hand from its checks; any other kind is asked.
+    void notePlacement(int index, const pugi::xml_node& object, const pugi::xml_node& kind,
+                       const pugi::xml_attribute& effectName)
     {
         const Numbers& n = m_numbers;
         if (!n.lat || !n.lon || std::abs(*n.lat) > 90 || std::abs(*n.lon) > 180)
             return;
         PlacedKey key{kind.name(), n.guid, {}};
         if (!key.guid) {
-            const pugi::xml_attribute effect = kind.attribute("effectName");
+            const pugi::xml_attribute effect = effectName ? effectName : kind.attribute("effectName");
             key.detail = effect ? trimmed(effect.value())
                                 : std::string_view(kind.find_child([](const pugi::xml_node& c) {
                                                            return c.type() == pugi::node_element;
                                                        })
                                                        .name());
         }
-        m_placements.push_back(
-            {object, m_subject.topLine, index, *n.lat, *n.lon, n.heading.value_or(0), key});
+        m_placements.push_back({object, index, *n.lat, *n.lon, n.heading.value_or(0), key});
     }
 
+    // The first placement of each key, position and heading in a table open
+    // by address: one allocation for the whole file, none per object.
     void checkDuplicates()
     {
-        std::unordered_map<PlacementKey, int, PlacementKeyHash> first;
-        first.reserve(m_placements.size());
-        for (const Placement& p : m_placements) {
-            const auto [it, isNew] = first.emplace(PlacementKey{&p}, p.index);
-            if (!isNew)
-                addForObject(
-                    p, CheckId::Duplicate,
-                    QStringLiteral("The same object as row %1, at the same position and heading: remove "
-                                   "one of them if it was placed twice by accident.")
-                        .arg(it->second + 1));
+        std::size_t slots = 16;
+        while (slots < 2 * m_placements.size())
+            slots <<= 1;
+        std::vector<int> first(slots, -1); // into m_placements
+        for (std::size_t k = 0; k < m_placements.size(); ++k) {
+            const Placement& p = m_placements[k];
+            for (std::size_t i = p.hash() & (slots - 1);; i = (i + 1) & (slots - 1)) {
+                if (first[i] < 0) {
+                    first[i] = int(k);
+                    break;
+                }
+                const Placement& earlier = m_placements[std::size_t(first[i])];
+                if (p.samePlaceAs(earlier)) {
+                    addForObject(
+                        p, CheckId::Duplicate,
+                        QStringLiteral("The same object as row %1, at the same position and heading: remove "
+                                       "one of them if it was placed twice by accident.")
+                            .arg(earlier.index + 1));
+                    break;
+                }
+            }
         }
     }
 
@@ -689,7 +956,7 @@ class DocumentCheck
 
     void addForObject(const Placement& p, CheckId id, const QString& message)
     {
-        m_subject = {p.object, p.line, p.index, QString(), QString()};
+        m_subject = {p.object, p.index, -1, QString(), QString()};
         add(id, p.object, message);
     }
 
@@ -701,12 +968,12 @@ class DocumentCheck
         if (m_subject.name.isNull())
             m_subject.name = m_subject.objectIndex >= 0 ? objectName(m_subject.top) : QString();
         p.objectName = m_subject.name;
-        p.line = m_subject.topLine > 0 ? lineWithin(m_subject.top, m_subject.topLine, element) : 0;
         p.message = message;
         p.element = element;
         p.attribute = text(m_attribute);
         p.modelKey = m_subject.modelKey;
         m_problems.push_back(std::move(p));
+        m_problemSubjects.push_back({m_subject.top, m_subject.objectIndex, m_subject.modelIndex, {}, {}});
     }
 
     QString objectName(const pugi::xml_node& object) const
@@ -725,22 +992,29 @@ class DocumentCheck
 
     struct LibraryUse
     {
-        Subject subject;
+        pugi::xml_node object;
+        int index;
         pugi::xml_node element;
         Guid guid;
     };
 
     const PlacementDocument& m_document;
     const CheckSources& m_sources;
-    SavedFormLines m_lines;
+    const RuleTables& m_rules;
+    const pugi::xml_node m_root;
     Subject m_subject;
     Numbers m_numbers; // of the object being checked
     std::vector<LibraryUse> m_libraryObjects;
-    std::unordered_set<Guid, GuidHash> m_knownObjects;
-    std::unordered_set<std::string> m_knownEffects;
+    std::unordered_map<Guid, bool, GuidHash> m_held;   // by the catalogue, per GUID asked
+    std::unordered_set<Guid, GuidHash> m_libraryGuids; // of every library, read when needed
+    bool m_libraryGuidsRead = false;
+    std::unordered_map<std::string_view, bool> m_effectHeld;   // per effect name as written
+    std::unordered_set<std::string> m_effectNames;             // lower case, read when needed
+    QHash<QString, bool> m_modelFiles;                         // whether each model file exists
     std::unordered_map<Guid, bool, GuidHash> m_declaredModels; // declared in the file: used yet?
     std::vector<Placement> m_placements;
     std::vector<Problem> m_problems;
+    std::vector<Subject> m_problemSubjects; // what each problem is about, for its line
 };
 } // namespace
 

@@ -24,8 +24,10 @@ struct CheckSources
 
 // Checks the open document against the catalogue, the file system and what
 // the compiler needs, and lists what is wrong. Reads only: the document is
-// never changed. One pass over the objects plus one over the file's lines, so
-// a check costs no more than reading the file.
+// never changed. One pass over the objects, the file's lines counted only
+// when there is a problem to place on them, and the catalogue and the file
+// system asked once per distinct name: a check costs less than reading the
+// file.
 std::vector<Problem> checkDocument(const PlacementDocument& document, const CheckSources& sources);
 
 // Reads and checks a file on disk; a file that cannot be read is one problem.

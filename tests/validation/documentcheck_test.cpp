@@ -301,3 +301,61 @@ TEST(GuidText, BothFormsNameTheSameGuid)
                             "{{c545a27011d2e2ec1000849c2ae60c5a}}"})
         EXPECT_FALSE(parseGuid(bad)) << bad;
 }
+
+// Numbers are read to their last digit, however they are written: a value a
+// hair past a limit is past it, blanks and a plus sign change nothing, and
+// one value written two ways (52.30 and 52.3, -0 and 0) is one value.
+TEST_F(Check, NumbersAreReadToTheLastDigitInAnyForm)
+{
+    const struct Case
+    {
+        const char* lat;
+        const char* heading;
+        const char* code; // nullptr: no problem
+    } cases[] = {
+        {"90", "0", nullptr},
+        {"90.000000000001", "0", "HX102"},     // 15 digits
+        {"90.0000000000000001", "0", nullptr}, // beyond a double's reach: 90
+        {"90.00000000000002", "0", "HX102"},   // 16 digits, still past it
+        {" 89.5\t", "0", nullptr},
+        {"+89.5", "+360", nullptr},
+        {"-90.", "-360.0", nullptr},
+        {".5", "-360.000000000001", "HX102"},
+        {"8.95e1", "0", nullptr},
+        {"1e999", "0", "HX101"},
+        {"89.5.1", "0", "HX101"},
+        {"- 89", "0", "HX101"},
+        {"0x10", "0", "HX101"},
+        {"inf", "0", "HX101"},
+        {"1234567890123456789", "0", "HX102"}, // too many digits for a quick reading
+    };
+    for (const Case& c : cases) {
+        const std::vector<Problem> problems =
+            check(file(object(library(), QByteArray("lat=\"") + c.lat +
+                                             "\" lon=\"4.7\" alt=\"0M\" heading=\"" + c.heading + "\"")));
+        const std::string what = std::string(c.lat) + " / " + c.heading;
+        if (!c.code) {
+            EXPECT_TRUE(problems.empty()) << what << ": " << describe(problems).toStdString();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << what << ": " << describe(problems).toStdString();
+        EXPECT_EQ(problems[0].code(), QLatin1String(c.code)) << what;
+    }
+    const struct Twice
+    {
+        const char* first;
+        const char* second;
+    } twice[] = {
+        {"lat=\"52.30\" lon=\"4.7\" alt=\"0M\" heading=\"0\"", "lat=\"52.3\" lon=\"4.70\" alt=\"0M\""},
+        {"lat=\"52.3\" lon=\"4.7\" alt=\"0M\" heading=\"-0\"",
+         "lat=\"+52.3\" lon=\" 4.7\" alt=\"0M\" heading=\"0.0\""},
+        {"lat=\"52.3\" lon=\"4.7\" alt=\"0M\" heading=\"90\"",
+         "lat=\"5.23e1\" lon=\"4.7\" alt=\"0M\" heading=\"90\""}};
+    for (const Twice& t : twice) {
+        const std::vector<Problem> problems =
+            check(file(object(library(), t.first) + object(library(), t.second)));
+        ASSERT_EQ(problems.size(), 1u) << t.second << ": " << describe(problems).toStdString();
+        EXPECT_EQ(problems[0].code(), QLatin1String("HX203")) << t.second;
+        EXPECT_EQ(problems[0].row(), 2) << t.second;
+    }
+}
