@@ -825,6 +825,34 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
         <translation>Vo&amp;rige zoeken</translation>
     </message>
     <message>
+        <source>Cu&amp;t</source>
+        <translation>K&amp;nippen</translation>
+    </message>
+    <message>
+        <source>C&amp;opy</source>
+        <translation>Ko&amp;piëren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>P&amp;lakken</translation>
+    </message>
+    <message>
+        <source>Paste at &amp;aircraft</source>
+        <translation>Plakken bij &amp;vliegtuig</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate</source>
+        <translation>&amp;Dupliceren</translation>
+    </message>
+    <message>
+        <source>Map menu</source>
+        <translation>Kaartmenu</translation>
+    </message>
+    <message>
+        <source>Paste &amp;here</source>
+        <translation>&amp;Hier plakken</translation>
+    </message>
+    <message>
         <source>Add new &amp;object before selected</source>
         <translation>Nieuw &amp;object vóór het geselecteerde toevoegen</translation>
     </message>

@@ -186,6 +186,8 @@ TEST_F(Dutch, MenusWindowsAndFormsSpeakDutchWhileTheirNamesStay)
 {
     EXPECT_EQ(window->menu(QStringLiteral("mFile"))->title(), QStringLiteral("&Bestand"));
     EXPECT_EQ(window->action(QStringLiteral("mQuit"))->text(), QStringLiteral("&Afsluiten"));
+    EXPECT_EQ(window->action(QStringLiteral("mPaste"))->text(), QStringLiteral("P&lakken"));
+    EXPECT_EQ(window->action(QStringLiteral("mPaste"))->shortcut(), QKeySequence(QKeySequence::Paste));
     EXPECT_EQ(window->action(QStringLiteral("mCoorConv"))->text(),
               QStringLiteral("&Co\u00f6rdinaten omrekenen..."));
     // The keys the program has always had stay.
