@@ -30,25 +30,54 @@ bool isXmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The internal subset from just past its "[": declarations with their
-// literals, comments and instructions, up to the "]" that closes it.
-qsizetype endOfInternalSubset(const QByteArray& x, qsizetype i)
+// An ignore section "<![ ... ]]>" inside a doctype, nested ones within.
+qsizetype endOfIgnoreSection(const QByteArray& x, qsizetype i)
 {
-    while (i < x.size()) {
-        if (startsWith(x, i, "<!--")) {
-            i = after(x, i, "-->");
-        } else if (startsWith(x, i, "<?")) {
-            i = after(x, i, "?>");
-        } else if (x[i] == '"' || x[i] == '\'') {
-            const qsizetype close = x.indexOf(x[i], i + 1);
-            i = close < 0 ? x.size() : close + 1;
-        } else if (x[i] == ']') {
-            return i + 1;
+    int depth = 0;
+    for (i += 3; i < x.size();) {
+        if (startsWith(x, i, "<![")) {
+            ++depth;
+            i += 3;
+        } else if (startsWith(x, i, "]]>")) {
+            i += 3;
+            if (depth-- == 0)
+                return i;
         } else {
             ++i;
         }
     }
     return i;
+}
+
+// A doctype ends where the parser ends it: each "<!" opens a declaration
+// that a ">" closes; literals, comments and instructions count whole; "["
+// and "]" mean nothing. A subset the file never closes with "]" thus ends
+// at the same ">" for both, and the markup behind it stays markup.
+qsizetype endOfDoctype(const QByteArray& x, qsizetype at)
+{
+    int depth = 0;
+    for (qsizetype i = at + 2; i < x.size();) {
+        if (startsWith(x, i, "<![")) {
+            i = endOfIgnoreSection(x, i);
+        } else if (startsWith(x, i, "<!--")) {
+            i = after(x, i, "-->");
+        } else if (startsWith(x, i, "<?")) {
+            i = after(x, i, "?>");
+        } else if (startsWith(x, i, "<!")) {
+            ++depth;
+            i += 2;
+        } else if (x[i] == '"' || x[i] == '\'') {
+            const qsizetype close = x.indexOf(x[i], i + 1);
+            i = close < 0 ? x.size() : close + 1;
+        } else if (x[i] == '>') {
+            if (depth-- == 0)
+                return i + 1;
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return x.size();
 }
 
 // The encoding name of an XML declaration that is the first markup of the
@@ -238,14 +267,14 @@ qsizetype endOfMarkup(const QByteArray& x, qsizetype at)
         return after(x, at, "]]>");
     if (startsWith(x, at, "<?"))
         return after(x, at, "?>");
-    // A tag or a doctype: quoted values and an internal subset may hold ">".
+    if (startsWith(x, at, "<!"))
+        return endOfDoctype(x, at);
+    // A tag: quoted values may hold ">".
     for (qsizetype i = at + 1; i < x.size();) {
         const char c = x[i];
         if (c == '"' || c == '\'') {
             const qsizetype close = x.indexOf(c, i + 1);
             i = close < 0 ? x.size() : close + 1;
-        } else if (c == '[' && x[at + 1] == '!') {
-            i = endOfInternalSubset(x, i + 1);
         } else if (c == '>') {
             return i + 1;
         } else {

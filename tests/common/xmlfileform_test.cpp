@@ -169,9 +169,13 @@ TEST(XmlEncodings, SurrogateBytesInAUtf8NameComeBackAsTheyWere)
 
 // The doctype's internal subset is one piece of markup whatever its comments,
 // instructions and literals hold.
-TEST(LineBreakPass, FollowsTheInternalSubset)
+// The pass ends a doctype where the parser does, even one whose subset
+// never closes.
+TEST(LineBreakPass, EndsADoctypeWhereTheParserDoes)
 {
     const char* doctypes[] = {
+        "<!DOCTYPE FSData [<!ENTITY e \"x\">}>",
+        "<!DOCTYPE FSData [<![IGNORE[ <!ENTITY e \">\"> <![x[ ]]> > ]]>]>",
         "<!DOCTYPE FSData [<!-- a ] here -->]>",
         "<!DOCTYPE FSData [<!-- don't -->]>",
         "<!DOCTYPE FSData [<!ENTITY g \"]>\"><?pi ]>?>]>",
