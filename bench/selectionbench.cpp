@@ -146,14 +146,9 @@ void findKeystroke()
                              touched += std::strlen(kindElement(object).first_attribute().value());
                      })};
     ObjectCommands& commands = editor.session.commands;
-    step(QStringLiteral("find, first keystroke (texts read, 50,000 objects)"),
-         medianSeconds(
-             [&] {
-                 commands.findText(QStringLiteral("beacon"));
-                 editor.paint();
-             },
-             kRuns, [&] { editor.session.finder.refreshNames(); }),
-         walk);
+    ObjectFinder& finder = editor.session.finder;
+    step(QStringLiteral("find bar opened (texts read, 50,000 objects)"),
+         medianSeconds([&] { finder.prepare(); }, kRuns, [&] { finder.refreshNames(); }), walk);
     const QStringList fresh = {QStringLiteral("geb"), QStringLiteral("fx_"), QStringLiteral("object 12"),
                                QStringLiteral("rectangular"), QStringLiteral("ce97888c")};
     int k = 0;

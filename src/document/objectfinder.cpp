@@ -176,6 +176,12 @@ FindStep ObjectFinder::atOrAfter(int from)
     return step(from - 1, false);
 }
 
+void ObjectFinder::prepare()
+{
+    if (m_document.isOpen())
+        sync();
+}
+
 void ObjectFinder::refreshNames()
 {
     m_names.clear();

@@ -58,6 +58,9 @@ class ObjectFinder : public QObject
     // The match at `from` or the first one after it, round past the end.
     FindStep atOrAfter(int from);
 
+    // Reads every object's text that is not read yet, as the next search
+    // would: a find bar that opens spares its first keystroke the wait.
+    void prepare();
     // Every name again from the lookup (the catalogue was read again).
     void refreshNames();
     // The case-folded text an object is found by.

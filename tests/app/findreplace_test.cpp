@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -359,8 +360,9 @@ TEST_F(Finding, ReplaceAllInstancesActsOnlyOnAnotherEntryOfTheSameKind)
         s.selection.setCurrent(c.current);
         s.chosenEntry = QLatin1String(c.chosen);
         EXPECT_EQ(s.commands.canReplaceAllInstances(), c.can) << c.current << " by " << c.chosen;
-        if (!c.can)
+        if (!c.can) {
             EXPECT_EQ(s.commands.replaceAllInstances(), 0);
+        }
     }
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(s.document.serialized(), opened);
@@ -412,6 +414,18 @@ TEST_F(Finding, OnTheRealAirportFileEveryInstanceIsReplacedAndSelectedInOneStep)
     });
     const std::vector<int> instances = most->second;
     ASSERT_GT(instances.size(), 1u);
+    // Kinds behind their flags, and kinds the editor does not know, are found by name.
+    const auto ofKind = [&](const char* name) {
+        std::vector<int> out;
+        for (int i = 0; i < s.document.objectCount(); ++i)
+            if (std::strcmp(kindElement(s.document.object(i)).name(), name) == 0)
+                out.push_back(i);
+        return out;
+    };
+    EXPECT_EQ(ofKind("Effect").size(), 4u);
+    EXPECT_EQ(s.finder.find(QStringLiteral("EFFECT")), ofKind("Effect"));
+    EXPECT_EQ(ofKind("Windsock").size(), 2u);
+    EXPECT_EQ(s.finder.find(QStringLiteral("windsock")), ofKind("Windsock"));
     s.selection.setCurrent(instances.back());
 
     EXPECT_EQ(s.commands.selectAllInstances(), int(instances.size()));

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace hx;
 
 namespace {
@@ -152,6 +155,34 @@ TEST(Randomize, UnknownObjectsGoTogetherAndEqualBoundsGiveExactlyThatScale)
     EXPECT_EQ(scaleOf(doc, 1), QStringLiteral("0.8"));
     EXPECT_EQ(scaleOf(doc, 4), QStringLiteral("0.8"));
     EXPECT_EQ(scaleOf(doc, 0), QStringLiteral("1.0"));
+}
+
+TEST(Randomize, AmongGivenObjectsOnlyThoseChangeAndNoNameTakesEveryLibraryObjectOfThem)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> among;
+        std::vector<int> changed; // objects whose scale is drawn
+    } cases[] = {
+        {"", {0, 1, 2, 4}, {0, 1, 4}},    // every library object among them, not the effect
+        {"Hangar", {0, 1, 2, 4}, {0}},    // the name narrows them
+        {"!unknown!", {1, 3, 4}, {1, 4}}, //
+        {"", {}, {}},                     // an empty set changes nothing
+        {"", {-1, 3, 99}, {3}},           // indices of no object are passed over
+    };
+    for (const auto& c : cases) {
+        PlacementDocument doc;
+        ASSERT_TRUE(doc.loadBuffer(kMixed).ok);
+        const RandomizeResult r =
+            randomizeScales(doc, catalogueName, QLatin1String(c.name), QStringLiteral("0.5"),
+                            QStringLiteral("0.5"), clockSeededUnitRandom(), {}, &c.among);
+        EXPECT_EQ(r.changed, int(c.changed.size())) << c.name;
+        for (int i = 0; i < doc.objectCount(); ++i) {
+            const bool drawn = std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
+            EXPECT_EQ(scaleOf(doc, i) == QLatin1String("0.5"), drawn) << c.name << " object " << i;
+        }
+    }
 }
 
 TEST(Randomize, NothingSelectedOrABadBoundChangesNothing)

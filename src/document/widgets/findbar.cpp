@@ -4,7 +4,6 @@
 #include "app/session.h"
 #include "common/errors.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +15,6 @@
 namespace hx {
 
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("hx::FindBar", text);
-}
-
 constexpr int kRecountDelayMs = 250;
 } // namespace
 
@@ -71,6 +65,8 @@ FindBar::FindBar(Session& session, QWidget* parent)
 
 void FindBar::open()
 {
+    // The objects' texts are read now rather than at the first keystroke.
+    runReported([this] { m_session.finder.prepare(); });
     show();
     m_text->setFocus(Qt::ShortcutFocusReason);
     m_text->selectAll();
