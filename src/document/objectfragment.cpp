@@ -113,17 +113,14 @@ ObjectFragment ObjectFragment::ofObjects(const PlacementDocument& document, cons
         modelsByName.emplace(m.attribute("name").value(), m); // the first of a name is the one placed
     std::unordered_set<std::string> needed;
     std::vector<pugi::xml_node> models;
-    pugi::xml_node outer; // the last object taken: those it holds come along with it
+    // The objects an object holds follow it in document order: they come
+    // along with it, and the walk over it tells how many there are.
+    int heldUpTo = -1;
     for (int i : sorted) {
         const pugi::xml_node object = document.object(i);
-        if (!object)
+        if (!object || i <= heldUpTo)
             continue;
-        bool held = false;
-        for (pugi::xml_node p = object.parent(); outer && p && !held; p = p.parent())
-            held = p == outer;
-        if (held)
-            continue;
-        outer = object;
+        heldUpTo = i + int(descendantsNamed(object, "SceneryObject").size());
         fragment.m_objects.push_back(fragment.adopt({objectComment(object), object}));
         // Attached objects place library objects too.
         for (const pugi::xml_node& placed : descendantsNamed(object, "LibraryObject")) {

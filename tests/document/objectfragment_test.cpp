@@ -120,6 +120,11 @@ TEST(ObjectFragmentCopy, AnObjectHeldByAnotherComesOnlyWithIt)
     ASSERT_EQ(f.objects().size(), 2u);
     EXPECT_EQ(raw(f.objects()[0].element), raw(d.object(0)));
     EXPECT_STREQ(f.objects()[1].comment.value(), "next");
+    // The held one alone is taken alone; the one after the holder is no longer held.
+    const ObjectFragment inner = ObjectFragment::ofObjects(d, {1, 2});
+    ASSERT_EQ(inner.objects().size(), 2u);
+    EXPECT_STREQ(inner.objects()[0].comment.value(), "inner");
+    EXPECT_STREQ(inner.objects()[1].comment.value(), "next");
 }
 
 // The copied text is the saved file's own lines of those objects, for every
