@@ -83,6 +83,15 @@ const MenuEntry kEntries[] = {
     {"mMapMenu", "mPasteHere", "Paste &here", "", F::None},
 };
 
+// Entries a menu offers besides its own, after a separator: the same actions,
+// so each keeps one key and one state.
+const std::pair<const char*, const char*> kSharedEntries[] = {
+    {"mXMLList", "mCut"},
+    {"mXMLList", "mCopy"},
+    {"mXMLList", "mPaste"},
+    {"mXMLList", "mDuplicate"},
+};
+
 QAction* makeEntry(QMenu& menu, const MenuEntry& e)
 {
     QAction* a = (e.flags & F::Separator)
@@ -195,6 +204,14 @@ MenuActions buildMenuTree(QMainWindow& main)
                     main.addAction(a);
             }
         }
+    }
+    const char* sharing = nullptr;
+    for (const auto& [menuName, entryName] : kSharedEntries) {
+        auto* menu = main.findChild<QMenu*>(QString::fromLatin1(menuName));
+        if (qstrcmp(sharing, menuName) != 0)
+            menu->addSeparator();
+        sharing = menuName;
+        menu->addAction(main.findChild<QAction*>(QString::fromLatin1(entryName)));
     }
     return actions;
 }

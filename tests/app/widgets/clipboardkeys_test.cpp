@@ -135,6 +135,19 @@ TEST_F(ClipboardKeys, TextBoxesKeepTheirOwnCopyAndPaste)
     EXPECT_EQ(session.document.serialized(), opened);
 }
 
+// The list's own menu offers the same entries: one key, one state.
+TEST_F(ClipboardKeys, TheListMenuCopiesAndPastesToo)
+{
+    QMenu* menu = window->menu(QStringLiteral("mXMLList"));
+    ASSERT_NE(menu, nullptr);
+    for (const char* name : {"mCut", "mCopy", "mPaste", "mDuplicate"})
+        EXPECT_TRUE(menu->actions().contains(window->action(QLatin1String(name)))) << name;
+    session.selection.setCurrent(2);
+    window->action(QStringLiteral("mCopy"))->trigger();
+    window->action(QStringLiteral("mPaste"))->trigger();
+    EXPECT_EQ(comments(), QStringList({"Object 1", "Object 2", "Object 3", "Object 3"}));
+}
+
 TEST_F(ClipboardKeys, EntriesFollowTheSelectionAndTheSimulatorLink)
 {
     QAction* copy = window->action(QStringLiteral("mCopy"));
