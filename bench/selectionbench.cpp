@@ -107,10 +107,16 @@ void search()
     for (int c = 0; c < 20; ++c)
         model.add(QStringLiteral("root"), QStringLiteral("cat%1").arg(c),
                   QStringLiteral("Category %1").arg(c));
+    // Entries come in tables, as the catalogue reads its libraries.
+    std::vector<std::shared_ptr<EntryTable>> tables(20);
+    for (auto& t : tables)
+        t = std::make_shared<EntryTable>();
     for (int i = 0; i < kEntries; ++i)
-        model.add(QStringLiteral("cat%1").arg(i % 20),
-                  QStringLiteral("{%1-0000-4000}").arg(i, 8, 16, QChar(u'0')),
-                  QStringLiteral("object_%1_hangar").arg(i));
+        tables[std::size_t(i % 20)]->append(
+            QStringLiteral("{%1-0000-4000}").arg(i, 8, 16, QChar(u'0')).toStdString(),
+            QStringLiteral("object_%1_hangar").arg(i).toStdString());
+    for (int c = 0; c < 20; ++c)
+        model.addEntries(QStringLiteral("cat%1").arg(c), tables[std::size_t(c)]);
     model.endRebuild();
     CatalogueFilter filter(model);
     const QStringList keystrokes = {QStringLiteral("h"),    QStringLiteral("ha"), QStringLiteral("han"),

@@ -44,8 +44,7 @@ void fillCatalogue(CatalogueModel& model, const PlacementDocument& doc)
     model.clear();
     model.add({}, QStringLiteral("root"), QStringLiteral("Objects"));
     model.add(QStringLiteral("root"), QStringLiteral("local"), QStringLiteral("MDL objects"));
-    for (const CatalogueEntry& e : localModelEntries(doc.root()))
-        model.add(QStringLiteral("local"), e.key, e.text);
+    model.addEntries(QStringLiteral("local"), localModelEntries(doc.root()));
     model.endRebuild();
 }
 

@@ -70,13 +70,27 @@ bool oneOf(const QString& key, std::initializer_list<const char*> keys)
 }
 
 // The keys every rebuild makes, some of them only after the libraries are in.
+bool isFixedKey(std::string_view key)
+{
+    // Asked for every entry of every library: keys as long as a GUID are
+    // told apart at once.
+    constexpr std::size_t kLongest = 11;
+    if (key.size() > kLongest)
+        return false;
+    return std::any_of(std::begin(kCategories), std::end(kCategories),
+                       [&](const Category& c) { return key == c.key; }) ||
+           std::any_of(std::begin(kFixedNodes), std::end(kFixedNodes),
+                       [&](const FixedNode& n) { return key == n.key; });
+}
+
 bool isFixedKey(const QString& key)
 {
-    return std::any_of(std::begin(kCategories), std::end(kCategories),
-                       [&](const Category& c) { return key == QLatin1String(c.key); }) ||
-           std::any_of(std::begin(kFixedNodes), std::end(kFixedNodes),
-                       [&](const FixedNode& n) { return key == QLatin1String(n.key); });
+    const QByteArray bytes = key.toUtf8();
+    return isFixedKey(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
+
+// What the model leaves out of every table it places.
+const CatalogueModel::Reserved kFixedKeys = [](std::string_view key) { return isFixedKey(key); };
 
 // Keeps the views from seeing each node of a rebuild.
 struct RebuildScope
@@ -103,16 +117,9 @@ void Catalogue::addCategory(const char* key)
 // A key listed twice (a GUID both in generic.xml and among the local models,
 // or a placement file that is also a user library) keeps its first entry. The
 // keys of the fixed nodes stay theirs, though some are made after the entries.
-bool Catalogue::addEntry(const QString& parentKey, const CatalogueEntry& entry)
+void Catalogue::addEntries(const QString& parentKey, std::shared_ptr<const EntryTable> entries)
 {
-    return !isFixedKey(entry.key) && m_model.add(parentKey, entry.key, entry.text);
-}
-
-void Catalogue::addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries)
-{
-    for (const CatalogueEntry& e : entries)
-        if (!addEntry(parentKey, e))
-            ++m_skipped;
+    m_skipped += m_model.addEntries(parentKey, std::move(entries), kFixedKeys).skipped;
 }
 
 Catalogue::Stamp Catalogue::stampOf(const QString& path)
@@ -142,16 +149,15 @@ bool Catalogue::rescanObjTree()
     std::vector<Source> sources = currentSources();
     const auto settled = [](const Source& s) { return s.stamp.settled; };
     if (m_builtClean && sources == m_builtFrom && std::all_of(sources.begin(), sources.end(), settled) &&
-        QDir(effectsFolder(m_config)).exists() && readEffectsFolder(effectsFolder(m_config)) == m_effects) {
+        QDir(effectsFolder(m_config)).exists() && m_effects &&
+        *readEffectsFolder(effectsFolder(m_config)) == *m_effects) {
         rebuildLocalModels();
         return true;
     }
     m_builtClean = false;
     m_problems = false;
     RebuildScope scope(m_model);
-    const int previous = m_model.size();
     m_model.clear();
-    m_model.reserve(previous);
     m_skipped = 0;
     addCategory("root");
     if (!readFixedSources())
@@ -200,12 +206,12 @@ void Catalogue::logSkipped() const
                       .arg(m_skipped));
 }
 
-const std::optional<std::vector<CatalogueEntry>>& Catalogue::genericLibrary()
+std::shared_ptr<const EntryTable> Catalogue::genericLibrary()
 {
     const QString path = AppFolder::file(QStringLiteral("generic.xml"));
     const Stamp stamp = stampOf(path);
     if (!m_generic || !m_generic->stamp.sameFileAs(stamp) || !m_generic->value)
-        m_generic = Cached<std::optional<std::vector<CatalogueEntry>>>{stamp, readGenericLibrary(path)};
+        m_generic = Cached<std::shared_ptr<const EntryTable>>{stamp, readGenericLibrary(path)};
     return m_generic->value;
 }
 
@@ -228,14 +234,14 @@ const LibraryFile* Catalogue::libraryFile(const QString& path, LibraryKind kind)
 bool Catalogue::readFixedSources()
 {
     addCategory("generic");
-    const auto& generic = genericLibrary();
+    std::shared_ptr<const EntryTable> generic = genericLibrary();
     if (!generic) {
         prompts().message(Message::error(
             QCoreApplication::translate("hx::Catalogue", "Failed to load generic.xml file"), errorCaption()));
         endProgram(1);
         return false;
     }
-    addEntries(QStringLiteral("generic"), *generic);
+    addEntries(QStringLiteral("generic"), std::move(generic));
     const QString folder = effectsFolder(m_config);
     if (!QDir(folder).exists()) {
         prompts().message(
@@ -292,14 +298,11 @@ void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)
         throw HxError(
             kKeyNotUnique,
             QCoreApplication::translate("hx::Catalogue", "Key is not unique in collection: %1").arg(fileKey));
-    QString duplicate;
-    for (const CatalogueEntry& e : file.entries)
-        if (!addEntry(fileKey, e) && duplicate.isEmpty())
-            duplicate = e.key;
-    if (!duplicate.isEmpty())
+    const CatalogueModel::Placed placed = m_model.addEntries(fileKey, file.entries, kFixedKeys);
+    if (placed.skipped > 0)
         throw HxError(kKeyNotUnique,
                       QCoreApplication::translate("hx::Catalogue", "Key is not unique in collection: %1")
-                          .arg(duplicate));
+                          .arg(placed.firstSkipped));
     if (!file.firstProblem.isEmpty())
         throw HxError(
             kInvalidUseOfNull,
@@ -308,7 +311,7 @@ void Catalogue::addLibraryNodes(const QString& path, const LibraryFile& file)
 
 bool Catalogue::addLocalModel(const QString& guid, const QString& sourceFile)
 {
-    return addEntry(QStringLiteral("local"), {guid, getFileName(sourceFile)});
+    return !isFixedKey(guid) && m_model.add(QStringLiteral("local"), guid, getFileName(sourceFile));
 }
 
 QString Catalogue::getObjectName(const QString& key) const

@@ -75,14 +75,13 @@ class Catalogue
     };
     static Stamp stampOf(const QString& path);
     std::vector<Source> currentSources() const;
-    const std::optional<std::vector<CatalogueEntry>>& genericLibrary();
+    std::shared_ptr<const EntryTable> genericLibrary();
     const LibraryFile* libraryFile(const QString& path, LibraryKind kind);
     void rebuildLocalModels();
     void logSkipped() const;
 
     void addCategory(const char* key);
-    bool addEntry(const QString& parentKey, const CatalogueEntry& entry);
-    void addEntries(const QString& parentKey, const std::vector<CatalogueEntry>& entries);
+    void addEntries(const QString& parentKey, std::shared_ptr<const EntryTable> entries);
     void addLibrary(const QString& path, LibraryKind kind);
     void addLibraryNodes(const QString& path, const LibraryFile& file);
     bool readFixedSources();
@@ -95,10 +94,10 @@ class Catalogue
 
     // Each source as last read, reread only when its file's path, size or
     // modification time changed; a file that could not be read is not kept.
-    std::optional<Cached<std::optional<std::vector<CatalogueEntry>>>> m_generic;
+    std::optional<Cached<std::shared_ptr<const EntryTable>>> m_generic;
     // The effects listing of the last whole build: a folder is listed again
     // at every rescan, which costs little and needs no stamp.
-    std::vector<CatalogueEntry> m_effects;
+    std::shared_ptr<const EntryTable> m_effects;
     QHash<QString, Cached<LibraryFile>> m_libraries;
     // The sources the tree was last built from whole, and whether that build
     // went without a message: only then may a rescan keep all but the local

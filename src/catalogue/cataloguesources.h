@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/entrytable.h"
+
 #include <pugixml.hpp>
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,21 +15,14 @@ namespace hx {
 
 class ConfigDocument;
 
-struct CatalogueEntry
-{
-    QString key;
-    QString text;
-    bool operator==(const CatalogueEntry&) const = default;
-};
-
 // generic.xml: per LibraryObject, the text of its first child node names the
 // object and that of its second is the key. Elements with fewer children are
 // left out. Nothing when the file cannot be loaded.
-std::optional<std::vector<CatalogueEntry>> readGenericLibrary(const QString& path);
+std::shared_ptr<EntryTable> readGenericLibrary(const QString& path);
 
 // Files directly in the folder whose names end in "fx" in any case, in name
 // order without regard to case.
-std::vector<CatalogueEntry> readEffectsFolder(const QString& folder);
+std::shared_ptr<EntryTable> readEffectsFolder(const QString& folder);
 // The simulator's effects folder named by the configuration.
 QString effectsFolder(const ConfigDocument& config);
 
@@ -35,7 +31,7 @@ enum class LibraryKind { User, Tarvex };
 struct LibraryFile
 {
     int elementCount = 0;                // entry elements found, usable or not
-    std::vector<CatalogueEntry> entries; // the usable ones, document order
+    std::shared_ptr<EntryTable> entries; // the usable ones, document order
     QString firstProblem;                // why the first unusable one was left out
 };
 
@@ -45,9 +41,9 @@ std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind
 
 // The ModelData declarations under a document's root, as catalogue entries;
 // declarations without a name are left out.
-std::vector<CatalogueEntry> localModelEntries(const pugi::xml_node& root);
+std::shared_ptr<EntryTable> localModelEntries(const pugi::xml_node& root);
 // The same for ModelData elements already found.
-std::vector<CatalogueEntry> localModelEntries(const std::vector<pugi::xml_node>& models);
+std::shared_ptr<EntryTable> localModelEntries(const std::vector<pugi::xml_node>& models);
 
 // The text content of a node: its value for text and comments, the joined
 // text below it for an element.

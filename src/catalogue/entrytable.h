@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "catalogue/keyindex.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hx {
+
+struct CatalogueEntry
+{
+    QString key;
+    QString text;
+    bool operator==(const CatalogueEntry&) const = default;
+};
+
+// The entries of one source as read, keys and texts as UTF-8 in one block,
+// with an index by key. A library of tens of thousands of entries costs no
+// string object and no tree node until a view or a lookup asks for one.
+class EntryTable
+{
+  public:
+    // Bytes that are no UTF-8 are kept as the letters QString reads them as,
+    // so that a key found in the tree is found again by its text.
+    void append(std::string_view key, std::string_view text);
+    void reserve(std::size_t entries, std::size_t bytes);
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    std::string_view key(std::size_t i) const { return view(m_entries[i].key, m_entries[i].keyLength); }
+    std::string_view text(std::size_t i) const { return view(m_entries[i].text, m_entries[i].textLength); }
+    CatalogueEntry entry(std::size_t i) const;
+    CatalogueEntry front() const { return entry(0); }
+
+    // The first entry with the key, -1 when none.
+    int find(std::string_view key, std::uint32_t hash) const
+    {
+        return m_index.find(key, hash, [this](std::uint32_t i) { return this->key(i); });
+    }
+    std::uint32_t hashAt(std::size_t i) const { return m_entries[i].hash; }
+    // Whether no earlier entry has the same key.
+    bool isFirst(std::size_t i) const { return m_entries[i].first; }
+
+    bool operator==(const EntryTable& other) const;
+
+  private:
+    struct Entry
+    {
+        std::uint32_t key;
+        std::uint32_t keyLength;
+        std::uint32_t text;
+        std::uint32_t textLength;
+        std::uint32_t hash;
+        bool first;
+    };
+    std::string_view view(std::uint32_t at, std::uint32_t length) const
+    {
+        return {m_bytes.data() + at, length};
+    }
+    std::uint32_t store(std::string_view bytes);
+
+    std::string m_bytes;
+    std::vector<Entry> m_entries;
+    KeyIndex m_index;
+};
+
+} // namespace hx
