@@ -403,6 +403,10 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <source>compile.xml line %1: %2</source>
         <translation>compile.xml regel %1: %2</translation>
     </message>
+    <message>
+        <source>… earlier lines dropped (%1 lines, %2 MB)</source>
+        <translation>… eerdere regels weggelaten (%1 regels, %2 MB)</translation>
+    </message>
 </context>
 <context>
     <name>hx::Errors</name>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compile/boundedlog.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace hx {
@@ -74,7 +76,7 @@ QString BoundedLog::note() const
 {
     if (m_droppedBytes == 0)
         return {};
-    return QStringLiteral("… earlier lines dropped (%1 lines, %2 MB)")
+    return QCoreApplication::translate("hx::Compile", "… earlier lines dropped (%1 lines, %2 MB)")
         .arg(m_droppedLines)
         .arg(double(m_droppedBytes) / (1024.0 * 1024.0), 0, 'f', 1);
 }
