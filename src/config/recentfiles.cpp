@@ -3,6 +3,8 @@
 
 #include "config/configdocument.h"
 
+#include <string>
+
 namespace hx {
 
 namespace {
@@ -15,6 +17,19 @@ qsizetype findEntry(const std::vector<pugi::xml_node>& nodes, const QString& low
     }
     return -1;
 }
+
+// Text on both sides of a removed entry is one text in the saved file: it
+// becomes one here too, so that what the list shows is what the next start reads.
+void removeEntry(const pugi::xml_node& entry)
+{
+    pugi::xml_node before = entry.previous_sibling();
+    const pugi::xml_node after = entry.next_sibling();
+    entry.parent().remove_child(entry);
+    if (before.type() == pugi::node_pcdata && after.type() == pugi::node_pcdata) {
+        before.set_value((std::string(before.value()) + after.value()).c_str());
+        before.parent().remove_child(after);
+    }
+}
 } // namespace
 
 RecentFiles::RecentFiles(ConfigDocument& config, QObject* parent) : QObject(parent), m_config(config) {}
@@ -25,7 +40,7 @@ void RecentFiles::keepFirstEntries(ConfigDocument& config)
     // From the last: a hand-edited entry may hold others, which go with it,
     // and those come after it in document order.
     for (size_t i = nodes.size(); i > size_t(kMaxEntries); --i)
-        nodes[i - 1].parent().remove_child(nodes[i - 1]);
+        removeEntry(nodes[i - 1]);
 }
 
 QStringList RecentFiles::entries() const

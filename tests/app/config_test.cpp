@@ -189,25 +189,31 @@ TEST(Config, HandEditedFilesMayLackXmlPathOrHoldTooManyRecentFiles)
 }
 
 // A recent file past the first eight that holds others (edited by hand or
-// broken): cutting it takes those with it, and they are not cut again.
+// broken): cutting it takes those with it, and they are not cut again. Cut
+// from between two pieces of text, it leaves the one text the file will
+// read back, so the list is the same after the next start.
 TEST(Config, RecentFilesPastTheFirstEightMayHoldOthers)
 {
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
-    QByteArray lastFiles = lastFileElements(1, 8);
+    QByteArray lastFiles = lastFileElements(1, 7) + "<LastFile>c:\\f8.xml";
     // Enough of them inside the ninth that cutting each again would free more
     // than the parser's page holds.
     lastFiles += "<LastFile>c:\\f9.xml";
     for (int i = 0; i < 200; ++i)
         lastFiles += "<LastFile>c:\\inner" + QByteArray::number(i) + ".xml</LastFile>";
-    lastFiles += "</LastFile><LastFile>c:\\f10.xml</LastFile>";
+    lastFiles += "</LastFile>.bak</LastFile><LastFile>c:\\f10.xml</LastFile>";
     test::writeFile(app.file(QStringLiteral("config.xml")),
                     "<Configuration><FsPath>C:\\FS9</FsPath>" + lastFiles + "</Configuration>");
     ConfigDocument config;
     ASSERT_TRUE(loadConfig(config));
-    RecentFiles recent(config);
-    ASSERT_EQ(recent.entries().size(), 8);
-    EXPECT_EQ(recent.entries().last(), QStringLiteral("c:\\f8.xml"));
+    const QStringList entries = RecentFiles(config).entries();
+    ASSERT_EQ(entries.size(), 8);
+    EXPECT_EQ(entries.last(), QStringLiteral("c:\\f8.xml.bak"));
+    saveConfig(config);
+    ConfigDocument again;
+    ASSERT_TRUE(loadConfig(again));
+    EXPECT_EQ(RecentFiles(again).entries(), entries);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
