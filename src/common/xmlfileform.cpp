@@ -262,7 +262,7 @@ constexpr WideEncoding kWideEncodings[] = {
 qsizetype endOfMarkup(const QByteArray& x, qsizetype at)
 {
     if (startsWith(x, at, "<!--"))
-        return after(x, at, "-->");
+        return after(x, at + 4, "-->"); // "<!-->" does not close itself
     if (startsWith(x, at, "<![CDATA["))
         return after(x, at, "]]>");
     if (startsWith(x, at, "<?"))

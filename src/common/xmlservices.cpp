@@ -64,8 +64,9 @@ QByteArray referencedOwnEntity(const QByteArray& bytes)
 }
 
 // The sections the pass copies up to their closing, wherever a "<" or ">"
-// stands inside. Each ends at a ">" behind a run of one character; the run
-// may begin inside the opening itself, as "<!-->" shows.
+// stands inside. Each ends at a ">" behind a run of one character. A
+// comment's run begins after its opening, as the parser reads it: "<!-->"
+// opens a comment that holds ">" and more.
 struct RawOpening
 {
     std::string_view opening;
@@ -74,7 +75,7 @@ struct RawOpening
     int runInOpening;
 };
 constexpr RawOpening kRawOpenings[] = {
-    {"<!--", '-', 2, 2},
+    {"<!--", '-', 2, 0},
     {"<![CDATA[", ']', 2, 0},
     {"<?", '?', 1, 1},
 };

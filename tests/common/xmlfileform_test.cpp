@@ -169,6 +169,23 @@ TEST(XmlEncodings, SurrogateBytesInAUtf8NameComeBackAsTheyWere)
 
 // The doctype's internal subset is one piece of markup whatever its comments,
 // instructions and literals hold.
+// "<!-->" opens a comment that holds ">" and more, for the parser and for
+// the pass alike: no line break goes inside it, behind a doctype or not.
+TEST(LineBreakPass, ACommentOpeningWithAnArrowRunsToItsClose)
+{
+    for (const QByteArray before : {QByteArray(), QByteArray("<!DOCTYPE FSData>")}) {
+        const QByteArray in = before + "<FSData><!--><a/>--><b/></FSData>";
+        const QByteArray broken = breakLinesBetweenMarkup(in);
+        EXPECT_EQ(broken, before + (before.isEmpty() ? "" : "\r\n") +
+                              "<FSData>\r\n<!--><a/>-->\r\n<b/>\r\n</FSData>\r\n")
+            << broken.toStdString();
+        pugi::xml_document doc, back;
+        ASSERT_TRUE(loadXmlBuffer(doc, in).ok);
+        ASSERT_TRUE(loadXmlBuffer(back, broken).ok);
+        EXPECT_EQ(serializeXml(back), serializeXml(doc));
+    }
+}
+
 // The pass ends a doctype where the parser does, even one whose subset
 // never closes.
 TEST(LineBreakPass, EndsADoctypeWhereTheParserDoes)

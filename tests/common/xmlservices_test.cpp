@@ -28,8 +28,9 @@ TEST(LineBreakPass, SplitsOnlyBetweenMarkup)
         {"<a><![CDATA[1><2]]></a>", "<a>\r\n<![CDATA[1><2]]>\r\n</a>\r\n"},
         {"<a/>\r\n", "<a/>\r\n"},
         {"<a>\r\n<b/>\r\n</a>\r\n", "<a>\r\n<b/>\r\n</a>\r\n"},
-        {"<!-->x--><a/>", "<!-->x--><a/>\r\n"},
-        {"<!--->x--><a/>", "<!--->x--><a/>\r\n"},
+        // The parser reads "<!-->" and "<!--->" as openings only: the comment runs to "x-->".
+        {"<!-->x--><a/>", "<!-->x-->\r\n<a/>\r\n"},
+        {"<!--->x--><a/>", "<!--->x-->\r\n<a/>\r\n"},
         {"<?>x?><a/>", "<?>x?><a/>\r\n"},
         {"<??>?><a/>", "<??>?><a/>\r\n"},
         {"<!DOCTYPE a [<!ENTITY e '>'>]><a/><b>", "<!DOCTYPE a [<!ENTITY e '>'>]>\r\n<a/>\r\n<b>\r\n"},
