@@ -358,7 +358,7 @@ class VectorLayer final : public MapLayer
 
     void grow(const QRectF& r)
     {
-        m_extent = m_extent.isNull() ? r : m_extent.united(r);
+        m_extent = m_extent.isNull() ? r : spanned(m_extent, r);
         if (m_extent.isNull())
             m_extent = r.adjusted(-0.5, -0.5, 0.5, 0.5);
     }

@@ -6,6 +6,7 @@
 #include "common/prompts.h"
 #include "config/configdocument.h"
 #include "map/mapscene.h"
+#include "map/spatialindex.h"
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ QRectF MapLayers::extent() const
     QRectF e;
     for (const Row& r : m_rows) {
         if (r.layer)
-            e = e.isNull() ? r.layer->extent() : e.united(r.layer->extent());
+            e = e.isNull() ? r.layer->extent() : spanned(e, r.layer->extent());
     }
     return e;
 }

@@ -11,27 +11,12 @@ namespace {
 constexpr int kMaxCellsPerEntry = 64;
 constexpr int kMaxSide = 1024;
 
-// QRectF::united passes over a rectangle of no width and no height, and the
-// bounds of a symbol are just that: a point.
 QRectF spanOf(const std::vector<QRectF>& bounds)
 {
-    if (bounds.empty())
-        return {};
-    double left = bounds.front().left(), top = bounds.front().top();
-    double right = bounds.front().right(), bottom = bounds.front().bottom();
-    for (const QRectF& b : bounds) {
-        left = std::min(left, b.left());
-        top = std::min(top, b.top());
-        right = std::max(right, b.right());
-        bottom = std::max(bottom, b.bottom());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
-QRectF spanWith(const QRectF& span, const QRectF& b)
-{
-    return QRectF(QPointF(std::min(span.left(), b.left()), std::min(span.top(), b.top())),
-                  QPointF(std::max(span.right(), b.right()), std::max(span.bottom(), b.bottom())));
+    QRectF span = bounds.empty() ? QRectF() : bounds.front();
+    for (const QRectF& b : bounds)
+        span = spanned(span, b);
+    return span;
 }
 
 } // namespace
@@ -98,7 +83,7 @@ void SpatialIndex::update(int entry, const QRectF& bounds)
 {
     remove(entry);
     m_bounds[std::size_t(entry)] = bounds;
-    m_extent = m_bounds.size() == 1 ? bounds : spanWith(m_extent, bounds);
+    m_extent = m_bounds.size() == 1 ? bounds : spanned(m_extent, bounds);
     insert(entry);
 }
 
@@ -130,7 +115,7 @@ void SpatialIndex::insertEntries(int first, const std::vector<QRectF>& bounds)
     m_bounds.insert(m_bounds.begin() + at, bounds.begin(), bounds.end());
     m_isOversized.insert(m_isOversized.begin() + at, count, 0);
     m_seen.insert(m_seen.begin() + at, count, 0);
-    m_extent = wasEmpty ? spanOf(bounds) : spanWith(m_extent, spanOf(bounds));
+    m_extent = wasEmpty ? spanOf(bounds) : spanned(m_extent, spanOf(bounds));
     for (int i = first; i < first + int(count); ++i)
         insert(i);
 }
@@ -181,6 +166,12 @@ std::vector<int> SpatialIndex::query(const QRectF& rect, double margin) const
         take(e);
     std::sort(found.begin(), found.end());
     return found;
+}
+
+QRectF spanned(const QRectF& a, const QRectF& b)
+{
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
 }
 
 bool rectsMeet(const QRectF& a, const QRectF& b)

@@ -54,6 +54,10 @@ class SpatialIndex
     mutable std::uint32_t m_stamp = 0;
 };
 
+// The smallest rectangle holding both. QRectF::united passes over a
+// rectangle of no width and no height, and the bounds of a point are just that.
+QRectF spanned(const QRectF& a, const QRectF& b);
+
 // Whether two rectangles share a point; unlike QRectF::intersects a line or a
 // point (zero width or height) meets what it touches.
 bool rectsMeet(const QRectF& a, const QRectF& b);

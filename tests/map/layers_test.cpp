@@ -221,6 +221,20 @@ TEST_F(MapLayersTest, VectorFilesOfEveryKindDrawTheirOutlines)
     GDALClose(src);
 }
 
+TEST_F(MapLayersTest, ALayerOfPointsSpansEveryPoint)
+{
+    const QString json = folder.file("lights.geojson");
+    QByteArray features;
+    for (const char* at : {"[4.7630,52.3080]", "[4.7650,52.3085]", "[4.7640,52.3090]"})
+        features += QByteArray(features.isEmpty() ? "" : ",") +
+                    R"({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":)" + at +
+                    "}}";
+    test::writeFile(json, R"({"type":"FeatureCollection","features":[)" + features + "]}");
+    ASSERT_TRUE(layers.add(json)) << prompts.texts().join("\n").toStdString();
+    EXPECT_NEAR(layers.extent().width(), 136.5, 2.0) << "0.002 degrees of longitude at 52.3 N";
+    EXPECT_NEAR(layers.extent().height(), 111.3, 2.0) << "0.001 degrees of latitude";
+}
+
 TEST_F(MapLayersTest, AnUnreadableFileGivesOneMessageAndChangesNothing)
 {
     const QString garbage = folder.file("notes.tif");
