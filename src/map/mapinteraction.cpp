@@ -5,6 +5,7 @@
 #include "map/mapscene.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hx {
 
@@ -90,6 +91,7 @@ void MapInteraction::panBy(const QPointF& pixels)
 
 void MapInteraction::press(const QPointF& screen, bool ctrl)
 {
+    endNudge();
     // What the user points at must be there, even straight after an open.
     m_scene.finish();
     m_pressed = m_last = screen;
@@ -144,8 +146,31 @@ void MapInteraction::release(const QPointF& screen)
 
 void MapInteraction::nudge(int dx, int dy)
 {
-    m_scene.finish();
-    moveBy(m_selection.selected(), QPointF(dx, dy));
+    holdNudge(dx, dy);
+    endNudge();
+}
+
+void MapInteraction::holdNudge(int dx, int dy)
+{
+    if (!m_nudging) {
+        m_scene.finish();
+        m_nudging = true;
+        m_dragged = m_selection.selected();
+    }
+    m_nudged += QPointF(dx, dy);
+    Q_EMIT changed();
+}
+
+void MapInteraction::endNudge()
+{
+    if (!m_nudging)
+        return;
+    m_nudging = false;
+    std::vector<int> objects = std::exchange(m_dragged, {});
+    // An object gone while the key was held (an undo meanwhile) stays gone.
+    std::erase_if(objects, [this](int i) { return i >= int(m_scene.shapes().size()); });
+    moveBy(objects, std::exchange(m_nudged, {}));
+    Q_EMIT changed();
 }
 
 void MapInteraction::moveBy(const std::vector<int>& objects, const QPointF& pixels)

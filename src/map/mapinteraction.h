@@ -43,12 +43,18 @@ class MapInteraction : public QObject
     void release(const QPointF& screen);
     // Moves the selection by whole screen pixels, one undo step.
     void nudge(int dx, int dy);
+    // An arrow key down, and each repeat of it while held: the selection
+    // shows moved by the pixels so far and is written as one undo step when
+    // the key comes up (endNudge), so a held key does not take a step, and a
+    // snapshot of the file, per pixel.
+    void holdNudge(int dx, int dy);
+    void endNudge();
 
     // While a band is drawn, its screen rectangle; null otherwise.
     QRectF rubberBand() const;
     // While objects are dragged, which and how far on screen.
     const std::vector<int>& dragged() const { return m_dragged; }
-    QPointF dragOffset() const { return m_dragging ? m_last - m_pressed : QPointF(); }
+    QPointF dragOffset() const { return m_dragging ? m_last - m_pressed : m_nudged; }
 
     // A press that moves less than this is a click.
     static constexpr double kDragThreshold = 3.0;
@@ -71,6 +77,8 @@ class MapInteraction : public QObject
     int m_grabbed = -1;
     bool m_ctrl = false;
     bool m_dragging = false;
+    bool m_nudging = false;
+    QPointF m_nudged; // pixels of the nudge held so far
     bool m_autoFit = true;
     QRectF m_lastLayers;
     std::vector<int> m_dragged;

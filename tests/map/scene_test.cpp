@@ -534,6 +534,34 @@ TEST_F(MapDragTest, ArrowKeysNudgeByScreenPixelsAndAShortPressIsAClick)
     EXPECT_EQ(selection.current(), 0);
 }
 
+TEST_F(MapDragTest, AHeldArrowKeyShowsTheMoveAndWritesItAsOneStepWhenLetGo)
+{
+    click(at(4));
+    const GeoPoint before = position(4);
+    const int steps = undo.count();
+    for (int i = 0; i < 5; ++i)
+        map.holdNudge(1, 0);
+    map.holdNudge(0, 10);
+    EXPECT_EQ(undo.count(), steps) << "nothing is written while the key is held";
+    EXPECT_EQ(position(4).lon, before.lon);
+    EXPECT_EQ(map.dragged(), (std::vector<int>{4}));
+    EXPECT_EQ(map.dragOffset(), QPointF(5, 10)) << "the map shows where it goes";
+    map.endNudge();
+    EXPECT_EQ(undo.count(), steps + 1);
+    const QPointF d = scene.projection().toPlane(position(4)) - scene.projection().toPlane(before);
+    EXPECT_NEAR(d.x(), 5 * map.view().metresPerPixel, 1e-6);
+    EXPECT_NEAR(d.y(), -10 * map.view().metresPerPixel, 1e-6);
+    EXPECT_TRUE(map.dragged().empty());
+    EXPECT_EQ(map.dragOffset(), QPointF());
+    map.endNudge();
+    EXPECT_EQ(undo.count(), steps + 1) << "let go twice, written once";
+    // A click while a key is held writes the nudge first.
+    map.holdNudge(-3, 0);
+    click(at(0));
+    EXPECT_EQ(undo.count(), steps + 2);
+    EXPECT_EQ(selection.current(), 0);
+}
+
 TEST_F(MapDragTest, SelectingElsewhereCentresTheMapOnAnObjectOffScreen)
 {
     map.zoomAt(at(0), 50);

@@ -155,25 +155,53 @@ void MapCanvas::wheelEvent(QWheelEvent* event)
     m_interaction.zoomAt(event->position(), std::pow(1.25, event->angleDelta().y() / 120.0));
 }
 
+namespace {
+
+struct NudgeKey
+{
+    int key, dx, dy;
+};
+constexpr NudgeKey kNudgeKeys[] = {
+    {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+
+const NudgeKey* nudgeKey(int key)
+{
+    for (const NudgeKey& k : kNudgeKeys)
+        if (k.key == key)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
 void MapCanvas::keyPressEvent(QKeyEvent* event)
 {
-    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    if (const NudgeKey* k = nudgeKey(event->key())) {
+        const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+        return m_interaction.holdNudge(k->dx * step, k->dy * step);
+    }
     switch (event->key()) {
     case Qt::Key_Home:
         return m_interaction.fitAll(m_layers.extent());
     case Qt::Key_Z:
         return m_interaction.zoomToCurrent();
-    case Qt::Key_Left:
-        return m_interaction.nudge(-step, 0);
-    case Qt::Key_Right:
-        return m_interaction.nudge(step, 0);
-    case Qt::Key_Up:
-        return m_interaction.nudge(0, -step);
-    case Qt::Key_Down:
-        return m_interaction.nudge(0, step);
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void MapCanvas::keyReleaseEvent(QKeyEvent* event)
+{
+    // A held key repeats as releases and presses; only the last release ends it.
+    if (nudgeKey(event->key()) && !event->isAutoRepeat())
+        return m_interaction.endNudge();
+    QWidget::keyReleaseEvent(event);
+}
+
+void MapCanvas::focusOutEvent(QFocusEvent* event)
+{
+    m_interaction.endNudge();
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace hx

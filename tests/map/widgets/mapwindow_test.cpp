@@ -142,6 +142,28 @@ TEST_F(MapWindowTest, SpaceHeldOverTheMapPansWhereverTheFocusIsAndAFieldKeepsIts
     EXPECT_EQ(field.text(), QStringLiteral("a "));
 }
 
+TEST_F(MapWindowTest, AnArrowKeyHeldDownIsOneUndoStep)
+{
+    openDemo();
+    MapCanvas* canvas = &map->canvas();
+    session.selection.setCurrent(1);
+    const QPoint from = screenOf(1);
+    const int steps = session.undo.count();
+    auto key = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(canvas, &e);
+    };
+    key(QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i) {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(session.undo.count(), steps);
+    key(QEvent::KeyRelease, false);
+    EXPECT_EQ(session.undo.count(), steps + 1);
+    EXPECT_EQ(screenOf(1), from + QPoint(4, 0));
+}
+
 TEST_F(MapWindowTest, ABadLayerFileGivesOneMessageNamingIt)
 {
     openDemo();
