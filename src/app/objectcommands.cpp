@@ -50,7 +50,8 @@ QString pasteNotes(const PasteResult& result, int leftOut)
         notes += QStringLiteral(" (%1 under a new GUID: the file holds another model under its own)")
                      .arg(result.renamed);
     if (leftOut > 0)
-        notes += QStringLiteral("; %1 other elements left out").arg(leftOut);
+        notes += leftOut == 1 ? QStringLiteral("; 1 other element left out")
+                              : QStringLiteral("; %1 other elements left out").arg(leftOut);
     return notes;
 }
 
@@ -181,7 +182,11 @@ bool ObjectCommands::copySelected()
     data->setText(fragment.text());
     data->setData(kXmlMime, fragment.wholeFile(m_session.document.root()));
     m_session.clipboard().setMimeData(std::move(data));
-    logStatus(counted(int(fragment.objects().size()), QStringLiteral("copied")));
+    // Counted as a paste of them counts: with the objects they hold.
+    int count = 0;
+    for (const ObjectFragment::Piece& p : fragment.objects())
+        count += 1 + int(descendantsNamed(p.element, "SceneryObject").size());
+    logStatus(counted(count, QStringLiteral("copied")));
     return true;
 }
 

@@ -217,6 +217,48 @@ TEST_F(ClipboardCommands, TextWithoutObjectsChangesNothingAndSaysWhy)
     EXPECT_EQ(s.undo.count(), 0);
 }
 
+// Elements around the objects that are no objects stay behind, and the
+// status line says so.
+TEST_F(ClipboardCommands, OtherElementsOfAFileStayBehind)
+{
+    struct Case
+    {
+        QString text;
+        const char* says;
+    } cases[] = {
+        {QStringLiteral("<FSData><ExclusionRectangle/><!--c--><SceneryObject lat=\"1\" lon=\"1\"/></FSData>"),
+         "1 object pasted; 1 other element left out"},
+        {QStringLiteral("<FSData><ExclusionRectangle/><Airport><SceneryObject lat=\"1\" lon=\"1\"/>"
+                        "<SceneryObject lat=\"2\" lon=\"1\"/></Airport></FSData>"),
+         "2 objects pasted; 2 other elements left out"},
+    };
+    for (const Case& c : cases) {
+        const int before = s.document.objectCount();
+        setClipboardText(c.text);
+        ASSERT_TRUE(commands.paste()) << c.says;
+        EXPECT_TRUE(status().endsWith(QString::fromUtf8(c.says))) << status().toStdString();
+        EXPECT_TRUE(descendantsNamed(s.document.root(), "ExclusionRectangle").empty());
+        EXPECT_GT(s.document.objectCount(), before);
+    }
+}
+
+// An object holding another copies and pastes with it, and both count.
+TEST_F(ClipboardCommands, HeldObjectsComeAlongAndCount)
+{
+    ASSERT_TRUE(s.document
+                    .loadBuffer("<FSData><!--outer--><SceneryObject lat=\"1\" lon=\"1\"><LibraryObject "
+                                "name=\"a\"/><!--inner--><SceneryObject lat=\"2\" lon=\"2\"><LibraryObject "
+                                "name=\"b\"/></SceneryObject></SceneryObject></FSData>")
+                    .ok);
+    select({0, 1}, 0);
+    ASSERT_TRUE(commands.copySelected());
+    EXPECT_TRUE(status().endsWith(QStringLiteral("2 objects copied")));
+    ASSERT_TRUE(commands.paste());
+    EXPECT_TRUE(status().endsWith(QStringLiteral("2 objects pasted")));
+    EXPECT_EQ(comments(), QStringList({"outer", "inner", "outer", "inner"}));
+    EXPECT_EQ(rows(), comments());
+}
+
 // From one file to another: the objects, their comments and the model they
 // need; the target's own model of the same GUID but another file stays its
 // own, and the pasted hangar gets a GUID of its own.
