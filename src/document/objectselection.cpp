@@ -105,24 +105,30 @@ void ObjectSelection::inserted(int first, int count)
     apply(std::move(selected), m_current >= first ? m_current + count : m_current, false);
 }
 
-void ObjectSelection::removed(int first, int count)
+// One walk over the selection beside the ranges (both ascend), however
+// many ranges the removal made.
+void ObjectSelection::removed(const ObjectRanges& ranges)
 {
-    const auto shifted = [first, count](int i) { return i < first ? i : i - count; };
-    const bool currentGone = m_current >= first && m_current < first + count;
     std::vector<int> selected;
+    selected.reserve(m_selected.size());
+    size_t r = 0;
+    int gone = 0; // objects removed before ranges[r]
     for (int i : m_selected) {
-        if (i < first || i >= first + count)
-            selected.push_back(shifted(i));
+        for (; r < ranges.size() && ranges[r].first + ranges[r].count <= i; ++r)
+            gone += ranges[r].count;
+        if (r == ranges.size() || i < ranges[r].first)
+            selected.push_back(i - gone);
     }
-    int current = m_current < 0 ? -1 : shifted(m_current);
+    const PlaceAfterRemoval place = placeAfterRemoval(ranges, m_current);
+    const bool currentGone = m_current >= 0 && place.index < 0;
+    int current = m_current < 0 ? -1 : place.index;
     if (currentGone) {
         // The object that took its place, else the last one.
         const int n = this->count();
-        current = n == 0 ? -1 : std::min(first, n - 1);
-        if (current >= 0 && !std::binary_search(selected.begin(), selected.end(), current)) {
-            selected.push_back(current);
-            std::sort(selected.begin(), selected.end());
-        }
+        current = n == 0 ? -1 : std::min(place.next, n - 1);
+        const auto at = std::lower_bound(selected.begin(), selected.end(), current);
+        if (current >= 0 && (at == selected.end() || *at != current))
+            selected.insert(at, current);
     }
     // Another object at the current place is news even where the index stayed.
     apply(std::move(selected), current, currentGone);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/placementeditor.h"
+
 #include <QObject>
 
 #include <vector>
 
 namespace hx {
-
-class PlacementEditor;
 
 // The current object and the selected objects of the open document, by
 // object index, kept on the same objects while the editor's verbs add,
@@ -52,7 +52,7 @@ class ObjectSelection : public QObject
 
   private:
     void inserted(int first, int count);
-    void removed(int first, int count);
+    void removed(const ObjectRanges& ranges);
     void swapped(int upper);
     void resetToFirst();
     void clampAfterReset();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace hx {
 
@@ -37,6 +38,19 @@ EditResult refused()
     return {EditStatus::Refused, -1};
 }
 } // namespace
+
+PlaceAfterRemoval placeAfterRemoval(const ObjectRanges& ranges, int index)
+{
+    int gone = 0;
+    for (const ObjectRange& r : ranges) {
+        if (index < r.first)
+            break;
+        if (index < r.first + r.count)
+            return {-1, r.first - gone};
+        gone += r.count;
+    }
+    return {index - gone, index - gone};
+}
 
 PlacementEditor::PlacementEditor(PlacementDocument& document, UndoHistory& undo, QObject* parent)
     : QObject(parent), m_document(document), m_undo(undo)
@@ -210,13 +224,8 @@ EditResult PlacementEditor::removeObjects(std::vector<int> indices)
         return {};
     if (!takeStep(UndoRemoveObject))
         return refused();
-    // Objects nested in another removed one go with it; each removal is told
-    // from the last to the first, so the indices of the earlier ones still hold.
-    struct Range
-    {
-        int first, count;
-    };
-    std::vector<Range> ranges;
+    // Objects nested in another removed one go with it.
+    ObjectRanges ranges;
     std::vector<pugi::xml_node> removed;
     for (int i : indices) {
         if (!ranges.empty() && i < ranges.back().first + ranges.back().count)
@@ -231,38 +240,41 @@ EditResult PlacementEditor::removeObjects(std::vector<int> indices)
         removeObjectPair(object);
     }
     m_document.structureChanged();
-    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
-        Q_EMIT objectsRemoved(r->first, r->count);
+    Q_EMIT objectsRemoved(ranges);
     const int count = m_document.objectCount();
     return done(count == 0 ? -1 : std::min(indices.front(), count - 1));
 }
 
-// A set moves as a block: an object that cannot move (at the end, or behind
-// one of the set that could not) holds back the next one of the set behind it.
 EditResult PlacementEditor::moveObjectsUp(std::vector<int> indices)
 {
-    EditResult result;
-    int floor = -1; // the last place taken by an object of the set that stayed
-    for (int i : validSorted(std::move(indices))) {
-        const EditResult r = i - 1 > floor ? moveUp(i) : EditResult{};
-        if (!r)
-            floor = i;
-        else if (!result)
-            result = r;
-    }
-    return result;
+    return moveObjects(std::move(indices), true);
 }
 
 EditResult PlacementEditor::moveObjectsDown(std::vector<int> indices)
 {
-    indices = validSorted(std::move(indices));
-    EditResult result;
-    int limit = m_document.isOpen() ? m_document.objectCount() : 0;
-    for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
-        const EditResult r = *it + 1 < limit ? moveDown(*it) : EditResult{};
+    return moveObjects(std::move(indices), false);
+}
+
+// A set moves as a block within each parent: an object stays when its parent
+// holds no object beyond it in that direction, or when the neighbour it
+// would pass is one of the set that stayed. The objects are taken by node, as
+// an object that moves carries the objects nested in it to other indices.
+EditResult PlacementEditor::moveObjects(std::vector<int> indices, bool upwards)
+{
+    std::vector<pugi::xml_node> set;
+    for (int i : validSorted(std::move(indices)))
+        set.push_back(m_document.object(i));
+    if (!upwards)
+        std::reverse(set.begin(), set.end());
+    std::unordered_set<const void*> stayed;
+    EditResult result; // the first moved object in document order
+    for (const pugi::xml_node& object : set) {
+        const pugi::xml_node neighbour = neighbourObject(object, upwards);
+        const bool free = neighbour && !stayed.contains(neighbour.internal_object());
+        const EditResult r = free ? moveObject(m_document.indexOf(object), upwards) : EditResult{};
         if (!r)
-            limit = *it;
-        else
+            stayed.insert(object.internal_object());
+        else if (!upwards || !result)
             result = r;
     }
     return result;

@@ -35,6 +35,25 @@ struct EditResult
     explicit operator bool() const { return done(); }
 };
 
+// Objects that stood together, first .. first + count - 1: an object and the
+// objects nested in it stand so in document order.
+struct ObjectRange
+{
+    int first = 0;
+    int count = 0;
+};
+// Ascending and apart, at the places the objects held before the change.
+using ObjectRanges = std::vector<ObjectRange>;
+
+// Where an object stands once `ranges` are gone (-1 when it went with them),
+// and the place of the first object after it that stays when it went.
+struct PlaceAfterRemoval
+{
+    int index = -1;
+    int next = 0;
+};
+PlaceAfterRemoval placeAfterRemoval(const ObjectRanges& ranges, int index);
+
 // Where a new object goes: before the object `before`, or at the end of the
 // root when `before` is -1.
 constexpr int kAtEnd = -1;
@@ -97,8 +116,9 @@ class PlacementEditor : public QObject
 
     // Indices in any order; duplicates and indices of no object are ignored.
     EditResult removeObjects(std::vector<int> indices);
-    // Every object of the set one place up (down); a set already at the top
-    // (bottom) moves no further. The result names the first moved object.
+    // Every object of the set one place up (down) within its own parent; a
+    // part of the set already at the top (bottom) of its parent moves no
+    // further. The result names the first moved object.
     EditResult moveObjectsUp(std::vector<int> indices);
     EditResult moveObjectsDown(std::vector<int> indices);
     // Sets the property shown under `name` (as the property grid names it) on
@@ -160,9 +180,9 @@ class PlacementEditor : public QObject
   Q_SIGNALS:
     // `count` new objects stand at first .. first + count - 1.
     void objectsInserted(int first, int count);
-    // The objects that stood at first .. first + count - 1 are gone (an
-    // object and the objects nested in it stand together in document order).
-    void objectsRemoved(int first, int count);
+    // The objects of the ranges are gone, all told at once however many
+    // ranges one removal made.
+    void objectsRemoved(const hx::ObjectRanges& ranges);
     // Attributes or the comment of one object changed.
     void objectChanged(int index);
     // Objects `upper` and `upper + 1` exchanged places (neither holds others).
@@ -177,6 +197,7 @@ class PlacementEditor : public QObject
 
   private:
     EditResult moveObject(int index, bool upwards);
+    EditResult moveObjects(std::vector<int> indices, bool upwards);
     bool takeStep(int kind);
     void forgetTable();
     std::vector<int> validSorted(std::vector<int> indices) const;

@@ -14,7 +14,9 @@ namespace hx {
 
 namespace {
 const char* const kHeadings[] = {"Name", "Latitude", "Longitude", "Comment"};
-}
+// Each range told to the views row by row costs a pass over the rows after it.
+constexpr size_t kRangesRowByRow = 8;
+} // namespace
 
 PlacementListModel::PlacementListModel(PlacementEditor& editor, QObject* parent)
     : QAbstractTableModel(parent), m_document(editor.document())
@@ -25,7 +27,7 @@ PlacementListModel::PlacementListModel(PlacementEditor& editor, QObject* parent)
                        &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
         connect(&editor, whole, this, &PlacementListModel::refill);
     connect(&editor, &PlacementEditor::objectsInserted, this, &PlacementListModel::objectInserted);
-    connect(&editor, &PlacementEditor::objectsRemoved, this, &PlacementListModel::objectRemoved);
+    connect(&editor, &PlacementEditor::objectsRemoved, this, &PlacementListModel::objectsRemoved);
     connect(&editor, &PlacementEditor::objectsSwapped, this, &PlacementListModel::objectsSwapped);
     connect(&editor, &PlacementEditor::objectChanged, this, &PlacementListModel::objectUpdated);
 }
@@ -142,6 +144,37 @@ void PlacementListModel::objectRemoved(int first, int count)
     m_names.erase(m_names.begin() + first, m_names.begin() + first + count);
     m_rows -= count;
     endRemoveRows();
+}
+
+void PlacementListModel::objectsRemoved(const ObjectRanges& ranges)
+{
+    if (ranges.empty())
+        return;
+    if (ranges.size() <= kRangesRowByRow) {
+        for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
+            objectRemoved(r->first, r->count);
+        return;
+    }
+    const ObjectRange& last = ranges.back();
+    if (ranges.front().first < 0 || last.first + last.count > m_rows)
+        return refill();
+    beginResetModel();
+    compact(ranges);
+    endResetModel();
+}
+
+// The names of the rows that stay, in one pass.
+void PlacementListModel::compact(const ObjectRanges& ranges)
+{
+    size_t to = size_t(ranges.front().first);
+    for (size_t r = 0; r < ranges.size(); ++r) {
+        const size_t from = size_t(ranges[r].first + ranges[r].count);
+        const size_t end = r + 1 < ranges.size() ? size_t(ranges[r + 1].first) : m_names.size();
+        for (size_t i = from; i < end; ++i)
+            m_names[to++] = std::move(m_names[i]);
+    }
+    m_names.resize(to);
+    m_rows = int(to);
 }
 
 void PlacementListModel::objectsSwapped(int upper)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/placementeditor.h"
+
 #include <QAbstractTableModel>
 
 #include <pugixml.hpp>
@@ -11,7 +13,6 @@
 namespace hx {
 
 class PlacementDocument;
-class PlacementEditor;
 
 // The name the list shows for an object: a library object's or effect's
 // catalogue name by its key, a building's or trigger's own element name.
@@ -48,11 +49,16 @@ class PlacementListModel : public QAbstractTableModel
     // The names shown again from the lookup (a library was added).
     void refreshNames();
     void objectInserted(int index, int count = 1);
-    void objectRemoved(int index, int count = 1);
+    // Row by row for a few ranges; many are read again at once, so a removal
+    // costs one pass over the rows however scattered it was.
+    void objectsRemoved(const ObjectRanges& ranges);
     void objectsSwapped(int upper);
     void objectUpdated(int index);
 
   private:
+    void objectRemoved(int first, int count);
+    void compact(const ObjectRanges& ranges);
+
     PlacementDocument& m_document;
     NameLookup m_lookup;
     int m_rows = 0;

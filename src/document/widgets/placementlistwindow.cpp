@@ -72,8 +72,13 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     connect(&session.selection, &ObjectSelection::selectionChanged, this,
             &PlacementListWindow::followSelection);
     connect(&session.editor, &PlacementEditor::documentClosed, this, &PlacementListWindow::documentClosed);
-    connect(m_model, &QAbstractItemModel::modelReset, this,
-            [this] { m_grid->horizontalHeader()->setVisible(m_model->rowCount() > 0); });
+    // A reset forgets the view's selection (after the view's own selection
+    // model has heard of it): it is the session's again. A removal of many
+    // ranges resets the rows and may leave the session's selection as it was.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_grid->horizontalHeader()->setVisible(m_model->rowCount() > 0);
+        followSelection();
+    });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this] { m_grid->horizontalHeader()->setVisible(true); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this,
@@ -259,9 +264,11 @@ void PlacementListWindow::followSelection()
     QItemSelection rows;
     const std::vector<int>& selected = selection.selected();
     const int last = m_model->columnCount() - 1;
-    for (size_t i = 0; i < selected.size();) {
+    // Before the session has followed a change its places may lie past the rows.
+    for (size_t i = 0; i < selected.size() && selected[i] < m_model->rowCount();) {
         size_t j = i;
-        while (j + 1 < selected.size() && selected[j + 1] == selected[j] + 1)
+        while (j + 1 < selected.size() && selected[j + 1] == selected[j] + 1 &&
+               selected[j + 1] < m_model->rowCount())
             ++j;
         rows.select(m_model->index(selected[i], 0), m_model->index(selected[j], last));
         i = j + 1;

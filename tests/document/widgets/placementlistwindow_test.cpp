@@ -910,3 +910,36 @@ TEST_F(ListWindow, ARoofSwitchActsOnTheObjectThePropertyGridShows)
     EXPECT_STREQ(first.attribute("sizeRoofY").value(), "22");
     EXPECT_EQ(session.undo.count(), 5);
 }
+
+// Many scattered ranges reach the rows at once; the rows the view selects
+// stay the session's, whether the removal took selected objects or not.
+TEST_F(ListWindow, AScatteredRemovalLeavesTheViewSelectingTheSessionsRows)
+{
+    QByteArray xml = "<FSData version=\"9.0\">";
+    for (int n = 1; n <= 30; ++n)
+        xml += objectXml(n, "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>");
+    open(xml + "</FSData>");
+    const auto viewRows = [this] {
+        std::vector<int> out;
+        for (const QModelIndex& row : grid().selectionModel()->selectedRows())
+            out.push_back(row.row());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // Objects after the selection only: the session's selection stays as it was.
+    session.selection.setSelection({0, 1}, 1);
+    ASSERT_TRUE(session.editor.removeObjects({3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}));
+    EXPECT_EQ(session.selection.selected(), std::vector<int>({0, 1}));
+    EXPECT_EQ(viewRows(), session.selection.selected());
+    EXPECT_EQ(list().selectedRow(), 2);
+    // The selection itself, with the current object among it.
+    session.selection.setSelection({0, 2, 4, 6, 8, 10, 12, 14, 16}, 16);
+    grid().setFocus();
+    press("r");
+    EXPECT_EQ(column(3).size(), 10);
+    EXPECT_EQ(viewRows(), session.selection.selected());
+    EXPECT_EQ(list().selectedRow(), session.selection.current() + 1);
+    EXPECT_EQ(list().cellText(list().selectedRow(), 3),
+              QStringLiteral("Object 29")); // the one after the current
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
