@@ -12,6 +12,7 @@
 #include "document/placementeditor.h"
 #include "document/placementlistmodel.h"
 #include "document/undohistory.h"
+#include "properties/selectedproperties.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,35 +25,57 @@ namespace {
 constexpr int kSelected = 10000;
 constexpr int kEntries = 20000;
 
+// 10,000 objects, `step` apart from the object `first`.
+std::vector<int> selectionOf(int first, int step)
+{
+    std::vector<int> out;
+    for (int i = 0; i < kSelected; ++i)
+        out.push_back(first + i * step);
+    return out;
+}
+
 // Every fifth object: a selection spread over the whole file, the worst case
 // for the rows that follow (one removed range per object).
 std::vector<int> spreadSelection()
 {
-    std::vector<int> out;
-    for (int i = 0; i < kSelected; ++i)
-        out.push_back(i * (kObjects / kSelected));
-    return out;
+    return selectionOf(0, kObjects / kSelected);
 }
+
+// The generated file of 50,000 objects under the editor, with the list rows
+// and the selection following it as they follow the windows' edits.
+struct Bench
+{
+    QTemporaryDir dir;
+    QByteArray file;
+    PlacementDocument doc;
+    UndoHistory undo{doc};
+    PlacementEditor editor{doc, undo};
+    PlacementListModel list{editor};
+    ObjectSelection selection{editor};
+
+    Bench()
+    {
+        AppFolder::set(dir.path());
+        file = generatedPlacementFile(kObjects);
+    }
+    void load(const std::vector<int>& selected)
+    {
+        undo.clearUndoSteps();
+        doc.loadBuffer(file);
+        selection.setSelection(selected);
+    }
+};
 
 // A verb on 10,000 of the 50,000 objects, with the list rows and the
 // selection following it, against the same verb on one object: one snapshot,
 // not 10,000.
 void bulk()
 {
-    QTemporaryDir dir;
-    AppFolder::set(dir.path());
-    const QByteArray file = generatedPlacementFile(kObjects);
-    PlacementDocument doc;
-    UndoHistory undo(doc);
-    PlacementEditor editor(doc, undo);
-    PlacementListModel list(editor);
-    ObjectSelection selection(editor);
+    Bench b;
+    PlacementEditor& editor = b.editor;
+    ObjectSelection& selection = b.selection;
     const std::vector<int> set = spreadSelection();
-    const auto reload = [&] {
-        undo.clearUndoSteps();
-        doc.loadBuffer(file);
-        selection.setSelection(set);
-    };
+    const auto reload = [&] { b.load(set); };
     const Floor single{QStringLiteral("remove one object (with its step)"),
                        medianSeconds([&] { editor.removeObjects({kObjects / 2}); }, kRuns, reload)};
     step(single.name, single.seconds, {QStringLiteral("parse"), floors().parse});
@@ -74,6 +97,7 @@ void bulk()
     // Ctrl+C and Ctrl+V as the commands do them: the text of the selection,
     // then that text read back and pasted after an object in the middle.
     reload();
+    PlacementDocument& doc = b.doc;
     QString copied;
     step(QStringLiteral("copy 10,000 of 50,000 as text"),
          medianSeconds([&] { copied = ObjectFragment::ofObjects(doc, set).text(); }), single);
@@ -85,7 +109,50 @@ void bulk()
              },
              kRuns, reload),
          single, 2);
-    undo.clearUndoSteps();
+    b.undo.clearUndoSteps();
+}
+
+// The property grid over 10,000 selected generic buildings (every fourth
+// object: one kind, and the kind with the most rows): their common rows
+// built against reading each one's rows alone, and a value written to all
+// of them against the same edit of one.
+void grid()
+{
+    Bench b;
+    SelectedProperties grid(b.editor);
+    const std::vector<int> set = selectionOf(2, 4);
+    const int current = set.front();
+    std::size_t rows = 0;
+    const auto load = [&] { b.load(set); };
+    PlacementDocument& doc = b.doc;
+    const Floor read{QStringLiteral("each one's rows read"),
+                     medianSeconds(
+                         [&] {
+                             for (int i : set)
+                                 rows += propertyRows(doc.object(i)).size();
+                         },
+                         kRuns, load)};
+    step(QStringLiteral("property rows for 10,000 selected objects"),
+         medianSeconds([&] { grid.show(set, current); }, kRuns, load), read, 2);
+    int scale = -1;
+    const auto shown = [&](const std::vector<int>& selected) {
+        return [&, selected] {
+            load();
+            const std::vector<GridRow>& all = grid.show(selected, current);
+            for (std::size_t r = 0; r < all.size(); ++r) {
+                if (all[r].name == QLatin1String("scale"))
+                    scale = int(r);
+            }
+        };
+    };
+    const Floor one{
+        QStringLiteral("the same on one object"),
+        medianSeconds([&] { grid.write(current, scale, QStringLiteral("2")); }, kRuns, shown({current}))};
+    step(QStringLiteral("set a property on 10,000 selected objects (one step)"),
+         medianSeconds([&] { grid.write(current, scale, QStringLiteral("2")); }, kRuns, shown(set)), one, 2);
+    if (rows == 0 || scale < 0 || grid.targets().size() != set.size())
+        note(QStringLiteral("the grid did not show the buildings' common rows"));
+    b.undo.clearUndoSteps();
 }
 
 // Walks what a view that opens every category asks of the filter.
@@ -177,6 +244,7 @@ void findKeystroke()
 }
 
 const Section bulkSection("several objects at once", bulk);
+const Section gridSection("the property grid over several objects", grid);
 const Section findSection("find in the list", findKeystroke);
 const Section searchSection("catalogue search", search);
 } // namespace

@@ -280,23 +280,21 @@ EditResult PlacementEditor::moveObjects(std::vector<int> indices, bool upwards)
     return result;
 }
 
-EditResult PlacementEditor::setPropertyOf(std::vector<int> indices, const QString& name, const QString& value)
+// One undo step over the objects of the set `applies` takes, taken before
+// the first change; each object `change` wrote is told.
+EditResult PlacementEditor::changeEach(std::vector<int> indices,
+                                       const std::function<bool(const pugi::xml_node&)>& applies,
+                                       const std::function<bool(pugi::xml_node)>& change)
 {
-    indices = validSorted(std::move(indices));
     bool stepTaken = false;
     EditResult result;
-    for (int i : indices) {
+    for (int i : validSorted(std::move(indices))) {
         const pugi::xml_node object = m_document.object(i);
-        PropertyAddress address;
-        for (const PropertyRow& row : propertyRows(object)) {
-            if (row.name == name) // a name standing twice counts at its later row
-                address = row.address;
-        }
-        if (!address.exists())
+        if (!applies(object))
             continue;
         if (!stepTaken && !(stepTaken = takeStep(UndoChangeParameter)))
             return refused();
-        if (writeProperty(object, address, value))
+        if (change(object))
             m_document.objectChanged(i);
         if (!result)
             result = done(i);
@@ -304,23 +302,40 @@ EditResult PlacementEditor::setPropertyOf(std::vector<int> indices, const QStrin
     return result;
 }
 
+EditResult PlacementEditor::setPropertyOf(std::vector<int> indices, const QString& name, const QString& value)
+{
+    PropertyAddress address;
+    const auto has = [&](const pugi::xml_node& object) {
+        address = {};
+        for (const PropertyRow& row : propertyRows(object)) {
+            if (row.name == name) // a name standing twice counts at its later row
+                address = row.address;
+        }
+        return address.exists();
+    };
+    return changeEach(std::move(indices), has,
+                      [&](pugi::xml_node object) { return writeProperty(object, address, value); });
+}
+
 EditResult PlacementEditor::retargetObjects(std::vector<int> indices, const QString& key)
 {
-    indices = validSorted(std::move(indices));
-    bool stepTaken = false;
-    EditResult result;
-    for (int i : indices) {
-        const pugi::xml_node object = m_document.object(i);
-        if (key.isEmpty() || !retargetable(object))
-            continue;
-        if (!stepTaken && !(stepTaken = takeStep(UndoChangeParameter)))
-            return refused();
-        retargetObject(object, key);
-        m_document.objectChanged(i);
-        if (!result)
-            result = done(i);
-    }
-    return result;
+    return changeEach(
+        std::move(indices),
+        [&](const pugi::xml_node& object) { return !key.isEmpty() && retargetable(object); },
+        [&](pugi::xml_node object) {
+            retargetObject(object, key);
+            return true;
+        });
+}
+
+EditResult PlacementEditor::switchRoofTypes(std::vector<int> indices)
+{
+    return changeEach(
+        std::move(indices), [](const pugi::xml_node& object) { return bool(buildingElement(object)); },
+        [](pugi::xml_node object) {
+            applyRoofType(buildingElement(object));
+            return true;
+        });
 }
 
 PasteResult PlacementEditor::pasteObjects(const ObjectFragment& fragment, const PasteTarget& target,

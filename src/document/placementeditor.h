@@ -126,6 +126,8 @@ class PlacementEditor : public QObject
     EditResult setPropertyOf(std::vector<int> indices, const QString& name, const QString& value);
     // Retargets every library object or effect of the set; others stay.
     EditResult retargetObjects(std::vector<int> indices, const QString& key);
+    // Sets the roof attributes of every generic building of the set for its roofType.
+    EditResult switchRoofTypes(std::vector<int> indices);
 
     // The fragment's objects with their comments as they are, at the target,
     // and the models they need that the file lacks (see PastePlan; `newName`
@@ -201,6 +203,8 @@ class PlacementEditor : public QObject
     bool takeStep(int kind);
     void forgetTable();
     std::vector<int> validSorted(std::vector<int> indices) const;
+    EditResult changeEach(std::vector<int> indices, const std::function<bool(const pugi::xml_node&)>& applies,
+                          const std::function<bool(pugi::xml_node)>& change);
     void documentReplaced();
 
     PlacementDocument& m_document;

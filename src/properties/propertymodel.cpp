@@ -10,11 +10,11 @@ void PropertyModel::clear()
     endResetModel();
 }
 
-void PropertyModel::addRow(const QString& name, const QString& value)
+void PropertyModel::addRow(const QString& name, const QString& value, bool differs)
 {
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    m_rows.push_back({name, value});
+    m_rows.push_back({name, value, differs});
     endInsertRows();
 }
 
@@ -23,6 +23,16 @@ void PropertyModel::setValue(int row, const QString& value)
     if (row < 0 || row >= rowCount())
         return;
     m_rows[size_t(row)].value = value;
+    m_rows[size_t(row)].differs = false;
+    const QModelIndex cell = index(row, kValueColumn);
+    Q_EMIT dataChanged(cell, cell);
+}
+
+void PropertyModel::setDiffers(int row, bool differs)
+{
+    if (row < 0 || row >= rowCount() || m_rows[size_t(row)].differs == differs)
+        return;
+    m_rows[size_t(row)].differs = differs;
     const QModelIndex cell = index(row, kValueColumn);
     Q_EMIT dataChanged(cell, cell);
 }
@@ -34,7 +44,13 @@ QString PropertyModel::name(int row) const
 
 QString PropertyModel::value(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].value : QString();
+    return row >= 0 && row < rowCount() && !m_rows[size_t(row)].differs ? m_rows[size_t(row)].value
+                                                                        : QString();
+}
+
+bool PropertyModel::differs(int row) const
+{
+    return row >= 0 && row < rowCount() && m_rows[size_t(row)].differs;
 }
 
 const PropertySchema& PropertyModel::schema(int row) const
@@ -70,7 +86,7 @@ QVariant PropertyModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return value ? row.value : row.name;
+        return value ? this->value(index.row()) : row.name;
     case Qt::TextAlignmentRole:
         return value ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant();
     case EditorRole:
@@ -81,6 +97,8 @@ QVariant PropertyModel::data(const QModelIndex& index, int role) const
         return schema(index.row()).min;
     case MaximumRole:
         return schema(index.row()).max;
+    case PlaceholderRole:
+        return value && row.differs ? tr("(different values)") : QVariant();
     default:
         return {};
     }

@@ -11,7 +11,8 @@
 namespace hx {
 
 // The rows of the property grid: a name column and a value column, numbered
-// from 0 in the order they were added. What edits a value comes from the
+// from 0 in the order they were added. A row of several objects whose values
+// differ shows an empty value with the placeholder "(different values)". What edits a value comes from the
 // schema of the row's name; rows past the placement list's write-back
 // addresses are shown but cannot be edited.
 class PropertyModel : public QAbstractTableModel
@@ -27,16 +28,22 @@ class PropertyModel : public QAbstractTableModel
         ChoicesRole,                   // QStringList, in the order offered
         MinimumRole,                   // spin boxes
         MaximumRole,
+        PlaceholderRole, // QString: what an empty value cell shows in its stead
     };
 
     using QAbstractTableModel::QAbstractTableModel;
 
     void clear();
-    void addRow(const QString& name, const QString& value);
+    // `differs`: the objects shown hold different values, and the cell none.
+    void addRow(const QString& name, const QString& value, bool differs = false);
+    // The value of every object shown.
     void setValue(int row, const QString& value);
+    void setDiffers(int row, bool differs);
 
     QString name(int row) const;
+    // Empty where the objects' values differ.
     QString value(int row) const;
+    bool differs(int row) const;
     const PropertySchema& schema(int row) const;
     // The last row of that name, or -1.
     int findRow(const QString& name) const;
@@ -51,6 +58,7 @@ class PropertyModel : public QAbstractTableModel
     {
         QString name;
         QString value;
+        bool differs = false;
     };
     std::vector<Row> m_rows;
 };

@@ -69,6 +69,9 @@ void PropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     if (!editor->isHidden())
         return;
     const QString value = index.data(Qt::EditRole).toString();
+    const QString placeholder = index.data(PropertyModel::PlaceholderRole).toString();
+    m_text->setPlaceholderText(placeholder);
+    m_combo->lineEdit()->setPlaceholderText(placeholder);
     if (editor == m_combo) {
         m_combo->clear();
         m_combo->addItems(index.data(PropertyModel::ChoicesRole).toStringList());
@@ -134,6 +137,16 @@ void PropertyDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.column() == PropertyModel::kValueColumn && !(index.flags() & Qt::ItemIsEditable))
         option->state &= ~QStyle::State_Enabled;
+    // Values that differ between the objects shown: the cell says so in the
+    // placeholder's colour, and holds nothing an editor would start from.
+    const QString placeholder = index.data(PropertyModel::PlaceholderRole).toString();
+    if (!placeholder.isEmpty() && option->text.isEmpty()) {
+        option->text = placeholder;
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        const QColor faint = option->palette.color(QPalette::PlaceholderText);
+        option->palette.setColor(QPalette::Text, faint);
+        option->palette.setColor(QPalette::HighlightedText, faint);
+    }
 }
 
 } // namespace hx

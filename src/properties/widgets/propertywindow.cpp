@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -76,8 +77,8 @@ bool isCommitKey(int character)
 } // namespace
 
 PropertyWindow::PropertyWindow(Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_model(new PropertyModel(this)), m_grid(new QTableView(this)),
-      m_delegate(new PropertyDelegate(*m_grid)), m_label(new QLabel(this))
+    : QWidget(parent), m_session(session), m_selected(session.editor), m_model(new PropertyModel(this)),
+      m_grid(new QTableView(this)), m_delegate(new PropertyDelegate(*m_grid)), m_label(new QLabel(this))
 {
     setObjectName(kForm);
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Properties"));
@@ -147,36 +148,73 @@ void PropertyWindow::createCoordinateMenu()
 void PropertyWindow::followSession()
 {
     connect(&m_session.selection, &ObjectSelection::currentChanged, this, &PropertyWindow::showObject);
+    connect(&m_session.selection, &ObjectSelection::selectionChanged, this, &PropertyWindow::followSelection);
     connect(this, &PropertyWindow::propertyEdited, this, &PropertyWindow::commitProperty);
-    connect(this, &PropertyWindow::roofTypeSwitched, this,
-            [this] { m_session.editor.switchRoofType(m_session.editor.propertiesObject()); });
+    connect(this, &PropertyWindow::roofTypeSwitched, this, [this] { m_selected.switchRoofType(); });
     // Changed by anything but this grid (a roof switch, a retarget, a tool):
-    // the rows show the object as it now is.
-    connect(&m_session.editor, &PlacementEditor::objectChanged, this, [this](int index) {
-        if (!m_committing && index == m_session.editor.propertiesObject())
-            showObject(index);
-    });
+    // the rows show the objects as they now are.
+    connect(&m_session.editor, &PlacementEditor::objectChanged, this, &PropertyWindow::followObject);
     connect(&m_session.store, &DocumentStore::aboutToSave, this, &PropertyWindow::setNewData);
 }
 
 void PropertyWindow::showObject(int index)
 {
-    const std::vector<PropertyRow> rows = m_session.editor.showProperties(index);
+    const std::vector<GridRow>& rows = m_selected.show(m_session.selection.selected(), index);
     clearPropList(index);
-    for (const PropertyRow& r : rows)
-        addPropList(r.name, r.value);
+    for (const GridRow& r : rows)
+        addPropList(r.name, r.value, r.differs);
+}
+
+// The current object came first and built the rows for the selection as it
+// then stood: a selection that changed with it needs no second build.
+void PropertyWindow::followSelection()
+{
+    const ObjectSelection& selection = m_session.selection;
+    if (!m_selected.shows(selection.selected(), selection.current()))
+        showObject(selection.current());
+}
+
+void PropertyWindow::followObject(int index)
+{
+    if (m_committing)
+        return;
+    std::vector<int> rows;
+    switch (m_selected.follow(index, rows)) {
+    case SelectedProperties::Follow::Nothing:
+        break;
+    case SelectedProperties::Follow::Rows:
+        for (int row : rows)
+            m_model->setDiffers(row, m_selected.rows()[size_t(row)].differs);
+        break;
+    case SelectedProperties::Follow::Rebuild:
+        showObject(m_session.editor.propertiesObject());
+        break;
+    }
 }
 
 void PropertyWindow::commitProperty(int objectIndex, int propertyRow, const QString& value)
 {
     m_committing = true;
     runTrapped(QStringLiteral("setProperty"), QStringLiteral("frmXMLList"), [&] {
+        using Scope = SelectedProperties::Scope;
+        const EditResult result = m_selected.write(objectIndex, propertyRow, value,
+                                                   m_currentOnly ? Scope::Current : Scope::Targets);
         // Refused (the history is full): the grid must not keep showing a
         // value the document does not hold.
-        if (m_session.editor.setProperty(objectIndex, propertyRow, value).status == EditStatus::Refused)
+        if (result.status == EditStatus::Refused)
             showObject(objectIndex);
+        else
+            showDiffers();
     });
     m_committing = false;
+}
+
+// After a write the rows hold the value written; what differs now says so.
+void PropertyWindow::showDiffers()
+{
+    const std::vector<GridRow>& rows = m_selected.rows();
+    for (size_t r = 0; r < rows.size() && int(r) < m_model->rowCount(); ++r)
+        m_model->setDiffers(int(r), rows[r].differs);
 }
 
 // ---- rows
@@ -198,10 +236,10 @@ void PropertyWindow::clearPropList(int objectIndex)
         m_grid->verticalScrollBar()->setValue(0);
 }
 
-void PropertyWindow::addPropList(const QString& name, const QString& value)
+void PropertyWindow::addPropList(const QString& name, const QString& value, bool differs)
 {
     const int row = m_model->rowCount();
-    m_model->addRow(name, value);
+    m_model->addRow(name, value, differs);
     if (row == m_restoreRow) {
         setCurrentCell(row, kValueColumn);
         m_restoreRow = -1;
@@ -511,8 +549,11 @@ void PropertyWindow::readIntoRow(const PositionField& field)
 {
     const int row = m_model->findRow(QLatin1String(field.row));
     const double value = (m_session.sim().*field.read)();
-    if (row >= 0)
-        writeProperty(row, formatNumber(value));
+    if (row < 0)
+        return;
+    // The aircraft stands at one place: only the object shown first goes there.
+    const QScopedValueRollback<bool> currentOnly(m_currentOnly, true);
+    writeProperty(row, formatNumber(value));
 }
 
 void PropertyWindow::writeFromRow(const PositionField& field)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "properties/selectedproperties.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -21,8 +23,9 @@ struct PositionField;
 
 // The attributes of the object selected in the placement list, one row per
 // property, edited in place by a text box, a combo box or a spin box laid over
-// the value cell. The rows follow the session's current object; committed
-// values go to the session's editor, which owns the rows' addresses.
+// the value cell. The rows follow the session's current object, or the rows
+// several selected objects of one kind share; committed values go to the
+// session's editor, which owns the rows' addresses.
 class PropertyWindow : public QWidget
 {
     Q_OBJECT
@@ -34,7 +37,7 @@ class PropertyWindow : public QWidget
 
     // How the placement list fills the grid.
     void clearPropList(int objectIndex);
-    void addPropList(const QString& name, const QString& value);
+    void addPropList(const QString& name, const QString& value, bool differs = false);
     // The index of the object the grid shows (where it stands now when objects
     // before it have moved).
     int getXMLListCount() const;
@@ -89,9 +92,14 @@ class PropertyWindow : public QWidget
     int resolvedObjectIndex() const;
     void followSession();
     void showObject(int index);
+    void followSelection();
+    void followObject(int index);
     void commitProperty(int objectIndex, int propertyRow, const QString& value);
+    void showDiffers();
 
     Session& m_session;
+    // What the rows show of the selection and where an edit goes.
+    SelectedProperties m_selected;
     std::function<int()> m_dockState;
     // Children of this window (Qt parents).
     PropertyModel* m_model;
@@ -111,6 +119,7 @@ class PropertyWindow : public QWidget
     bool m_shiftHeld = false;
     bool m_openingEditor = false;
     bool m_committing = false;
+    bool m_currentOnly = false; // the value is the aircraft's, for the current object alone
     QString m_previousRoofType;
 };
 
