@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,21 @@ struct ObjectRange
 };
 // Ascending and apart, at the places the objects held before the change.
 using ObjectRanges = std::vector<ObjectRange>;
+
+// Closes `items` (one per object, in object order) up over the objects of
+// `ranges`, in one pass however many ranges there are.
+template <class T> void eraseRanges(std::vector<T>& items, const ObjectRanges& ranges)
+{
+    if (ranges.empty())
+        return;
+    auto to = items.begin() + ranges.front().first;
+    for (size_t r = 0; r < ranges.size(); ++r) {
+        const auto from = items.begin() + (ranges[r].first + ranges[r].count);
+        const auto end = r + 1 < ranges.size() ? items.begin() + ranges[r + 1].first : items.end();
+        to = std::move(from, end, to);
+    }
+    items.erase(to, items.end());
+}
 
 // Where an object stands once `ranges` are gone (-1 when it went with them),
 // and the place of the first object after it that stays when it went.

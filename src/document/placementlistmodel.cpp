@@ -159,22 +159,9 @@ void PlacementListModel::objectsRemoved(const ObjectRanges& ranges)
     if (ranges.front().first < 0 || last.first + last.count > m_rows)
         return refill();
     beginResetModel();
-    compact(ranges);
+    eraseRanges(m_names, ranges);
+    m_rows = int(m_names.size());
     endResetModel();
-}
-
-// The names of the rows that stay, in one pass.
-void PlacementListModel::compact(const ObjectRanges& ranges)
-{
-    size_t to = size_t(ranges.front().first);
-    for (size_t r = 0; r < ranges.size(); ++r) {
-        const size_t from = size_t(ranges[r].first + ranges[r].count);
-        const size_t end = r + 1 < ranges.size() ? size_t(ranges[r + 1].first) : m_names.size();
-        for (size_t i = from; i < end; ++i)
-            m_names[to++] = std::move(m_names[i]);
-    }
-    m_names.resize(to);
-    m_rows = int(to);
 }
 
 void PlacementListModel::objectsSwapped(int upper)

@@ -57,7 +57,6 @@ class PlacementListModel : public QAbstractTableModel
 
   private:
     void objectRemoved(int first, int count);
-    void compact(const ObjectRanges& ranges);
 
     PlacementDocument& m_document;
     NameLookup m_lookup;

@@ -17,6 +17,8 @@ namespace {
 // About two milliseconds of reading: what an event waits for at most while
 // a large file is read.
 constexpr std::size_t kSliceObjects = 1000;
+// Each range erased in place costs a pass over the index entries after it.
+constexpr std::size_t kRangesInPlace = 8;
 
 double lineDistance(const QPointF& p, const QPointF& a, const QPointF& b)
 {
@@ -239,12 +241,23 @@ void MapScene::onInserted(int first, int count)
     Q_EMIT changed();
 }
 
-void MapScene::onRemoved(int first, int count)
+// A few ranges leave the index standing; many close the shapes up in one
+// pass and index them anew, so a scattered removal costs one pass.
+void MapScene::onRemoved(const ObjectRanges& ranges)
 {
-    if (m_build.running || first < 0 || count <= 0 || std::size_t(first + count) > m_shapes.size())
+    if (ranges.empty())
+        return;
+    const ObjectRange& last = ranges.back();
+    if (m_build.running || ranges.front().first < 0 || std::size_t(last.first + last.count) > m_shapes.size())
         return rebuild();
-    m_shapes.erase(m_shapes.begin() + first, m_shapes.begin() + first + count);
-    m_index.eraseEntries(first, count);
+    if (ranges.size() > kRangesInPlace) {
+        eraseRanges(m_shapes, ranges);
+        return indexShapes();
+    }
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        m_shapes.erase(m_shapes.begin() + r->first, m_shapes.begin() + r->first + r->count);
+        m_index.eraseEntries(r->first, r->count);
+    }
     Q_EMIT changed();
 }
 

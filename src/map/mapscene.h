@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/placementeditor.h"
 #include "map/mapshapes.h"
 #include "map/mapview.h"
 #include "map/spatialindex.h"
@@ -84,7 +85,7 @@ class MapScene : public QObject
     MapShape placedShape(int index) const;
     void onObjectModified(int index);
     void onInserted(int first, int count);
-    void onRemoved(int first, int count);
+    void onRemoved(const ObjectRanges& ranges);
     void onSwapped(int upper);
 
     const PlacementDocument& m_document;

@@ -279,6 +279,29 @@ TEST_F(MapSceneTest, InsertsRemovesMovesAndUndoKeepTheShapesOfAFreshRead)
     }
 }
 
+// Many ranges at once close the shapes up in one pass: the same shapes and
+// index as a fresh read, and as the removal is undone.
+TEST_F(MapSceneTest, AScatteredRemovalOfManyObjectsKeepsTheShapesOfAFreshRead)
+{
+    QByteArray body;
+    for (int i = 0; i < 30; ++i)
+        body +=
+            object(52.3 + i * 0.0003, 4.76 + (i % 5) * 0.0004, i * 12, i % 2 ? kEffect : rectangle(20, 10));
+    load(body);
+    std::vector<int> everyOther;
+    for (int i = 1; i < 30; i += 2)
+        everyOther.push_back(i);
+    ASSERT_TRUE(editor.removeObjects(everyOther));
+    scene.finish();
+    expectFreshBuild(scene, editor, "every other object removed");
+    ASSERT_TRUE(editor.removeObjects({0, 1, 2}));
+    scene.finish();
+    expectFreshBuild(scene, editor, "one range removed");
+    ASSERT_TRUE(editor.undo() && editor.undo());
+    scene.finish();
+    expectFreshBuild(scene, editor, "both undone");
+}
+
 TEST_F(MapSceneTest, ALargeFileIsReadBetweenEventsAndAnEditMeanwhileIsNotLost)
 {
     QByteArray body;
