@@ -208,13 +208,17 @@ void ObjectFinder::inserted(int first, int count)
         m_entries.insert(m_entries.begin() + first, std::size_t(count), Entry{});
 }
 
-void ObjectFinder::removed(int first, int count)
+void ObjectFinder::removed(const ObjectRanges& ranges)
 {
     m_matchesValid = false;
-    if (first < 0 || count < 1 || std::size_t(first) + std::size_t(count) > m_entries.size())
+    if (ranges.empty())
+        return;
+    const ObjectRange& last = ranges.back();
+    if (ranges.front().first < 0 || std::size_t(last.first + last.count) > m_entries.size())
         return forgetAll();
-    if (withinBudget(m_entries.size() - std::size_t(first + count)))
-        m_entries.erase(m_entries.begin() + first, m_entries.begin() + first + count);
+    // One pass closes the texts up, however many ranges went.
+    if (withinBudget(m_entries.size() - std::size_t(ranges.front().first)))
+        eraseRanges(m_entries, ranges);
 }
 
 void ObjectFinder::swapped(int upper)

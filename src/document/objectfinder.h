@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/placementeditor.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,7 +16,6 @@
 namespace hx {
 
 class PlacementDocument;
-class PlacementEditor;
 
 // Where a step through the matches landed.
 struct FindStep
@@ -81,7 +82,7 @@ class ObjectFinder : public QObject
     void sync();
     bool withinBudget(std::size_t moved);
     void inserted(int first, int count);
-    void removed(int first, int count);
+    void removed(const ObjectRanges& ranges);
     void swapped(int upper);
     void changedOne(int index);
     void forgetAll();

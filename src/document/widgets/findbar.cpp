@@ -55,8 +55,8 @@ FindBar::FindBar(Session& session, QWidget* parent)
     m_recount->setInterval(kRecountDelayMs);
     connect(m_recount, &QTimer::timeout, this, &FindBar::showCount);
     const PlacementEditor* editor = &session.editor;
-    for (auto change : {&PlacementEditor::objectsInserted, &PlacementEditor::objectsRemoved})
-        connect(editor, change, m_recount, qOverload<>(&QTimer::start));
+    connect(editor, &PlacementEditor::objectsInserted, m_recount, qOverload<>(&QTimer::start));
+    connect(editor, &PlacementEditor::objectsRemoved, m_recount, qOverload<>(&QTimer::start));
     connect(editor, &PlacementEditor::objectChanged, m_recount, qOverload<>(&QTimer::start));
     for (auto whole : {&PlacementEditor::documentLoaded, &PlacementEditor::documentReset,
                        &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
