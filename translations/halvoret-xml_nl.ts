@@ -1158,6 +1158,13 @@ die alle benodigde runtimebestanden bevat
     </message>
 </context>
 <context>
+    <name>hx::PropertyModel</name>
+    <message>
+        <source>(different values)</source>
+        <translation>(verschillende waarden)</translation>
+    </message>
+</context>
+<context>
     <name>hx::ToolForm</name>
     <message>
         <source>RijksDriehoeks coordinates:</source>
