@@ -284,7 +284,8 @@ EditResult PlacementEditor::moveObjects(std::vector<int> indices, bool upwards)
 // the first change; each object `change` wrote is told.
 EditResult PlacementEditor::changeEach(std::vector<int> indices,
                                        const std::function<bool(const pugi::xml_node&)>& applies,
-                                       const std::function<bool(pugi::xml_node)>& change)
+                                       const std::function<bool(pugi::xml_node)>& change,
+                                       std::vector<int>* written)
 {
     bool stepTaken = false;
     EditResult result;
@@ -294,27 +295,28 @@ EditResult PlacementEditor::changeEach(std::vector<int> indices,
             continue;
         if (!stepTaken && !(stepTaken = takeStep(UndoChangeParameter)))
             return refused();
-        if (change(object))
-            m_document.objectChanged(i);
+        if (!change(object))
+            continue;
+        if (written)
+            written->push_back(i);
+        m_document.objectChanged(i);
         if (!result)
             result = done(i);
     }
     return result;
 }
 
-EditResult PlacementEditor::setPropertyOf(std::vector<int> indices, const QString& name, const QString& value)
+EditResult PlacementEditor::setPropertyOf(std::vector<int> indices, const QString& name, const QString& value,
+                                          std::vector<int>* written)
 {
     PropertyAddress address;
     const auto has = [&](const pugi::xml_node& object) {
-        address = {};
-        for (const PropertyRow& row : propertyRows(object)) {
-            if (row.name == name) // a name standing twice counts at its later row
-                address = row.address;
-        }
+        address = namedPropertyAddress(object, name);
         return address.exists();
     };
-    return changeEach(std::move(indices), has,
-                      [&](pugi::xml_node object) { return writeProperty(object, address, value); });
+    return changeEach(
+        std::move(indices), has, [&](pugi::xml_node object) { return writeProperty(object, address, value); },
+        written);
 }
 
 EditResult PlacementEditor::retargetObjects(std::vector<int> indices, const QString& key)

@@ -138,8 +138,9 @@ class PlacementEditor : public QObject
     EditResult moveObjectsUp(std::vector<int> indices);
     EditResult moveObjectsDown(std::vector<int> indices);
     // Sets the property shown under `name` (as the property grid names it) on
-    // every object of the set that has it.
-    EditResult setPropertyOf(std::vector<int> indices, const QString& name, const QString& value);
+    // every object of the set that has it; `written` gets those it wrote, in order.
+    EditResult setPropertyOf(std::vector<int> indices, const QString& name, const QString& value,
+                             std::vector<int>* written = nullptr);
     // Retargets every library object or effect of the set; others stay.
     EditResult retargetObjects(std::vector<int> indices, const QString& key);
     // Sets the roof attributes of every generic building of the set for its roofType.
@@ -220,7 +221,8 @@ class PlacementEditor : public QObject
     void forgetTable();
     std::vector<int> validSorted(std::vector<int> indices) const;
     EditResult changeEach(std::vector<int> indices, const std::function<bool(const pugi::xml_node&)>& applies,
-                          const std::function<bool(pugi::xml_node)>& change);
+                          const std::function<bool(pugi::xml_node)>& change,
+                          std::vector<int>* written = nullptr);
     void documentReplaced();
 
     PlacementDocument& m_document;

@@ -77,16 +77,19 @@ constexpr NamedRow kTriggerRows[] = {
     {"vertex4x", "biasX", 5}, {"vertex4z", "biasZ", 5},
 };
 
+// Without values the rows only name their addresses, for a write that
+// looks its row up by name.
 class RowBuilder
 {
   public:
-    explicit RowBuilder(const pugi::xml_node& object) : m_object(object) {}
+    RowBuilder(const pugi::xml_node& object, bool values) : m_object(object), m_values(values) {}
     std::vector<PropertyRow> rows;
 
-    void add(const QString& name, const QString& value, PropertyAddress address)
+    // `value` gives the row's value, asked only when the rows hold values.
+    template <class Value> void add(const QString& name, const Value& value, PropertyAddress address)
     {
         if (rows.size() < size_t(kPropertyRowLimit))
-            rows.push_back({name, value, address});
+            rows.push_back({name, m_values ? value() : QString(), address});
     }
     void named(const NamedRow& r)
     {
@@ -96,7 +99,8 @@ class RowBuilder
         // a cut-down position would name another attribute.
         if (position > std::numeric_limits<std::int16_t>::max())
             position = -1;
-        add(QString::fromLatin1(r.shown), attributeText(e, r.attribute), {r.node, std::int16_t(position)});
+        add(QString::fromLatin1(r.shown), [&] { return attributeText(e, r.attribute); },
+            {r.node, std::int16_t(position)});
     }
     void all(std::int16_t node, int limit)
     {
@@ -104,12 +108,33 @@ class RowBuilder
         int position = 0;
         for (pugi::xml_attribute a = e.first_attribute(); a && position < limit;
              a = a.next_attribute(), ++position)
-            add(toQString(a.name()), toQString(a.value()), {node, std::int16_t(position)});
+            add(toQString(a.name()), [&] { return toQString(a.value()); }, {node, std::int16_t(position)});
     }
 
   private:
     pugi::xml_node m_object;
+    bool m_values;
 };
+
+std::vector<PropertyRow> rowsOf(const pugi::xml_node& object, bool values)
+{
+    RowBuilder b(object, values);
+    b.all(-1, 8);
+    b.add(QStringLiteral("comment"), [&] { return commentText(object); }, {-2, -1});
+    const pugi::xml_node kind = kindElement(object);
+    if (named(kind, "LibraryObject")) {
+        b.named({"scale", "scale", 0});
+    } else if (named(kind, "Effect")) {
+        b.named({"effectParams", "effectParams", 0});
+    } else if (named(kind, "Trigger")) {
+        for (const NamedRow& r : kTriggerRows)
+            b.named(r);
+    } else if (named(kind, "GenericBuilding")) {
+        b.all(0, kPropertyRowLimit);
+        b.all(1, kPropertyRowLimit);
+    }
+    return std::move(b.rows);
+}
 } // namespace
 
 QString attributeText(const pugi::xml_node& element, const char* name)
@@ -235,22 +260,17 @@ pugi::xml_node addressedElement(const pugi::xml_node& object, PropertyAddress ad
 
 std::vector<PropertyRow> propertyRows(const pugi::xml_node& object)
 {
-    RowBuilder b(object);
-    b.all(-1, 8);
-    b.add(QStringLiteral("comment"), commentText(object), {-2, -1});
-    const pugi::xml_node kind = kindElement(object);
-    if (named(kind, "LibraryObject")) {
-        b.named({"scale", "scale", 0});
-    } else if (named(kind, "Effect")) {
-        b.named({"effectParams", "effectParams", 0});
-    } else if (named(kind, "Trigger")) {
-        for (const NamedRow& r : kTriggerRows)
-            b.named(r);
-    } else if (named(kind, "GenericBuilding")) {
-        b.all(0, kPropertyRowLimit);
-        b.all(1, kPropertyRowLimit);
+    return rowsOf(object, true);
+}
+
+PropertyAddress namedPropertyAddress(const pugi::xml_node& object, const QString& name)
+{
+    PropertyAddress address;
+    for (const PropertyRow& row : rowsOf(object, false)) {
+        if (row.name == name) // a name standing twice counts at its later row
+            address = row.address;
     }
-    return std::move(b.rows);
+    return address;
 }
 
 bool writeProperty(pugi::xml_node object, PropertyAddress address, const QString& value)

@@ -139,6 +139,22 @@ void SelectedProperties::recount()
     }
 }
 
+// After a write of row `row`: the objects written agree in it; those it
+// could not write are compared again (both lists ascend).
+void SelectedProperties::settle(size_t row, const std::vector<int>& written)
+{
+    auto w = written.begin();
+    for (size_t t = 0; t < m_targets.size(); ++t) {
+        w = std::lower_bound(w, written.end(), m_targets[t]);
+        if (w != written.end() && *w == m_targets[t]) {
+            count(t, m_masks[t] & ~bit(row), nullptr);
+        } else {
+            const Comparison c = compare(m_targets[t]);
+            count(t, c.differs | c.lacks, nullptr);
+        }
+    }
+}
+
 // Target `t` differs now in the rows of `mask`; `flipped` gets the rows that
 // began or stopped showing no value.
 void SelectedProperties::count(size_t t, std::uint64_t mask, std::vector<int>* flipped)
@@ -163,12 +179,19 @@ EditResult SelectedProperties::write(int objectIndex, int row, const QString& va
         return m_editor.setProperty(objectIndex, row, value);
     if (row < 0 || size_t(row) >= m_rows.size())
         return {};
-    const EditResult result = scope == Scope::Current
-                                  ? m_editor.setProperty(objectIndex, m_shown[size_t(row)].tableRow, value)
-                                  : m_editor.setPropertyOf(m_targets, m_rows[size_t(row)].name, value);
+    if (scope == Scope::Current) {
+        const EditResult result = m_editor.setProperty(objectIndex, m_shown[size_t(row)].tableRow, value);
+        if (result) {
+            m_rows[size_t(row)].value = value;
+            recount(); // every other object now compares with another value
+        }
+        return result;
+    }
+    std::vector<int> written;
+    const EditResult result = m_editor.setPropertyOf(m_targets, m_rows[size_t(row)].name, value, &written);
     if (result) {
         m_rows[size_t(row)].value = value;
-        recount();
+        settle(size_t(row), written);
     }
     return result;
 }

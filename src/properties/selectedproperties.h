@@ -77,6 +77,7 @@ class SelectedProperties
     Comparison compare(int object) const;
     void count(size_t target, std::uint64_t mask, std::vector<int>* flipped);
     void recount();
+    void settle(size_t row, const std::vector<int>& written);
 
     PlacementEditor& m_editor;
     std::vector<int> m_selected;

@@ -10,6 +10,8 @@
 #include "scriptedprompts.h"
 #include "testsupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace hx;
@@ -132,6 +134,16 @@ TEST_F(Selected, AnEditWritesEveryObjectAsOneStepAndUndoesAsOne)
     ASSERT_TRUE(props.write(0, row("heading"), QStringLiteral("45")));
     EXPECT_EQ(attributeText(s.document.object(0), "heading"), QStringLiteral("45"));
     EXPECT_EQ(attributeText(s.document.object(3), "heading"), QStringLiteral("90"));
+
+    // An object without the attribute is left alone, and the row still differs.
+    ASSERT_TRUE(s.document
+                    .loadBuffer("<FSData>" + object(1, "52", library("1.0")) +
+                                object(2, "52", "<LibraryObject name=\"AAAA0001\"/>") + "</FSData>")
+                    .ok);
+    props.show({0, 1}, 0);
+    ASSERT_TRUE(props.write(0, row("scale"), QStringLiteral("2")));
+    EXPECT_EQ(QStringList({scale(0), scale(1)}), QStringList({"2", ""}));
+    EXPECT_TRUE(props.rows()[size_t(row("scale"))].differs);
 }
 
 TEST_F(Selected, TheAircraftsPositionGoesToTheCurrentObjectAlone)
@@ -192,4 +204,36 @@ TEST_F(Selected, ARoofSwitchReachesEveryBuildingTheRoofTypeWentTo)
     props.show({1}, 1);
     ASSERT_TRUE(props.switchRoofType()); // one building: its own roof, as it stands
     EXPECT_EQ(s.undo.count(), 3);
+}
+
+// The real airport file: its library objects edited together in one step,
+// and the file back byte for byte after the undo.
+TEST_F(Selected, TheLibraryObjectsOfARealAirportAreEditedAsOne)
+{
+    const QString copy = app.file(QStringLiteral("LEAB.xml"));
+    ASSERT_TRUE(QFile::copy(test::realworld(QStringLiteral("placement/LEAB_ADEP5_ARV187.xml")), copy));
+    ASSERT_TRUE(s.store.loadXML(copy));
+    const QByteArray opened = s.document.serialized();
+    std::vector<int> libraryObjects, all;
+    for (int i = 0; i < s.document.objectCount(); ++i) {
+        all.push_back(i);
+        if (objectKind(s.document.object(i)) == ObjectKind::LibraryObject)
+            libraryObjects.push_back(i);
+    }
+    ASSERT_EQ(libraryObjects.size(), 368u);
+    props.show(all, libraryObjects.front());
+    EXPECT_EQ(props.targets(),
+              std::vector<int>({libraryObjects.front()})); // effects and windsocks among them
+    props.show(libraryObjects, libraryObjects.front());
+    ASSERT_EQ(props.targets(), libraryObjects);
+    const int scaleRow = row("scale");
+    ASSERT_GE(scaleRow, 0);
+    EXPECT_TRUE(props.rows()[size_t(row("lat"))].differs);
+    ASSERT_TRUE(props.write(libraryObjects.front(), scaleRow, QStringLiteral("1.5")));
+    EXPECT_EQ(s.undo.count(), 1);
+    for (int i : libraryObjects)
+        ASSERT_EQ(scale(i), QStringLiteral("1.5")) << i;
+    EXPECT_FALSE(props.rows()[size_t(scaleRow)].differs);
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.document.serialized(), opened);
 }
