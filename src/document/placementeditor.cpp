@@ -310,8 +310,9 @@ EditResult PlacementEditor::setPropertyOf(std::vector<int> indices, const QStrin
                                           std::vector<int>* written)
 {
     PropertyAddress address;
+    const QByteArray wanted = name.toUtf8();
     const auto has = [&](const pugi::xml_node& object) {
-        address = namedPropertyAddress(object, name);
+        address = namedPropertyAddress(object, wanted.constData());
         return address.exists();
     };
     return changeEach(

@@ -77,19 +77,20 @@ constexpr NamedRow kTriggerRows[] = {
     {"vertex4x", "biasX", 5}, {"vertex4z", "biasZ", 5},
 };
 
-// Without values the rows only name their addresses, for a write that
-// looks its row up by name.
+// With `only` the rows of that name alone are made (the others still count
+// towards the limit), for a write that looks its row up by name.
 class RowBuilder
 {
   public:
-    RowBuilder(const pugi::xml_node& object, bool values) : m_object(object), m_values(values) {}
+    RowBuilder(const pugi::xml_node& object, const char* only) : m_object(object), m_only(only) {}
     std::vector<PropertyRow> rows;
 
-    // `value` gives the row's value, asked only when the rows hold values.
-    template <class Value> void add(const QString& name, const Value& value, PropertyAddress address)
+    // `value` gives the row's value, asked only for a row that is made.
+    template <class Value> void add(const char* name, const Value& value, PropertyAddress address)
     {
-        if (rows.size() < size_t(kPropertyRowLimit))
-            rows.push_back({name, m_values ? value() : QString(), address});
+        if (m_count++ >= kPropertyRowLimit || (m_only && std::strcmp(name, m_only) != 0))
+            return;
+        rows.push_back({toQString(name), value(), address});
     }
     void named(const NamedRow& r)
     {
@@ -99,8 +100,7 @@ class RowBuilder
         // a cut-down position would name another attribute.
         if (position > std::numeric_limits<std::int16_t>::max())
             position = -1;
-        add(QString::fromLatin1(r.shown), [&] { return attributeText(e, r.attribute); },
-            {r.node, std::int16_t(position)});
+        add(r.shown, [&] { return attributeText(e, r.attribute); }, {r.node, std::int16_t(position)});
     }
     void all(std::int16_t node, int limit)
     {
@@ -108,19 +108,20 @@ class RowBuilder
         int position = 0;
         for (pugi::xml_attribute a = e.first_attribute(); a && position < limit;
              a = a.next_attribute(), ++position)
-            add(toQString(a.name()), [&] { return toQString(a.value()); }, {node, std::int16_t(position)});
+            add(a.name(), [&] { return toQString(a.value()); }, {node, std::int16_t(position)});
     }
 
   private:
     pugi::xml_node m_object;
-    bool m_values;
+    const char* m_only;
+    int m_count = 0;
 };
 
-std::vector<PropertyRow> rowsOf(const pugi::xml_node& object, bool values)
+std::vector<PropertyRow> rowsOf(const pugi::xml_node& object, const char* only)
 {
-    RowBuilder b(object, values);
+    RowBuilder b(object, only);
     b.all(-1, 8);
-    b.add(QStringLiteral("comment"), [&] { return commentText(object); }, {-2, -1});
+    b.add("comment", [&] { return commentText(object); }, {-2, -1});
     const pugi::xml_node kind = kindElement(object);
     if (named(kind, "LibraryObject")) {
         b.named({"scale", "scale", 0});
@@ -260,17 +261,14 @@ pugi::xml_node addressedElement(const pugi::xml_node& object, PropertyAddress ad
 
 std::vector<PropertyRow> propertyRows(const pugi::xml_node& object)
 {
-    return rowsOf(object, true);
+    return rowsOf(object, nullptr);
 }
 
-PropertyAddress namedPropertyAddress(const pugi::xml_node& object, const QString& name)
+PropertyAddress namedPropertyAddress(const pugi::xml_node& object, const char* name)
 {
-    PropertyAddress address;
-    for (const PropertyRow& row : rowsOf(object, false)) {
-        if (row.name == name) // a name standing twice counts at its later row
-            address = row.address;
-    }
-    return address;
+    const std::vector<PropertyRow> rows = rowsOf(object, name);
+    // A name standing twice counts at its later row.
+    return rows.empty() ? PropertyAddress{} : rows.back().address;
 }
 
 bool writeProperty(pugi::xml_node object, PropertyAddress address, const QString& value)

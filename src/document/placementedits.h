@@ -70,8 +70,8 @@ constexpr int kPropertyRowLimit = 64;
 
 // The property grid rows of an object, at most kPropertyRowLimit.
 std::vector<PropertyRow> propertyRows(const pugi::xml_node& object);
-// Where the last row of that name lives; no address for none.
-PropertyAddress namedPropertyAddress(const pugi::xml_node& object, const QString& name);
+// Where the last row of that name (UTF-8) lives; no address for none.
+PropertyAddress namedPropertyAddress(const pugi::xml_node& object, const char* name);
 // The element an address names, or a null node.
 pugi::xml_node addressedElement(const pugi::xml_node& object, PropertyAddress address);
 // Writes a value where the address points. An address that names nothing
