@@ -119,59 +119,19 @@ bool hasByteOrderMarkOrWideText(const QByteArray& b)
            b.left(4).contains('\0');
 }
 
-// What one character becomes in the output encoding; false when it has none.
-class CharacterWriter
-{
-  public:
-    explicit CharacterWriter(const XmlFileForm& form)
-        : m_latin1(form.encoding == pugi::encoding_latin1 && form.codec.isEmpty()), m_codec(form.codec)
-    {
-    }
-
-    // UTF-8 and the wide encodings carry every character but a lone
-    // surrogate; their bytes stay UTF-8 here.
-    bool keepsUtf8() const { return !m_latin1 && m_codec.isEmpty(); }
-
-    bool write(char32_t code, QByteArray& out)
-    {
-        if (m_latin1) {
-            if (code > 0xFF)
-                return false;
-            out += char(code);
-            return true;
-        }
-        auto cached = m_cache.constFind(code);
-        if (cached == m_cache.constEnd()) {
-            // A converter of its own per letter: its error state is sticky.
-            QStringEncoder encoder(m_codec.constData());
-            QByteArray bytes = encoder.encode(QString::fromUcs4(&code, 1));
-            if (encoder.hasError())
-                bytes.clear();
-            cached = m_cache.insert(code, bytes);
-        }
-        out += *cached;
-        return !cached->isEmpty();
-    }
-
-  private:
-    bool m_latin1;
-    QByteArray m_codec;
-    QHash<char32_t, QByteArray> m_cache;
-};
-
-// One UTF-8 sequence at `at`: its code point and length. A broken sequence
+// One UTF-8 sequence at `p`: its code point and length. A broken sequence
 // counts as U+FFFD over one byte.
-char32_t decodeUtf8(const QByteArray& x, qsizetype at, int& length)
+char32_t decodeUtf8(const char* p, qsizetype available, int& length)
 {
-    const uchar lead = uchar(x[at]);
+    const uchar lead = uchar(*p);
     length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1 || at + length > x.size()) {
+    if (length == 1 || length > available) {
         length = 1;
         return 0xFFFD;
     }
     char32_t code = lead & (0x3F >> (length - 1));
     for (int k = 1; k < length; ++k) {
-        const uchar c = uchar(x[at + k]);
+        const uchar c = uchar(p[k]);
         if ((c & 0xC0) != 0x80) {
             length = 1;
             return 0xFFFD;
@@ -190,8 +150,8 @@ enum class Context { Text, Tag, Raw };
 
 // Copies one piece of markup or text, writing each character past ASCII in
 // the output encoding.
-void encodePiece(const QByteArray& x, qsizetype from, qsizetype to, Context context, CharacterWriter& writer,
-                 QByteArray& out)
+void encodePiece(const QByteArray& x, qsizetype from, qsizetype to, Context context,
+                 XmlCharacterWriter& writer, QByteArray& out)
 {
     char quote = 0;
     const auto plain = [&](char c) {
@@ -212,20 +172,12 @@ void encodePiece(const QByteArray& x, qsizetype from, qsizetype to, Context cont
             ++i;
             continue;
         }
-        int length = 1;
-        const char32_t code = decodeUtf8(x, i, length);
         const bool referable = context == Context::Text || (context == Context::Tag && quote != 0);
-        // Where no reference can stand (a name), UTF-8 output keeps what was
-        // read, even the bytes of a surrogate: a "?" there would break the file.
-        if (writer.keepsUtf8() && (!isSurrogate(code) || !referable))
-            out.append(x.constData() + i, length);
-        else if (isSurrogate(code) || !writer.write(code, out))
-            out += referable ? "&#" + QByteArray::number(quint32(code)) + ';' : QByteArray("?");
-        i += length;
+        i += writer.encode(x.constData() + i, x.size() - i, referable, out);
     }
 }
 
-QByteArray encodeWithReferences(const QByteArray& x, CharacterWriter& writer)
+QByteArray encodeWithReferences(const QByteArray& x, XmlCharacterWriter& writer)
 {
     QByteArray out;
     out.reserve(x.size() + x.size() / 8);
@@ -258,6 +210,51 @@ constexpr WideEncoding kWideEncodings[] = {
     {pugi::encoding_utf32_be, QStringConverter::Utf32BE},
 };
 } // namespace
+
+XmlCharacterWriter::XmlCharacterWriter(const XmlFileForm& form)
+    : m_latin1(form.encoding == pugi::encoding_latin1 && form.codec.isEmpty()), m_codec(form.codec)
+{
+}
+
+bool XmlCharacterWriter::write(char32_t code, QByteArray& out)
+{
+    if (m_latin1) {
+        if (code > 0xFF)
+            return false;
+        out += char(code);
+        return true;
+    }
+    auto cached = m_cache.constFind(code);
+    if (cached == m_cache.constEnd()) {
+        // A converter of its own per letter: its error state is sticky.
+        QStringEncoder encoder(m_codec.constData());
+        QByteArray bytes = encoder.encode(QString::fromUcs4(&code, 1));
+        if (encoder.hasError())
+            bytes.clear();
+        cached = m_cache.insert(code, bytes);
+    }
+    out += *cached;
+    return !cached->isEmpty();
+}
+
+qsizetype XmlCharacterWriter::encode(const char* p, qsizetype available, bool referable, QByteArray& out)
+{
+    int length = 1;
+    const char32_t code = decodeUtf8(p, available, length);
+    // Where no reference can stand (a name), UTF-8 output keeps what was
+    // read, even the bytes of a surrogate: a "?" there would break the file.
+    if (keepsUtf8() && (!isSurrogate(code) || !referable))
+        out.append(p, length);
+    else if (isSurrogate(code) || !write(code, out))
+        out += referable ? "&#" + QByteArray::number(quint32(code)) + ';' : QByteArray("?");
+    return length;
+}
+
+QByteArray XmlCharacterWriter::encodeMarkup(const QByteArray& utf8)
+{
+    const bool plain = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
+    return plain ? utf8 : encodeWithReferences(utf8, *this);
+}
 
 qsizetype endOfMarkup(const QByteArray& x, qsizetype at)
 {
@@ -337,7 +334,7 @@ bool isValidXmlText(const QByteArray& bytes)
 
 QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form)
 {
-    CharacterWriter writer(form);
+    XmlCharacterWriter writer(form);
     // Plain ASCII is the same bytes in every 8-bit encoding, and UTF-8 needs a
     // reference only for a lone surrogate (ED A0..BF): most files need no pass.
     const bool plain = writer.keepsUtf8()

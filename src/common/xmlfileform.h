@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -43,6 +44,32 @@ bool isValidXmlText(const QByteArray& bytes);
 // character reference in text and attribute values; in names, comments,
 // instructions and the doctype XML has none, and it becomes "?".
 QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form);
+
+// Writes the characters of UTF-8 markup in the file's own encoding, one at a
+// time, as encodeXmlOutput does.
+class XmlCharacterWriter
+{
+  public:
+    explicit XmlCharacterWriter(const XmlFileForm& form);
+
+    // UTF-8 and the wide encodings carry every character but a lone
+    // surrogate; their bytes stay UTF-8 here.
+    bool keepsUtf8() const { return !m_latin1 && m_codec.isEmpty(); }
+    // Writes the character whose UTF-8 starts at `p` (a broken sequence is
+    // U+FFFD over one byte) and returns how many bytes it took. One the
+    // encoding cannot hold becomes a character reference where one may stand
+    // (`referable`: text and attribute values), else "?".
+    qsizetype encode(const char* p, qsizetype available, bool referable, QByteArray& out);
+    // encodeXmlOutput of whole markup in this writer's 8-bit encoding.
+    QByteArray encodeMarkup(const QByteArray& utf8);
+
+  private:
+    bool write(char32_t code, QByteArray& out);
+
+    bool m_latin1;
+    QByteArray m_codec;
+    QHash<char32_t, QByteArray> m_cache;
+};
 
 // Where the piece of markup that starts with "<" at `at` ends (the index past
 // its ">"): quoted values, and in a doctype the internal subset with its own

@@ -265,10 +265,101 @@ QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form, 
     return encodeXmlOutput(rawUtf8(doc, sizeHint), form);
 }
 
+namespace {
+const char* firstNonAscii(const char* p, const char* end)
+{
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (p < end && uchar(*p) < 0x80)
+        ++p;
+    return p;
+}
+
+int utf8Length(uchar lead)
+{
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// Whether the bytes from `p` begin a UTF-8 sequence that goes on past `end`.
+bool continuesPast(const char* p, const char* end)
+{
+    if (end - p >= utf8Length(uchar(*p)))
+        return false;
+    for (const char* c = p + 1; c < end; ++c)
+        if ((uchar(*c) & 0xC0) != 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
 void LineBreakingWriter::write(const void* data, size_t size)
 {
     const char* p = static_cast<const char*>(data);
     const char* const end = p + size;
+    if (!m_encoder) {
+        pass(p, end);
+        return;
+    }
+    takePending(p, end);
+    while (p < end) {
+        const char* letter = firstNonAscii(p, end);
+        pass(p, letter);
+        if (letter == end)
+            return;
+        if (m_state != State::Rest && continuesPast(letter, end)) {
+            m_pending = QByteArray(letter, end - letter);
+            return;
+        }
+        p = encodeCharacter(letter, end);
+    }
+}
+
+// A character the last piece began: its bytes from this piece complete it.
+void LineBreakingWriter::takePending(const char*& p, const char* end)
+{
+    if (m_pending.isEmpty())
+        return;
+    const qsizetype need = std::min<qsizetype>(utf8Length(uchar(m_pending[0])) - m_pending.size(), end - p);
+    QByteArray joined = m_pending + QByteArray(p, need);
+    m_pending.clear();
+    if (continuesPast(joined.constData(), joined.constEnd())) {
+        m_pending = joined;
+        p = end;
+        return;
+    }
+    // A broken sequence takes only its first byte: the rest is read again.
+    const qsizetype taken = encodeCharacter(joined.constData(), joined.constEnd()) - joined.constData();
+    const qsizetype fromPending = joined.size() - need;
+    if (taken < fromPending) {
+        const QByteArray left = joined.mid(taken, fromPending - taken);
+        write(left.constData(), size_t(left.size()));
+    }
+    p += std::max<qsizetype>(0, taken - fromPending);
+}
+
+// One character past ASCII: the pass reads its UTF-8, the output gets it in
+// the file's encoding. In text and quoted values a reference may stand for it.
+const char* LineBreakingWriter::encodeCharacter(const char* p, const char* end)
+{
+    const bool referable = m_state == State::Text || m_state == State::Quoted;
+    m_letter.clear();
+    const qsizetype length = m_encoder->encode(p, end - p, referable, m_letter);
+    pass(p, p + length);
+    // From a doctype on the bytes wait for the whole-text pass, which encodes them.
+    if (m_state != State::Rest) {
+        m_out.chop(length);
+        m_out.append(m_letter);
+    }
+    return p + length;
+}
+
+void LineBreakingWriter::pass(const char* p, const char* const end)
+{
+    const size_t size = size_t(end - p);
     if (m_state == State::Rest) {
         m_rest.append(p, qsizetype(size));
         return;
@@ -404,8 +495,20 @@ const char* LineBreakingWriter::scanRaw(const char* p, const char* end)
 
 void LineBreakingWriter::finish()
 {
+    // A character cut off at the end is as broken as in the whole text.
+    while (!m_pending.isEmpty()) {
+        const QByteArray left = std::exchange(m_pending, {});
+        const char* p = encodeCharacter(left.constData(), left.constEnd());
+        write(p, size_t(left.constEnd() - p));
+    }
     if (m_state == State::Rest) {
-        breakLinesFrom(m_rest, m_out);
+        if (m_encoder) {
+            QByteArray lines;
+            breakLinesFrom(m_rest, lines);
+            m_out.append(m_encoder->encodeMarkup(lines));
+        } else {
+            breakLinesFrom(m_rest, m_out);
+        }
         m_rest.clear();
     }
     if (!m_out.endsWith("\r\n"))
@@ -431,15 +534,18 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 // The line-break pass reads bytes as ASCII text, which UTF-8 is: the markup
 // is formatted while the parser writes it, before it takes the file's own
-// encoding, where in UTF-16 a "<" byte may be half of another letter.
+// encoding, where in UTF-16 a "<" byte may be half of another letter. An
+// 8-bit encoding is written by the same pass.
 QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form, qsizetype sizeHint)
 {
     QByteArray lines;
     lines.reserve(roomFor(sizeHint));
-    LineBreakingWriter writer(lines);
+    XmlCharacterWriter encoder(form);
+    const bool eightBit = !encoder.keepsUtf8();
+    LineBreakingWriter writer(lines, eightBit ? &encoder : nullptr);
     doc.save(writer, "", kRawFlags, pugi::encoding_utf8);
     writer.finish();
-    return encodeXmlOutput(lines, form);
+    return eightBit ? lines : encodeXmlOutput(lines, form);
 }
 
 void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form,

@@ -37,11 +37,17 @@ QByteArray breakLinesBetweenMarkup(const QByteArray& xml);
 
 // The same pass done while the serialiser writes, so that a save makes one
 // pass over the document: the bytes may come in pieces of any size and give
-// what breakLinesBetweenMarkup gives for all of them at once.
+// what breakLinesBetweenMarkup gives for all of them at once. With an 8-bit
+// `encoder` each character past ASCII is written in its encoding as it
+// passes, which gives what encodeXmlOutput gives for the whole result: the
+// pass still reads the UTF-8, so its breaks do not change.
 class LineBreakingWriter : public pugi::xml_writer
 {
   public:
-    explicit LineBreakingWriter(QByteArray& out) : m_out(out) {}
+    explicit LineBreakingWriter(QByteArray& out, XmlCharacterWriter* encoder = nullptr)
+        : m_out(out), m_encoder(encoder)
+    {
+    }
     void write(const void* data, size_t size) override;
     // After the last piece: ends the output with CR LF unless it ends so.
     void finish();
@@ -49,11 +55,17 @@ class LineBreakingWriter : public pugi::xml_writer
   private:
     // Rest: from a doctype on, the bytes wait for the whole-text pass.
     enum class State { Text, Opening, Tag, Quoted, Raw, Rest };
+    void pass(const char* p, const char* end);
+    const char* encodeCharacter(const char* p, const char* end);
+    void takePending(const char*& p, const char* end);
     void decideOpening();
     void tagByte(char c);
     const char* scanRaw(const char* p, const char* end);
 
     QByteArray& m_out;
+    XmlCharacterWriter* m_encoder;
+    QByteArray m_letter;  // one character in the output encoding
+    QByteArray m_pending; // the start of a character whose other bytes come in the next piece
     State m_state = State::Text;
     bool m_afterMarkup = false;
     char m_opening[10] = {}; // "<" and what follows while it is not yet known what opens

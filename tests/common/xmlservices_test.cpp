@@ -60,6 +60,46 @@ TEST(LineBreakPass, SplitsOnlyBetweenMarkup)
     }
 }
 
+// A save into an 8-bit encoding writes each letter as the line-break pass
+// passes it: the bytes must be those of the pass over the whole text followed
+// by the encoding of all of it, in pieces of any size, a letter's bytes split
+// between two pieces too.
+TEST(LineBreakPass, EncodesEightBitFilesAsTheWholeTextPassDoes)
+{
+    const char* const inputs[] = {
+        "<a>caf\xC3\xA9 \xE6\xBC\xA2</a>",                      // text: Latin-1 letter, then a reference
+        "<a v=\"\xE6\xBC\xA2\xC3\xA9\" w='\xF0\x9F\x98\x80'/>", // quoted values of both kinds
+        "<\xE6\xBC\xA2 \xC3\xA9=\"x\"/><b/>",                   // names hold no reference: "?"
+        "<!--\xE6\xBC\xA2\xC3\xA9--><?pi \xE6\xBC\xA2>x?><a/>", // comment, instruction
+        "<a><![CDATA[\xE6\xBC\xA2]]></a>",
+        "<!DOCTYPE a [<!ENTITY e '\xE6\xBC\xA2'>]><a>\xC3\xA9\xE6\xBC\xA2</a>", // whole-text from here
+        "<a>\xC3\xC3\xA4\x80\xE6\xBC</a>",            // broken sequences, one cut off by the markup
+        "<a>\xED\xA0\x80</a><b c=\"\xED\xBF\xBF\"/>", // lone surrogates
+        "<a/>\xE6\xBC",                               // a letter cut off at the very end
+        "<a>plain ASCII</a>",
+    };
+    const XmlFileForm forms[] = {
+        {pugi::encoding_latin1, false, {}},
+        {pugi::encoding_utf8, false, "windows-1252"},
+    };
+    for (const XmlFileForm& form : forms) {
+        for (const char* input : inputs) {
+            const QByteArray in(input);
+            const QByteArray expected = encodeXmlOutput(breakLinesBetweenMarkup(in), form);
+            for (qsizetype piece = 1; piece <= in.size(); ++piece) {
+                XmlCharacterWriter encoder(form);
+                QByteArray out;
+                LineBreakingWriter writer(out, &encoder);
+                for (qsizetype at = 0; at < in.size(); at += piece)
+                    writer.write(in.constData() + at, size_t(std::min(piece, in.size() - at)));
+                writer.finish();
+                EXPECT_EQ(out, expected)
+                    << form.codec.constData() << " " << input << " in pieces of " << piece;
+            }
+        }
+    }
+}
+
 TEST(XmlLoad, DropsIndentationKeepsCommentsAndDeclaration)
 {
     pugi::xml_document doc;
