@@ -17,6 +17,9 @@
 namespace hx {
 
 namespace {
+// How much content gathers before it goes to the file in one write.
+constexpr qsizetype kPendingBytes = 1 << 20;
+
 // Room for the whole content before a byte of the old file changes, so that a
 // disk filling up cannot stop a direct write half-way. Where the file system
 // cannot reserve, the write goes ahead and is still checked.
@@ -53,12 +56,12 @@ CheckedFileWriter::CheckedFileWriter(const QString& path, Mode mode) : m_path(pa
         // exclusively then refuses anything that appeared meanwhile.
         QFile::remove(path);
         m_fresh = std::make_unique<QFile>(path);
-        if (!m_fresh->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!m_fresh->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             fail(m_fresh->errorString());
         return;
     }
     m_save = std::make_unique<QSaveFile>(path);
-    if (m_save->open(QIODevice::WriteOnly))
+    if (m_save->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     const QString reason = m_save->errorString();
     m_save.reset();
@@ -97,9 +100,29 @@ void CheckedFileWriter::write(const void* data, size_t size)
         m_buffer.append(bytes, qsizetype(size));
         return;
     }
+    if (qsizetype(size) >= kPendingBytes) {
+        // Large already: straight to the file, after what came before it.
+        QFileDevice& file = m_save ? static_cast<QFileDevice&>(*m_save) : *m_fresh;
+        if (flushPending() && file.write(bytes, qint64(size)) != qint64(size))
+            fail(file.errorString());
+        return;
+    }
+    if (m_pending.capacity() < kPendingBytes)
+        m_pending.reserve(kPendingBytes);
+    m_pending.append(bytes, qsizetype(size));
+    if (m_pending.size() >= kPendingBytes)
+        flushPending();
+}
+
+bool CheckedFileWriter::flushPending()
+{
+    if (failed() || m_pending.isEmpty())
+        return !failed();
     QFileDevice& file = m_save ? static_cast<QFileDevice&>(*m_save) : *m_fresh;
-    if (file.write(bytes, qint64(size)) != qint64(size))
+    if (file.write(m_pending) != m_pending.size())
         fail(file.errorString());
+    m_pending.resize(0);
+    return !failed();
 }
 
 bool CheckedFileWriter::commit()
@@ -107,6 +130,8 @@ bool CheckedFileWriter::commit()
     if (m_done)
         return !failed();
     bool ok = false;
+    if (!m_direct)
+        flushPending();
     if (!failed()) {
         if (m_mode == Mode::Fresh)
             ok = commitFresh();

@@ -48,6 +48,7 @@ class CheckedFileWriter final : public pugi::xml_writer
 
   private:
     void fail(const QString& reason);
+    bool flushPending();
     bool commitDirect();
     bool commitFresh();
 
@@ -57,6 +58,9 @@ class CheckedFileWriter final : public pugi::xml_writer
     bool m_done = false;
     bool m_direct = false;
     QByteArray m_buffer; // the content of a direct write, complete before the file is touched
+    // What the serialiser handed over in its small pieces, written to the file
+    // in large ones: the file itself is opened unbuffered.
+    QByteArray m_pending;
     std::unique_ptr<QSaveFile> m_save;
     std::unique_ptr<QFile> m_fresh;
 };

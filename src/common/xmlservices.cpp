@@ -266,6 +266,10 @@ QByteArray serializeXml(const pugi::xml_document& doc, const XmlFileForm& form, 
 }
 
 namespace {
+// How much output gathers before it goes on to a sink, and what stays.
+constexpr qsizetype kPassOnBytes = 1 << 20;
+constexpr qsizetype kKeptBytes = 16;
+
 const char* firstNonAscii(const char* p, const char* end)
 {
     for (; end - p >= 8; p += 8) {
@@ -302,20 +306,33 @@ void LineBreakingWriter::write(const void* data, size_t size)
     const char* const end = p + size;
     if (!m_encoder) {
         pass(p, end);
-        return;
-    }
-    takePending(p, end);
-    while (p < end) {
-        const char* letter = firstNonAscii(p, end);
-        pass(p, letter);
-        if (letter == end)
-            return;
-        if (m_state != State::Rest && continuesPast(letter, end)) {
-            m_pending = QByteArray(letter, end - letter);
-            return;
+    } else {
+        takePending(p, end);
+        while (p < end) {
+            const char* letter = firstNonAscii(p, end);
+            pass(p, letter);
+            if (letter == end)
+                break;
+            if (m_state != State::Rest && continuesPast(letter, end)) {
+                m_pending = QByteArray(letter, end - letter);
+                break;
+            }
+            p = encodeCharacter(letter, end);
         }
-        p = encodeCharacter(letter, end);
     }
+    if (m_out.size() >= kPassOnBytes)
+        passOn(kKeptBytes);
+}
+
+// The output but its last `keep` bytes goes on to the sink: the pass may
+// still take back an opening or a letter's bytes that it wrote last.
+void LineBreakingWriter::passOn(qsizetype keep)
+{
+    if (!m_sink || m_out.size() <= keep)
+        return;
+    const qsizetype gone = m_out.size() - keep;
+    m_sink->write(m_out.constData(), size_t(gone));
+    m_out.remove(0, gone);
 }
 
 // A character the last piece began: its bytes from this piece complete it.
@@ -513,6 +530,14 @@ void LineBreakingWriter::finish()
     }
     if (!m_out.endsWith("\r\n"))
         m_out.append("\r\n");
+    passOn(0);
+}
+
+void SurrogateWatch::write(const void* data, size_t size)
+{
+    seen = seen || std::memchr(data, '\xED', size) != nullptr;
+    if (!seen)
+        out.write(data, size);
 }
 
 QByteArray breakLinesBetweenMarkup(const QByteArray& x)
@@ -548,10 +573,36 @@ QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form, 
     return eightBit ? lines : encodeXmlOutput(lines, form);
 }
 
+namespace {
+// The formatted bytes straight from the serialiser into the file, for UTF-8
+// and the 8-bit encodings: false, and the file not committed, when a lone
+// surrogate in UTF-8 needs the pass over the whole text.
+bool streamFormatted(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form)
+{
+    XmlCharacterWriter encoder(form);
+    const bool eightBit = !encoder.keepsUtf8();
+    CheckedFileWriter file(path);
+    SurrogateWatch watch(file);
+    QByteArray lines;
+    LineBreakingWriter writer(lines, eightBit ? &encoder : nullptr,
+                              eightBit ? static_cast<pugi::xml_writer*>(&file) : &watch);
+    if (form.byteOrderMark && !eightBit)
+        file.write("\xEF\xBB\xBF", 3);
+    doc.save(writer, "", kRawFlags, pugi::encoding_utf8);
+    writer.finish();
+    if (watch.seen)
+        return false;
+    file.commitOrThrow();
+    return true;
+}
+} // namespace
+
 void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form,
                      qsizetype sizeHint)
 {
-    writeFileAtomically(path, formattedXml(doc, form, sizeHint));
+    const bool streams = !XmlCharacterWriter(form).keepsUtf8() || form.encoding == pugi::encoding_utf8;
+    if (!streams || !streamFormatted(doc, path, form))
+        writeFileAtomically(path, formattedXml(doc, form, sizeHint));
 }
 
 void formatXMLFile(const QString& path)

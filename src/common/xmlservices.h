@@ -44,8 +44,11 @@ QByteArray breakLinesBetweenMarkup(const QByteArray& xml);
 class LineBreakingWriter : public pugi::xml_writer
 {
   public:
-    explicit LineBreakingWriter(QByteArray& out, XmlCharacterWriter* encoder = nullptr)
-        : m_out(out), m_encoder(encoder)
+    // With a `sink`, the output goes on to it in large pieces as it grows,
+    // and all of it at finish(); `out` then holds only the last few bytes.
+    explicit LineBreakingWriter(QByteArray& out, XmlCharacterWriter* encoder = nullptr,
+                                pugi::xml_writer* sink = nullptr)
+        : m_out(out), m_encoder(encoder), m_sink(sink)
     {
     }
     void write(const void* data, size_t size) override;
@@ -56,6 +59,7 @@ class LineBreakingWriter : public pugi::xml_writer
     // Rest: from a doctype on, the bytes wait for the whole-text pass.
     enum class State { Text, Opening, Tag, Quoted, Raw, Rest };
     void pass(const char* p, const char* end);
+    void passOn(qsizetype keep);
     const char* encodeCharacter(const char* p, const char* end);
     void takePending(const char*& p, const char* end);
     void decideOpening();
@@ -64,6 +68,7 @@ class LineBreakingWriter : public pugi::xml_writer
 
     QByteArray& m_out;
     XmlCharacterWriter* m_encoder;
+    pugi::xml_writer* m_sink;
     QByteArray m_letter;  // one character in the output encoding
     QByteArray m_pending; // the start of a character whose other bytes come in the next piece
     State m_state = State::Text;
@@ -75,6 +80,16 @@ class LineBreakingWriter : public pugi::xml_writer
     int m_rawNeeded = 0;
     int m_rawRun = 0;
     QByteArray m_rest;
+};
+
+// Passes UTF-8 on until a byte that may start a lone surrogate, which needs
+// a pass over the whole text to become a reference.
+struct SurrogateWatch : pugi::xml_writer
+{
+    explicit SurrogateWatch(pugi::xml_writer& o) : out(o) {}
+    void write(const void* data, size_t size) override;
+    pugi::xml_writer& out;
+    bool seen = false;
 };
 
 // Replaces the file in one step: the complete content is written beside the

@@ -98,22 +98,6 @@ QByteArray PlacementDocument::snapshot() const
     return bytes;
 }
 
-namespace {
-// Passes the serialiser's bytes on until one that may start a lone surrogate.
-struct SurrogateWatch : pugi::xml_writer
-{
-    explicit SurrogateWatch(pugi::xml_writer& o) : out(o) {}
-    void write(const void* data, size_t size) override
-    {
-        seen = seen || std::memchr(data, '\xED', size) != nullptr;
-        if (!seen)
-            out.write(data, size);
-    }
-    pugi::xml_writer& out;
-    bool seen = false;
-};
-} // namespace
-
 bool PlacementDocument::writeSnapshot(pugi::xml_writer& out) const
 {
     SurrogateWatch watch(out);

@@ -100,6 +100,41 @@ TEST(LineBreakPass, EncodesEightBitFilesAsTheWholeTextPassDoes)
     }
 }
 
+// A save streams from the serialiser into the file in pieces; a file of
+// several such pieces, with letters past ASCII in every place, gets the very
+// bytes of the formatted text in each encoding, and a lone surrogate in
+// UTF-8 still becomes its reference.
+TEST(XmlSave, AStreamedSaveWritesTheFormattedBytes)
+{
+    QByteArray body;
+    for (int i = 0; i < 60000; ++i)
+        body += "<o n=\"Geb\xC3\xA4ude " + QByteArray::number(i) +
+                " \xE6\xBC\xA2\"><!--\xC3\xA9\xE6\xBC\xA2-->t\xC3\xBC</o>";
+    const struct
+    {
+        const char* what;
+        XmlFileForm form;
+        QByteArray extra;
+    } cases[] = {
+        {"ISO-8859-1", {pugi::encoding_latin1, false, {}}, {}},
+        {"windows-1252", {pugi::encoding_utf8, false, "windows-1252"}, {}},
+        {"UTF-8", {pugi::encoding_utf8, false, {}}, {}},
+        {"UTF-8 with its mark", {pugi::encoding_utf8, true, {}}, {}},
+        {"UTF-8, a lone surrogate", {pugi::encoding_utf8, false, {}}, "<s v=\"\xED\xA0\x80\"/>"},
+        {"UTF-16", {pugi::encoding_utf16_le, true, {}}, {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(loadXmlBuffer(doc, "<r>" + body + c.extra + "</r>").ok) << c.what;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        saveXmlDocument(doc, path, c.form);
+        const QByteArray saved = test::readFile(path);
+        EXPECT_GT(saved.size(), 2 << 20) << c.what;
+        EXPECT_TRUE(saved == formattedXml(doc, c.form)) << c.what;
+    }
+}
+
 TEST(XmlLoad, DropsIndentationKeepsCommentsAndDeclaration)
 {
     pugi::xml_document doc;
