@@ -146,6 +146,28 @@ SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor
     return out;
 }
 
+StartLines savedFormStartLines(const pugi::xml_document& doc, const std::vector<pugi::xml_node>& objects,
+                               const std::vector<pugi::xml_node>& models)
+{
+    StartLines out;
+    out.objects.reserve(objects.size());
+    out.models.reserve(models.size());
+    LineCounter lines(1);
+    walk(
+        doc, lines,
+        [&](const pugi::xml_node& n, pugi::xml_node_type type, int line) {
+            if (type != pugi::node_element)
+                return true;
+            if (out.objects.size() < objects.size() && n == objects[out.objects.size()])
+                out.objects.push_back(line);
+            else if (out.models.size() < models.size() && n == models[out.models.size()])
+                out.models.push_back(line);
+            return true;
+        },
+        [](const pugi::xml_node&, int) {});
+    return out;
+}
+
 int SavedFormLines::objectAt(int line) const
 {
     const auto after = std::upper_bound(objects.begin(), objects.end(), line,

@@ -39,6 +39,17 @@ using ObjectVisitor = std::function<void(int index, const pugi::xml_node& object
 
 SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor& finished = {});
 
+// The start lines of `objects` and `models`, each in document order as the
+// document's index holds them, told apart by identity rather than by name:
+// what a check needs to place its problems, for less than savedFormLines.
+struct StartLines
+{
+    std::vector<int> objects;
+    std::vector<int> models;
+};
+StartLines savedFormStartLines(const pugi::xml_document& doc, const std::vector<pugi::xml_node>& objects,
+                               const std::vector<pugi::xml_node>& models);
+
 // The line of `node`, a descendant of `element` or the element itself, when
 // element's start tag is on `elementLine`. Costs a walk over element only.
 int lineWithin(const pugi::xml_node& element, int elementLine, const pugi::xml_node& node);

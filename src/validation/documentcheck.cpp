@@ -172,24 +172,31 @@ std::uint32_t nameHash(const char* name)
 }
 
 // What each attribute name means to one element's rules, found by one pass
-// over the name rather than a comparison with every rule: which required
-// attribute it is, and the first number rule that takes it.
+// over the name rather than a comparison with every rule: its place among
+// the attributes a check takes from the element (the required ones, then
+// one more the later checks need), and the first number rule that takes it.
 class RuleIndex
 {
   public:
     struct Meaning
     {
-        int required = -1; // its place among the required attributes
+        int place = -1;
         const NumberRule* number = nullptr;
     };
-    static constexpr std::size_t kMaxRequired = 8;
+    static constexpr std::size_t kMaxPlaces = 8;
 
-    explicit RuleIndex(const ElementRules& rules) : rules(rules)
+    explicit RuleIndex(const ElementRules& rules, const char* kept = nullptr) : rules(rules)
     {
-        Q_ASSERT(rules.required.size() <= kMaxRequired);
+        Q_ASSERT(rules.required.size() < kMaxPlaces);
         int place = 0;
         for (const char* required : rules.required)
-            slotFor(required).meaning.required = place++;
+            slotFor(required).meaning.place = place++;
+        if (kept) {
+            Meaning& m = slotFor(kept).meaning;
+            if (m.place < 0)
+                m.place = place;
+            keptPlace = std::size_t(m.place);
+        }
         for (const NumberRule& rule : rules.numbers) {
             Meaning& m = slotFor(rule.attribute).meaning;
             if (!m.number)
@@ -209,14 +216,15 @@ class RuleIndex
         }
     }
 
-    std::size_t requiredPlace(const char* name) const
+    std::size_t placeOf(const char* name) const
     {
         const Meaning* meaning = find(name);
-        Q_ASSERT(meaning && meaning->required >= 0);
-        return std::size_t(meaning->required);
+        Q_ASSERT(meaning && meaning->place >= 0);
+        return std::size_t(meaning->place);
     }
 
     const ElementRules& rules;
+    std::optional<std::size_t> keptPlace; // of the name given to keep
 
   private:
     // Far more slots than any element has rules, so that a probe ends soon.
@@ -243,23 +251,29 @@ class RuleIndex
     std::array<Slot, kSlots> m_slots;
 };
 
-// The first attribute of each required name, in the order the rules list
-// them; null for the missing ones.
-using RequiredAttributes = std::array<pugi::xml_attribute, RuleIndex::kMaxRequired>;
+// The first attribute of each name the rules take from an element, by its
+// place; null for the missing ones.
+using FoundAttributes = std::array<pugi::xml_attribute, RuleIndex::kMaxPlaces>;
 
 // Every table of rules with its index, made once.
 struct RuleTables
 {
     RuleIndex sceneryObject{kSceneryObject};
-    std::size_t altitude = sceneryObject.requiredPlace("alt");
+    std::size_t altitude = sceneryObject.placeOf("alt");
     RuleIndex modelData{kModelData};
-    std::vector<RuleIndex> kinds = indexed(kKindRules);
+    // An effect's name tells placements apart, whatever the kind.
+    std::vector<RuleIndex> kinds = indexed(kKindRules, "effectName");
     std::vector<RuleIndex> buildings = indexed(kBuildingRules);
     std::vector<RuleIndex> triggers = indexed(kTriggerRules);
 
-    template <std::size_t N> static std::vector<RuleIndex> indexed(const ElementRules (&table)[N])
+    template <std::size_t N>
+    static std::vector<RuleIndex> indexed(const ElementRules (&table)[N], const char* kept = nullptr)
     {
-        return {std::begin(table), std::end(table)};
+        std::vector<RuleIndex> all;
+        all.reserve(N);
+        for (const ElementRules& rules : table)
+            all.emplace_back(rules, kept);
+        return all;
     }
 };
 
@@ -456,7 +470,8 @@ struct PlacedKey
     }
     std::size_t hash() const
     {
-        std::size_t h = nameHash(kind);
+        // The kinds differ in their first letters; == tells the rest.
+        std::size_t h = std::uint8_t(kind[0]) | (kind[0] ? std::size_t(std::uint8_t(kind[1])) << 8 : 0);
         if (guid)
             h ^= GuidHash()(*guid);
         return h ^ detail.size() * 0x9e3779b9u;
@@ -566,9 +581,10 @@ class DocumentCheck
     {
         if (m_problems.empty())
             return;
-        const SavedFormLines lines = savedFormLines(m_document.xml());
-        const auto startLine = [](const std::vector<LineSpan>& spans, int index) {
-            return index >= 0 && std::size_t(index) < spans.size() ? spans[std::size_t(index)].first : 0;
+        const StartLines lines =
+            savedFormStartLines(m_document.xml(), m_document.objects(), m_document.models());
+        const auto startLine = [](const std::vector<int>& starts, int index) {
+            return index >= 0 && std::size_t(index) < starts.size() ? starts[std::size_t(index)] : 0;
         };
         for (std::size_t k = 0; k < m_problems.size(); ++k) {
             Problem& p = m_problems[k];
@@ -644,16 +660,18 @@ class DocumentCheck
         checkAltitude(object, checkElement(object, m_rules.sceneryObject)[m_rules.altitude]);
         const pugi::xml_node kind = kindElement(object);
         const char* kindName = kind.name();
-        RequiredAttributes kindAttributes;
-        if (const RuleIndex* rules = rulesFor(m_rules.kinds, kindName))
+        FoundAttributes kindAttributes;
+        // Known for the kinds with rules, found or not; asked of the others.
+        std::optional<pugi::xml_attribute> effectName;
+        if (const RuleIndex* rules = rulesFor(m_rules.kinds, kindName)) {
             kindAttributes = checkElement(kind, *rules);
+            effectName = kindAttributes[*rules->keptPlace];
+        }
         // Both kinds require their one attribute, so it is the first found.
-        pugi::xml_attribute effectName;
         if (sameName(kindName, "LibraryObject")) {
             checkLibraryObject(kind, kindAttributes[0]);
         } else if (sameName(kindName, "Effect")) {
-            effectName = kindAttributes[0];
-            checkEffect(kind, effectName);
+            checkEffect(kind, kindAttributes[0]);
         } else if (sameName(kindName, "Trigger")) {
             for (pugi::xml_node c = kind.first_child(); c; c = c.next_sibling()) {
                 if (const RuleIndex* rules = rulesFor(m_rules.triggers, c.name()))
@@ -707,16 +725,16 @@ class DocumentCheck
         return exists;
     }
 
-    RequiredAttributes checkElement(const pugi::xml_node& element, const RuleIndex& index)
+    FoundAttributes checkElement(const pugi::xml_node& element, const RuleIndex& index)
     {
         static const NumberRule repeat{"", Range::Any};
         const ElementRules& rules = index.rules;
-        RequiredAttributes found;
+        FoundAttributes found;
         for (const pugi::xml_attribute& a : element.attributes()) {
             const char* name = a.name();
             if (const RuleIndex::Meaning* meaning = index.find(name)) {
-                if (meaning->required >= 0 && !found[std::size_t(meaning->required)])
-                    found[std::size_t(meaning->required)] = a;
+                if (meaning->place >= 0 && !found[std::size_t(meaning->place)])
+                    found[std::size_t(meaning->place)] = a;
                 if (meaning->number)
                     checkNumber(element, a, *meaning->number);
             }
@@ -835,7 +853,8 @@ class DocumentCheck
             return;
         m_numbers.guid = checkGuid(library, name.value());
         if (m_numbers.guid)
-            m_libraryObjects.push_back({m_subject.top, m_subject.objectIndex, library, *m_numbers.guid});
+            m_libraryObjects.push_back(
+                {m_subject.top, m_subject.objectIndex, library, name.value(), *m_numbers.guid});
     }
 
     void checkLibraryObjects()
@@ -846,14 +865,14 @@ class DocumentCheck
                 declared->second = true;
                 continue;
             }
-            if (!m_sources.catalogue || catalogueHolds(use.guid, use.element.attribute("name").value()))
+            if (!m_sources.catalogue || catalogueHolds(use.guid, use.name))
                 continue;
             m_subject = {use.object, use.index, -1, QString(), QString()};
             add(CheckId::UnknownLibraryObject, use.element,
                 QStringLiteral(
                     "No library in the catalogue holds the object %1: add its library, or check the "
                     "GUID (the simulator may still know it).")
-                    .arg(text(use.element.attribute("name").value())));
+                    .arg(text(use.name)));
         }
     }
 
@@ -868,16 +887,16 @@ class DocumentCheck
                 .arg(text(name.value())));
     }
 
-    // An effect's name is at hand from its checks; any other kind is asked.
+    // The effect's name is at hand from the kind's checks, or else asked.
     void notePlacement(int index, const pugi::xml_node& object, const pugi::xml_node& kind,
-                       const pugi::xml_attribute& effectName)
+                       const std::optional<pugi::xml_attribute>& effectName)
     {
         const Numbers& n = m_numbers;
         if (!n.lat || !n.lon || std::abs(*n.lat) > 90 || std::abs(*n.lon) > 180)
             return;
         PlacedKey key{kind.name(), n.guid, {}};
         if (!key.guid) {
-            const pugi::xml_attribute effect = effectName ? effectName : kind.attribute("effectName");
+            const pugi::xml_attribute effect = effectName ? *effectName : kind.attribute("effectName");
             key.detail = effect ? trimmed(effect.value())
                                 : std::string_view(kind.find_child([](const pugi::xml_node& c) {
                                                            return c.type() == pugi::node_element;
@@ -995,6 +1014,7 @@ class DocumentCheck
         pugi::xml_node object;
         int index;
         pugi::xml_node element;
+        const char* name; // as the file writes it
         Guid guid;
     };
 

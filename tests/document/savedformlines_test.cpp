@@ -62,6 +62,15 @@ void expectLinesMatchTheSavedText(const PlacementDocument& doc, const char* what
     ASSERT_EQ(saved.models.size(), models.size()) << what;
     for (std::size_t i = 0; i < models.size(); ++i)
         expectSpanHolds(lines, saved.models[i], models[i], what);
+
+    // The start lines told from the document's index are the same.
+    const StartLines starts = savedFormStartLines(doc.xml(), doc.objects(), models);
+    ASSERT_EQ(starts.objects.size(), saved.objects.size()) << what;
+    for (std::size_t i = 0; i < saved.objects.size(); ++i)
+        EXPECT_EQ(starts.objects[i], saved.objects[i].first) << what << " object " << i;
+    ASSERT_EQ(starts.models.size(), saved.models.size()) << what;
+    for (std::size_t i = 0; i < saved.models.size(); ++i)
+        EXPECT_EQ(starts.models[i], saved.models[i].first) << what << " model " << i;
 }
 } // namespace
 
