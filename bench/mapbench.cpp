@@ -92,22 +92,26 @@ void run()
         });
     };
     const MapLabels names = [](int i) { return QStringLiteral("Object %1").arg(i + 1); };
-    report("map repaint, whole file in view, pan", repaint(whole, Motion::Pan, {}), "one dot per object",
-           floor);
-    report("map repaint, whole file in view, zoom", repaint(whole, Motion::Zoom, {}), "one dot per object",
-           floor);
+    // A pan or zoom is a frame: at most 16 ms, whatever is in view.
+    const Floor dots{QStringLiteral("one dot per object"), floor};
+    const double frame = 0.016;
+    stepWithin(QStringLiteral("map repaint, whole file in view, pan"), repaint(whole, Motion::Pan, {}), dots,
+               frame);
+    stepWithin(QStringLiteral("map repaint, whole file in view, zoom"), repaint(whole, Motion::Zoom, {}),
+               dots, frame);
     MapView close = whole;
     close.zoomAt(QPointF(640, 400), 40);
     note(QStringLiteral("  (%1 objects in the close view)").arg(scene.visible(close).size()));
-    report("map repaint, zoomed in 40 times, pan", repaint(close, Motion::Pan, names), "one dot per object",
-           floor);
-    report("map repaint, zoomed in 40 times, zoom", repaint(close, Motion::Zoom, names), "one dot per object",
-           floor);
+    stepWithin(QStringLiteral("map repaint, zoomed in 40 times, pan"), repaint(close, Motion::Pan, names),
+               dots, frame);
+    stepWithin(QStringLiteral("map repaint, zoomed in 40 times, zoom"), repaint(close, Motion::Zoom, names),
+               dots, frame);
     // Close enough for names: a few hundred objects at a fraction of a metre per pixel.
     MapView labelled = close;
     labelled.zoomAt(QPointF(640, 400), 6);
     note(QStringLiteral("  (%1 objects in the labelled view)").arg(scene.visible(labelled).size()));
-    report("map repaint with names, pan", repaint(labelled, Motion::Pan, names), "one dot per object", floor);
+    stepWithin(QStringLiteral("map repaint with names, pan"), repaint(labelled, Motion::Pan, names), dots,
+               frame);
     report("map hit test at the cursor", bestSeconds([&] { scene.hitTest(whole, QPointF(640, 400)); }),
            "one dot per object", floor);
 }
