@@ -259,6 +259,10 @@ EditResult PlacementEditor::moveObjectsDown(std::vector<int> indices)
 // holds no object beyond it in that direction, or when the neighbour it
 // would pass is one of the set that stayed. The objects are taken by node, as
 // an object that moves carries the objects nested in it to other indices.
+// Exchanges of two plain rows are told one by one; once a move is none
+// (objects holding others, or rows of another element between them), the
+// rest are made on the nodes alone and the views are reset once, so a block
+// of many holders costs one walk of the document, not one per object.
 EditResult PlacementEditor::moveObjects(std::vector<int> indices, bool upwards)
 {
     std::vector<pugi::xml_node> set;
@@ -267,17 +271,37 @@ EditResult PlacementEditor::moveObjects(std::vector<int> indices, bool upwards)
     if (!upwards)
         std::reverse(set.begin(), set.end());
     std::unordered_set<const void*> stayed;
-    EditResult result; // the first moved object in document order
+    bool reshaped = false;
+    pugi::xml_node first; // the first moved object in document order
     for (const pugi::xml_node& object : set) {
         const pugi::xml_node neighbour = neighbourObject(object, upwards);
-        const bool free = neighbour && !stayed.contains(neighbour.internal_object());
-        const EditResult r = free ? moveObject(m_document.indexOf(object), upwards) : EditResult{};
-        if (!r)
+        if (!neighbour || stayed.contains(neighbour.internal_object())) {
             stayed.insert(object.internal_object());
-        else if (!upwards || !result)
-            result = r;
+            continue;
+        }
+        int upper = -1;
+        if (!reshaped) {
+            const int index = m_document.indexOf(object);
+            const int other = m_document.indexOf(neighbour);
+            reshaped = std::abs(index - other) != 1 || holdsObjects(object) || holdsObjects(neighbour);
+            upper = std::min(index, other);
+        }
+        if (!moveObjectPair(object, upwards)) {
+            stayed.insert(object.internal_object());
+            continue;
+        }
+        if (!reshaped) {
+            m_document.objectsSwapped(upper);
+            Q_EMIT objectsSwapped(upper);
+        }
+        if (!upwards || !first)
+            first = object;
     }
-    return result;
+    if (reshaped) {
+        m_document.structureChanged();
+        Q_EMIT objectsReset();
+    }
+    return first ? done(m_document.indexOf(first)) : EditResult{};
 }
 
 // One undo step over the objects of the set `applies` takes, taken before
