@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en_GB">
 <context>
+    <name>hx::Accessibility</name>
+    <message>
+        <source>%1 column headers</source>
+        <translation>%1 kolomkoppen</translation>
+    </message>
+    <message>
+        <source>%1 row headers</source>
+        <translation>%1 rijkoppen</translation>
+    </message>
+    <message>
+        <source>%1 menu</source>
+        <translation>%1-menu</translation>
+    </message>
+</context>
+<context>
     <name>hx::Catalogue</name>
     <message>
         <source>Objects</source>
@@ -354,6 +369,21 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
     </message>
 </context>
 <context>
+    <name>hx::CommandLine</name>
+    <message>
+        <source>Folder holding config.xml, generic.xml and pics.</source>
+        <translation>Map met config.xml, generic.xml en pics.</translation>
+    </message>
+    <message>
+        <source>Editor for scenery placement XML files</source>
+        <translation>Editor voor XML-plaatsingsbestanden van scenery</translation>
+    </message>
+    <message>
+        <source>Placement file to open.</source>
+        <translation>Te openen plaatsingsbestand.</translation>
+    </message>
+</context>
+<context>
     <name>hx::Compile</name>
     <message>
         <source>Cannot delete %1: %2</source>
@@ -429,6 +459,10 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
     <message>
         <source>Invalid property value</source>
         <translation>Ongeldige waarde voor de eigenschap</translation>
+    </message>
+    <message>
+        <source>Subscript out of range</source>
+        <translation>Index buiten het bereik</translation>
     </message>
 </context>
 <context>
@@ -747,6 +781,89 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
     </message>
 </context>
 <context>
+    <name>hx::Map</name>
+    <message>
+        <source>%1 does not hold a coordinate system</source>
+        <translation>%1 bevat geen coördinatenstelsel</translation>
+    </message>
+    <message>
+        <source>Building overviews of %1</source>
+        <translation>Overzichten van %1 opbouwen</translation>
+    </message>
+    <message>
+        <source>No overviews for %1 (%2): run gdaladdo on it for smooth panning</source>
+        <translation>Geen overzichten voor %1 (%2): voer gdaladdo erop uit om soepel te kunnen schuiven</translation>
+    </message>
+    <message>
+        <source>cannot write beside it</source>
+        <translation>kan er niet naast schrijven</translation>
+    </message>
+    <message>
+        <source>it is not georeferenced (no world file)</source>
+        <translation>het is niet gegeorefereerd (geen world-bestand)</translation>
+    </message>
+    <message>
+        <source>it has no coordinate system (put a .prj beside it)</source>
+        <translation>het heeft geen coördinatenstelsel (zet er een .prj naast)</translation>
+    </message>
+    <message>
+        <source>it cannot be reprojected</source>
+        <translation>het kan niet worden herprojecteerd</translation>
+    </message>
+    <message>
+        <source>layer %1 has no coordinate system</source>
+        <translation>laag %1 heeft geen coördinatenstelsel</translation>
+    </message>
+    <message>
+        <source>its coordinate system cannot be converted</source>
+        <translation>het coördinatenstelsel kan niet worden omgerekend</translation>
+    </message>
+    <message>
+        <source>it holds no points, lines or polygons</source>
+        <translation>het bevat geen punten, lijnen of vlakken</translation>
+    </message>
+    <message>
+        <source>GDAL cannot open it</source>
+        <translation>GDAL kan het niet openen</translation>
+    </message>
+    <message>
+        <source>it holds neither a raster nor a vector layer</source>
+        <translation>het bevat geen rasterlaag en geen vectorlaag</translation>
+    </message>
+    <message>
+        <source>The map layer %1 cannot be read: %2</source>
+        <translation>De kaartlaag %1 kan niet worden gelezen: %2</translation>
+    </message>
+    <message>
+        <source>%1 (unreadable)</source>
+        <translation>%1 (onleesbaar)</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Dekking</translation>
+    </message>
+    <message>
+        <source>Add map layer</source>
+        <translation>Kaartlaag toevoegen</translation>
+    </message>
+    <message>
+        <source>Map layers (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.shp;*.gpkg;*.geojson;*.json;*.kml)|*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.shp;*.gpkg;*.geojson;*.json;*.kml|All files (*.*)|*.*|</source>
+        <translation>Kaartlagen (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.shp;*.gpkg;*.geojson;*.json;*.kml)|*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.shp;*.gpkg;*.geojson;*.json;*.kml|Alle bestanden (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>lat %1  lon %2</source>
+        <translation>lat %1  lon %2</translation>
+    </message>
+</context>
+<context>
     <name>hx::MenuTree</name>
     <message>
         <source>&amp;File</source>
@@ -936,6 +1053,18 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
         <source>Move downwards</source>
         <translation>Omlaag verplaatsen</translation>
     </message>
+    <message>
+        <source>&amp;Map</source>
+        <translation>&amp;Kaart</translation>
+    </message>
+    <message>
+        <source>&amp;Add layer...</source>
+        <translation>Laag &amp;toevoegen...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove layer</source>
+        <translation>Laag &amp;verwijderen</translation>
+    </message>
 </context>
 <context>
     <name>hx::Messages</name>
@@ -1000,6 +1129,210 @@ die alle benodigde runtimebestanden bevat
 %1</source>
         <translation>Uw programmamap kon niet worden klaargemaakt:
 %1</translation>
+    </message>
+    <message>
+        <source>An unexpected runtime error occured. Do you want to save your XML file now?
+Halvoret XML will quit now.</source>
+        <translation>Er is een onverwachte fout opgetreden. Wilt u uw XML-bestand nu opslaan?
+Halvoret XML wordt nu afgesloten.</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Objects</name>
+    <message>
+        <source>1 object copied</source>
+        <translation>1 object gekopieerd</translation>
+    </message>
+    <message>
+        <source>%1 objects copied</source>
+        <translation>%1 objecten gekopieerd</translation>
+    </message>
+    <message>
+        <source>1 object cut</source>
+        <translation>1 object geknipt</translation>
+    </message>
+    <message>
+        <source>%1 objects cut</source>
+        <translation>%1 objecten geknipt</translation>
+    </message>
+    <message>
+        <source>1 object pasted</source>
+        <translation>1 object geplakt</translation>
+    </message>
+    <message>
+        <source>%1 objects pasted</source>
+        <translation>%1 objecten geplakt</translation>
+    </message>
+    <message>
+        <source>1 object duplicated</source>
+        <translation>1 object gedupliceerd</translation>
+    </message>
+    <message>
+        <source>%1 objects duplicated</source>
+        <translation>%1 objecten gedupliceerd</translation>
+    </message>
+    <message>
+        <source>the clipboard holds no text</source>
+        <translation>het klembord bevat geen tekst</translation>
+    </message>
+    <message>
+        <source>, 1 local model added</source>
+        <translation>, 1 lokaal model toegevoegd</translation>
+    </message>
+    <message>
+        <source>, %1 local models added</source>
+        <translation>, %1 lokale modellen toegevoegd</translation>
+    </message>
+    <message>
+        <source> (%1 under a new GUID: the file holds another model under its own)</source>
+        <translation> (%1 onder een nieuwe GUID: het bestand heeft een ander model onder de eigen GUID)</translation>
+    </message>
+    <message>
+        <source>; %1 other elements left out</source>
+        <translation>; %1 andere elementen weggelaten</translation>
+    </message>
+    <message>
+        <source>1 instance</source>
+        <translation>1 exemplaar</translation>
+    </message>
+    <message>
+        <source>%1 instances</source>
+        <translation>%1 exemplaren</translation>
+    </message>
+    <message>
+        <source>%1 added</source>
+        <translation>%1 toegevoegd</translation>
+    </message>
+    <message>
+        <source>%1 objects updated</source>
+        <translation>%1 objecten bijgewerkt</translation>
+    </message>
+    <message>
+        <source>%1 objects removed</source>
+        <translation>%1 objecten verwijderd</translation>
+    </message>
+    <message>
+        <source>Object %1 removed</source>
+        <translation>Object %1 verwijderd</translation>
+    </message>
+    <message>
+        <source>Not moved: no object above it in the same element</source>
+        <translation>Niet verplaatst: er staat geen object boven in hetzelfde element</translation>
+    </message>
+    <message>
+        <source>Not moved: no object below it in the same element</source>
+        <translation>Niet verplaatst: er staat geen object onder in hetzelfde element</translation>
+    </message>
+    <message>
+        <source>Not moved: no object above them in the same element</source>
+        <translation>Niet verplaatst: er staat geen object boven ze in hetzelfde element</translation>
+    </message>
+    <message>
+        <source>Not moved: no object below them in the same element</source>
+        <translation>Niet verplaatst: er staat geen object onder ze in hetzelfde element</translation>
+    </message>
+    <message>
+        <source>%1 objects moved</source>
+        <translation>%1 objecten verplaatst</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: the simulator link is down</source>
+        <translation>Niets geplakt: de verbinding met de simulator is verbroken</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: %1</source>
+        <translation>Niets geplakt: %1</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: the clipboard holds no SceneryObject</source>
+        <translation>Niets geplakt: het klembord bevat geen SceneryObject</translation>
+    </message>
+    <message>
+        <source>No object holds &quot;%1&quot;</source>
+        <translation>Geen object bevat &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Match %1 of %2</source>
+        <translation>Treffer %1 van %2</translation>
+    </message>
+    <message>
+        <source>Passed the top of the list, went on from the bottom: %1</source>
+        <translation>Begin van de lijst bereikt, verder vanaf het einde: %1</translation>
+    </message>
+    <message>
+        <source>Passed the end of the list, went on from the top: %1</source>
+        <translation>Einde van de lijst bereikt, verder vanaf het begin: %1</translation>
+    </message>
+    <message>
+        <source>1 object</source>
+        <translation>1 object</translation>
+    </message>
+    <message>
+        <source>%1 objects</source>
+        <translation>%1 objecten</translation>
+    </message>
+    <message>
+        <source>Selected %1 holding &quot;%2&quot;</source>
+        <translation>%1 met &quot;%2&quot; geselecteerd</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Geen treffers</translation>
+    </message>
+    <message>
+        <source>1 match</source>
+        <translation>1 treffer</translation>
+    </message>
+    <message>
+        <source>%1 matches</source>
+        <translation>%1 treffers</translation>
+    </message>
+    <message>
+        <source>Replace %1 of %2 by %3?</source>
+        <translation>%1 van %2 vervangen door %3?</translation>
+    </message>
+    <message>
+        <source>%1 of %2 replaced by %3</source>
+        <translation>%1 van %2 vervangen door %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 selected</source>
+        <translation>%1 van %2 geselecteerd</translation>
+    </message>
+    <message>
+        <source>the clipboard holds text outside the XML elements</source>
+        <translation>het klembord bevat tekst buiten de XML-elementen</translation>
+    </message>
+    <message>
+        <source>the XML declaration does not stand at the start</source>
+        <translation>de XML-declaratie staat niet aan het begin</translation>
+    </message>
+    <message>
+        <source>the clipboard text is no well-formed XML (%1, line %2)</source>
+        <translation>de tekst op het klembord is geen goedgevormde XML (%1, regel %2)</translation>
+    </message>
+    <message>
+        <source>the clipboard text is neither UTF-8 nor declares its encoding</source>
+        <translation>de tekst op het klembord is geen UTF-8 en geeft ook geen codering op</translation>
+    </message>
+</context>
+<context>
+    <name>hx::PlacementList</name>
+    <message>
+        <source>Name</source>
+        <translation>Naam</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Breedtegraad</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Lengtegraad</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Opmerking</translation>
     </message>
 </context>
 <context>
@@ -1158,10 +1491,246 @@ die alle benodigde runtimebestanden bevat
     </message>
 </context>
 <context>
+    <name>hx::Properties</name>
+    <message>
+        <source>Simulator link dropped: the server sent a message that answers no request</source>
+        <translation>Verbinding met de simulator verbroken: de server stuurde een bericht dat op geen enkel verzoek antwoordt</translation>
+    </message>
+    <message>
+        <source>latitude</source>
+        <translation>breedtegraad</translation>
+    </message>
+    <message>
+        <source>longitude</source>
+        <translation>lengtegraad</translation>
+    </message>
+    <message>
+        <source>heading</source>
+        <translation>heading</translation>
+    </message>
+    <message>
+        <source>Coordinate</source>
+        <translation>Coördinaat</translation>
+    </message>
+    <message>
+        <source>Read position from FS</source>
+        <translation>Positie uit FS lezen</translation>
+    </message>
+    <message>
+        <source>Write position to FS</source>
+        <translation>Positie naar FS schrijven</translation>
+    </message>
+    <message>
+        <source>Read %1 from FS</source>
+        <translation>%1 uit FS lezen</translation>
+    </message>
+    <message>
+        <source>Write %1 to FS</source>
+        <translation>%1 naar FS schrijven</translation>
+    </message>
+</context>
+<context>
     <name>hx::PropertyModel</name>
     <message>
         <source>(different values)</source>
         <translation>(verschillende waarden)</translation>
+    </message>
+</context>
+<context>
+    <name>hx::PropertySchema</name>
+    <message>
+        <source>Scale value for object that represents the number of meters per unit.  Set to 1.0 for the object to be modeled in meters.</source>
+        <translation>Schaal van het object: het aantal meters per eenheid. Zet op 1.0 als het object in meters is gemodelleerd.</translation>
+    </message>
+    <message>
+        <source>Offset along X into the texture sheet for end of this texture</source>
+        <translation>Positie langs X in het textuurvel voor het einde van deze textuur</translation>
+    </message>
+    <message>
+        <source>Offset along Z into the texture sheet for end of this texture</source>
+        <translation>Positie langs Z in het textuurvel voor het einde van deze textuur</translation>
+    </message>
+    <message>
+        <source>Offset into the texture sheet for end of this texture</source>
+        <translation>Positie in het textuurvel voor het einde van deze textuur</translation>
+    </message>
+    <message>
+        <source>Latitude of object </source>
+        <translation>Breedtegraad van het object</translation>
+    </message>
+    <message>
+        <source>Longitude of object</source>
+        <translation>Lengtegraad van het object</translation>
+    </message>
+    <message>
+        <source>Altitude of object</source>
+        <translation>Hoogte van het object</translation>
+    </message>
+    <message>
+        <source>Boolean indicating whether altitude is AGL or MSL</source>
+        <translation>Geeft aan of de hoogte AGL (boven de grond) of MSL (boven zeeniveau) is</translation>
+    </message>
+    <message>
+        <source>Pitch applied to object</source>
+        <translation>Pitch (kanteling voor-achter) van het object</translation>
+    </message>
+    <message>
+        <source>Bank applied to object</source>
+        <translation>Bank (kanteling opzij) van het object</translation>
+    </message>
+    <message>
+        <source>Heading applied to object</source>
+        <translation>Heading (richting) van het object</translation>
+    </message>
+    <message>
+        <source>Image complexity</source>
+        <translation>Beeldcomplexiteit</translation>
+    </message>
+    <message>
+        <source>Params for the effect</source>
+        <translation>Parameters voor het effect</translation>
+    </message>
+    <message>
+        <source>ID of texture to use on bottom layer</source>
+        <translation>ID van de textuur voor de onderste laag</translation>
+    </message>
+    <message>
+        <source>ID of texture to use on roof</source>
+        <translation>ID van de textuur voor het dak</translation>
+    </message>
+    <message>
+        <source>ID of texture to use on top layer</source>
+        <translation>ID van de textuur voor de bovenste laag</translation>
+    </message>
+    <message>
+        <source>ID of texture to use on window layer</source>
+        <translation>ID van de textuur voor de vensterlaag</translation>
+    </message>
+    <message>
+        <source>ID of texture to use on gable</source>
+        <translation>ID van de textuur voor de gevelspits</translation>
+    </message>
+    <message>
+        <source>ID of texture to use on face</source>
+        <translation>ID van de textuur voor de gevel</translation>
+    </message>
+    <message>
+        <source>Size of base along latitudinal axis</source>
+        <translation>Maat van de basis langs de breedte-as</translation>
+    </message>
+    <message>
+        <source>Size of base along longitundinal axis</source>
+        <translation>Maat van de basis langs de lengte-as</translation>
+    </message>
+    <message>
+        <source>Height of the ‘bottom’ layer in meters.</source>
+        <translation>Hoogte van de ‘onderste’ laag in meters.</translation>
+    </message>
+    <message>
+        <source>Size of the top along latitudinal axis</source>
+        <translation>Maat van de bovenkant langs de breedte-as</translation>
+    </message>
+    <message>
+        <source>Height of the top section in meters</source>
+        <translation>Hoogte van het bovenste deel in meters</translation>
+    </message>
+    <message>
+        <source>Size of the top along longitudinal axis</source>
+        <translation>Maat van de bovenkant langs de lengte-as</translation>
+    </message>
+    <message>
+        <source>Height of the ‘Window’ layer in meters</source>
+        <translation>Hoogte van de ‘venster’laag in meters</translation>
+    </message>
+    <message>
+        <source>Height of peak in the center of the building roof</source>
+        <translation>Hoogte van de nok in het midden van het dak</translation>
+    </message>
+    <message>
+        <source>Number of building sides</source>
+        <translation>Aantal zijden van het gebouw</translation>
+    </message>
+    <message>
+        <source>Boolean indicating whether the building should be shaded to give the appearance of being round.</source>
+        <translation>Geeft aan of het gebouw zo wordt gearceerd dat het rond lijkt.</translation>
+    </message>
+    <message>
+        <source>Ending offset in the texture sheet for the window texture</source>
+        <translation>Eindpositie in het textuurvel voor de venstertextuur</translation>
+    </message>
+    <message>
+        <source>Offset along Y into the texture sheet for end of this texture</source>
+        <translation>Positie langs Y in het textuurvel voor het einde van deze textuur</translation>
+    </message>
+    <message>
+        <source>Type of roof for the Rectangular GenericBuilding</source>
+        <translation>Daktype van het rechthoekige generieke gebouw</translation>
+    </message>
+    <message>
+        <source>User comment for object</source>
+        <translation>Eigen opmerking bij het object</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Startup</name>
+    <message>
+        <source>config.xml has no %1 element</source>
+        <translation>config.xml heeft geen element %1</translation>
+    </message>
+    <message>
+        <source>FSUIPC was not found on your system, communication with FS will not be possible</source>
+        <translation>FSUIPC is niet gevonden op uw systeem; communicatie met FS is niet mogelijk</translation>
+    </message>
+    <message>
+        <source>Creating internal objects and variables</source>
+        <translation>Interne objecten en variabelen aanmaken</translation>
+    </message>
+    <message>
+        <source>Reading configuration</source>
+        <translation>Configuratie lezen</translation>
+    </message>
+    <message>
+        <source>Docking windows</source>
+        <translation>Vensters koppelen</translation>
+    </message>
+    <message>
+        <source>Reading available objects</source>
+        <translation>Beschikbare objecten lezen</translation>
+    </message>
+    <message>
+        <source>Checking for runtime files</source>
+        <translation>Runtimebestanden controleren</translation>
+    </message>
+    <message>
+        <source>Initializing generic building preview</source>
+        <translation>Voorbeeld van generieke gebouwen voorbereiden</translation>
+    </message>
+    <message>
+        <source>%1 is not docked</source>
+        <translation>%1 is niet gekoppeld</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versie %1</translation>
+    </message>
+    <message>
+        <source>The Halvoret XML developers</source>
+        <translation>De ontwikkelaars van Halvoret XML</translation>
+    </message>
+</context>
+<context>
+    <name>hx::Status</name>
+    <message>
+        <source>Dockable</source>
+        <translation>Koppelbaar</translation>
+    </message>
+    <message>
+        <source>FSUIPC failed</source>
+        <translation>FSUIPC mislukt</translation>
+    </message>
+    <message>
+        <source>FSUIPC OK</source>
+        <translation>FSUIPC OK</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1830,133 @@ die alle benodigde runtimebestanden bevat
     </message>
 </context>
 <context>
+    <name>hx::Validation</name>
+    <message>
+        <source>The model file %1 does not exist: restore it there, or remove this local model and add it again from where it is now.</source>
+        <translation>Het modelbestand %1 bestaat niet: zet het daar terug, of verwijder dit lokale model en voeg het opnieuw toe vanaf de plek waar het nu staat.</translation>
+    </message>
+    <message>
+        <source>No object uses the local model %1: place it, or remove the declaration.</source>
+        <translation>Geen enkel object gebruikt het lokale model %1: plaats het, of verwijder de declaratie.</translation>
+    </message>
+    <message>
+        <source>%1 has no %2 attribute, which the compiler needs: add it.</source>
+        <translation>%1 heeft geen attribuut %2, dat de compiler nodig heeft: voeg het toe.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a whole number: write it with digits only.</source>
+        <translation>%1 &quot;%2&quot; is geen geheel getal: schrijf het met alleen cijfers.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number: write it with digits and &quot;.&quot; as the decimal point.</source>
+        <translation>%1 &quot;%2&quot; is geen getal: schrijf het met cijfers en een &quot;.&quot; als decimaalteken.</translation>
+    </message>
+    <message>
+        <source>%1 is %2, outside %3 to %4: enter a value from %3 to %4.</source>
+        <translation>%1 is %2, buiten %3 tot en met %4: vul een waarde van %3 tot en met %4 in.</translation>
+    </message>
+    <message>
+        <source>%1 is %2: enter a value greater than 0.</source>
+        <translation>%1 is %2: vul een waarde groter dan 0 in.</translation>
+    </message>
+    <message>
+        <source>%1 is %2: enter %3 or more.</source>
+        <translation>%1 is %2: vul %3 of meer in.</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not in the texture tables: enter a texture ID from %3 to %4.</source>
+        <translation>%1 is %2, niet in de textuurtabellen: vul een textuur-ID van %3 tot en met %4 in.</translation>
+    </message>
+    <message>
+        <source>alt &quot;%1&quot; is neither a number nor a number followed by M (metres) or F (feet): write it like 12.5M or 40F.</source>
+        <translation>alt &quot;%1&quot; is geen getal en ook geen getal gevolgd door M (meter) of F (voet): schrijf het als 12.5M of 40F.</translation>
+    </message>
+    <message>
+        <source>The GUID &quot;%1&quot; is not 32 hex digits: copy it again from its library (braces and dashes may stay).</source>
+        <translation>De GUID &quot;%1&quot; bestaat niet uit 32 hexadecimale cijfers: kopieer hem opnieuw uit zijn bibliotheek (accolades en streepjes mogen blijven).</translation>
+    </message>
+    <message>
+        <source>No library in the catalogue holds the object %1: add its library, or check the GUID (the simulator may still know it).</source>
+        <translation>Geen bibliotheek in de catalogus bevat het object %1: voeg de bibliotheek toe, of controleer de GUID (de simulator kan het object toch kennen).</translation>
+    </message>
+    <message>
+        <source>The effect %1 is not in the simulator&apos;s effects folder: copy the effect file there, or correct the name.</source>
+        <translation>Het effect %1 staat niet in de effectenmap van de simulator: kopieer het effectbestand daarheen, of verbeter de naam.</translation>
+    </message>
+    <message>
+        <source>The same object as row %1, at the same position and heading: remove one of them if it was placed twice by accident.</source>
+        <translation>Hetzelfde object als rij %1, op dezelfde positie en met dezelfde heading: verwijder er een als het per ongeluk twee keer is geplaatst.</translation>
+    </message>
+    <message>
+        <source>%1 km from the middle of the file&apos;s objects (%2, %3): check lat and lon for a typing mistake.</source>
+        <translation>%1 km van het midden van de objecten in het bestand (%2, %3): controleer lat en lon op een tikfout.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2 (line %3, column %4). Correct it in a text editor.</source>
+        <translation>%1 kan niet worden gelezen: %2 (regel %3, kolom %4). Verbeter het in een teksteditor.</translation>
+    </message>
+    <message>
+        <source>No problems</source>
+        <translation>Geen problemen</translation>
+    </message>
+    <message>
+        <source>%1 error</source>
+        <translation>%1 fout</translation>
+    </message>
+    <message>
+        <source>%1 errors</source>
+        <translation>%1 fouten</translation>
+    </message>
+    <message>
+        <source>%1 warning</source>
+        <translation>%1 waarschuwing</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>%1 waarschuwingen</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Severity</source>
+        <translation>Ernst</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Rij</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Melding</translation>
+    </message>
+    <message>
+        <source>%1 (line %2 of the saved file)</source>
+        <translation>%1 (regel %2 van het opgeslagen bestand)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <source>%1 at line %2</source>
+        <translation>%1 op regel %2</translation>
+    </message>
+</context>
+<context>
     <name>hx::Windows</name>
     <message>
         <source>Coordinate conversion</source>
@@ -1289,6 +1985,14 @@ die alle benodigde runtimebestanden bevat
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Kaart</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Problemen</translation>
     </message>
 </context>
 </TS>

@@ -6,13 +6,15 @@
 #include "document/documentstore.h"
 #include "document/placementdocument.h"
 
+#include <QCoreApplication>
+
 namespace hx {
 
 void runLastResort(DocumentStore& store)
 {
-    Message m = Message::yesNo(
-        QStringLiteral("An unexpected runtime error occured. Do you want to save your XML file "
-                       "now?\nHalvoret XML will quit now."));
+    Message m = Message::yesNo(QCoreApplication::translate(
+        "hx::Messages", "An unexpected runtime error occured. Do you want to save your XML file "
+                        "now?\nHalvoret XML will quit now."));
     m.icon = Icon::Error;
     if (prompts().message(m) == Answer::Yes && store.document().isOpen()) {
         // A save that fails here must not hide the end: the old file stays whole.

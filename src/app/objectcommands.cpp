@@ -11,6 +11,7 @@
 #include "document/placementdocument.h"
 #include "document/placementedits.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <numeric>
@@ -21,10 +22,33 @@ namespace {
 const QString kMainForm = QStringLiteral("MDIForm1");
 const QString kXmlMime = QStringLiteral("application/xml");
 
-QString counted(int count, const QString& what)
+// The clipboard commands' status texts, by the verb that names the command.
+struct CountedText
 {
-    return count == 1 ? QStringLiteral("1 object %1").arg(what)
-                      : QStringLiteral("%1 objects %2").arg(count).arg(what);
+    const char* verb;
+    const char* one;
+    const char* many;
+};
+
+constexpr CountedText kCountedTexts[] = {
+    {"copied", QT_TRANSLATE_NOOP("hx::Objects", "1 object copied"),
+     QT_TRANSLATE_NOOP("hx::Objects", "%1 objects copied")},
+    {"cut", QT_TRANSLATE_NOOP("hx::Objects", "1 object cut"),
+     QT_TRANSLATE_NOOP("hx::Objects", "%1 objects cut")},
+    {"pasted", QT_TRANSLATE_NOOP("hx::Objects", "1 object pasted"),
+     QT_TRANSLATE_NOOP("hx::Objects", "%1 objects pasted")},
+    {"duplicated", QT_TRANSLATE_NOOP("hx::Objects", "1 object duplicated"),
+     QT_TRANSLATE_NOOP("hx::Objects", "%1 objects duplicated")},
+};
+
+QString counted(int count, const QString& verb)
+{
+    for (const CountedText& t : kCountedTexts)
+        if (verb == QLatin1String(t.verb))
+            return count == 1 ? QCoreApplication::translate("hx::Objects", t.one)
+                              : QCoreApplication::translate("hx::Objects", t.many).arg(count);
+    return count == 1 ? QStringLiteral("1 object %1").arg(verb)
+                      : QStringLiteral("%1 objects %2").arg(count).arg(verb);
 }
 
 // The placement file form first: it says its own encoding.
@@ -35,7 +59,7 @@ ObjectFragment::Read readClipboard(const QMimeData* data)
     if (data && data->hasText())
         return ObjectFragment::fromText(data->text());
     ObjectFragment::Read nothing;
-    nothing.error = QStringLiteral("the clipboard holds no text");
+    nothing.error = QCoreApplication::translate("hx::Objects", "the clipboard holds no text");
     return nothing;
 }
 
@@ -44,20 +68,25 @@ QString pasteNotes(const PasteResult& result, int leftOut)
 {
     QString notes;
     if (const auto added = result.declared.size(); added > 0)
-        notes += added == 1 ? QStringLiteral(", 1 local model added")
-                            : QStringLiteral(", %1 local models added").arg(added);
+        notes += added == 1
+                     ? QCoreApplication::translate("hx::Objects", ", 1 local model added")
+                     : QCoreApplication::translate("hx::Objects", ", %1 local models added").arg(added);
     if (result.renamed > 0)
-        notes += QStringLiteral(" (%1 under a new GUID: the file holds another model under its own)")
+        notes += QCoreApplication::translate(
+                     "hx::Objects", " (%1 under a new GUID: the file holds another model under its own)")
                      .arg(result.renamed);
     if (leftOut > 0)
-        notes += leftOut == 1 ? QStringLiteral("; 1 other element left out")
-                              : QStringLiteral("; %1 other elements left out").arg(leftOut);
+        notes +=
+            leftOut == 1
+                ? QStringLiteral("; 1 other element left out")
+                : QCoreApplication::translate("hx::Objects", "; %1 other elements left out").arg(leftOut);
     return notes;
 }
 
 QString instancesText(int count)
 {
-    return count == 1 ? QStringLiteral("1 instance") : QStringLiteral("%1 instances").arg(count);
+    return count == 1 ? QCoreApplication::translate("hx::Objects", "1 instance")
+                      : QCoreApplication::translate("hx::Objects", "%1 instances").arg(count);
 }
 } // namespace
 
@@ -86,7 +115,7 @@ bool ObjectCommands::addChosen(bool before)
     const double longitude = m_session.sim().readSimLongitude();
     if (!addObject(key, before, latitude, longitude))
         return false;
-    logStatus(catalogue.model().text(key) + QStringLiteral(" added"));
+    logStatus(QCoreApplication::translate("hx::Objects", "%1 added").arg(catalogue.model().text(key)));
     return true;
 }
 
@@ -105,7 +134,7 @@ void ObjectCommands::updateChosen()
     }
     const size_t count = matching.size();
     if (m_session.editor.retargetObjects(std::move(matching), key) && count > 1)
-        logStatus(QStringLiteral("%1 objects updated").arg(count));
+        logStatus(QCoreApplication::translate("hx::Objects", "%1 objects updated").arg(count));
 }
 
 void ObjectCommands::removeSelected()
@@ -115,14 +144,14 @@ void ObjectCommands::removeSelected()
         return;
     if (set.size() > 1) {
         if (m_session.editor.removeObjects(set))
-            logStatus(QStringLiteral("%1 objects removed").arg(set.size()));
+            logStatus(QCoreApplication::translate("hx::Objects", "%1 objects removed").arg(set.size()));
         return;
     }
     // The catalogue shows the current object, so its entry names the object.
     const QString key = m_session.chosenEntry;
     const QString name = m_session.catalogue.model().text(key);
     if (m_session.editor.removeObject(set.front()) && !key.isEmpty())
-        logStatus(QStringLiteral("Object ") + name + QStringLiteral(" removed"));
+        logStatus(QCoreApplication::translate("hx::Objects", "Object %1 removed").arg(name));
 }
 
 void ObjectCommands::moveSelected(bool upwards)
@@ -138,8 +167,10 @@ void ObjectCommands::moveSelected(bool upwards)
     PlacementEditor& editor = m_session.editor;
     const EditResult moved = upwards ? editor.moveUp(current) : editor.moveDown(current);
     if (moved.status == EditStatus::Nothing)
-        logStatus(upwards ? QStringLiteral("Not moved: no object above it in the same element")
-                          : QStringLiteral("Not moved: no object below it in the same element"));
+        logStatus(upwards ? QCoreApplication::translate("hx::Objects",
+                                                        "Not moved: no object above it in the same element")
+                          : QCoreApplication::translate("hx::Objects",
+                                                        "Not moved: no object below it in the same element"));
     if (moved)
         m_session.selection.setCurrent(moved.index);
 }
@@ -157,14 +188,16 @@ void ObjectCommands::moveBlock(const std::vector<int>& set, bool upwards)
     selection.beginBatch();
     const auto told = qScopeGuard([&selection] { selection.endBatch(); });
     if (!(upwards ? editor.moveObjectsUp(set) : editor.moveObjectsDown(set))) {
-        logStatus(upwards ? QStringLiteral("Not moved: no object above them in the same element")
-                          : QStringLiteral("Not moved: no object below them in the same element"));
+        logStatus(upwards ? QCoreApplication::translate("hx::Objects",
+                                                        "Not moved: no object above them in the same element")
+                          : QCoreApplication::translate(
+                                "hx::Objects", "Not moved: no object below them in the same element"));
         return;
     }
     int count = 0;
     for (size_t k = 0; k < set.size(); ++k)
         count += m_session.document.indexOf(nodes[k]) != set[k];
-    logStatus(QStringLiteral("%1 objects moved").arg(count));
+    logStatus(QCoreApplication::translate("hx::Objects", "%1 objects moved").arg(count));
 }
 
 void ObjectCommands::undo()
@@ -207,7 +240,7 @@ bool ObjectCommands::paste()
 bool ObjectCommands::pasteAtAircraft()
 {
     if (!m_session.simLinkUp) {
-        logStatus(QStringLiteral("Nothing pasted: the simulator link is down"));
+        logStatus(QCoreApplication::translate("hx::Objects", "Nothing pasted: the simulator link is down"));
         return false;
     }
     const double latitude = m_session.sim().readSimLatitude();
@@ -233,11 +266,12 @@ bool ObjectCommands::pasteClipboard(PasteTarget target)
         return false;
     const ObjectFragment::Read read = readClipboard(m_session.clipboard().mimeData());
     if (!read.ok()) {
-        logStatus(QStringLiteral("Nothing pasted: ") + read.error);
+        logStatus(QCoreApplication::translate("hx::Objects", "Nothing pasted: %1").arg(read.error));
         return false;
     }
     if (read.fragment.isEmpty()) {
-        logStatus(QStringLiteral("Nothing pasted: the clipboard holds no SceneryObject"));
+        logStatus(QCoreApplication::translate("hx::Objects",
+                                              "Nothing pasted: the clipboard holds no SceneryObject"));
         return false;
     }
     return pasteFragment(read.fragment, target, QStringLiteral("pasted"), read.leftOut);
@@ -275,17 +309,23 @@ bool ObjectCommands::findNext(bool backwards)
         return false;
     const FindStep hit = finder.step(m_session.selection.current(), backwards);
     if (hit.index < 0) {
-        logStatus(QStringLiteral("No object holds \"%1\"").arg(finder.text()));
+        logStatus(QCoreApplication::translate("hx::Objects", "No object holds \"%1\"").arg(finder.text()));
         return false;
     }
     m_session.selection.setCurrent(hit.index);
-    const QString where = QStringLiteral("Match %1 of %2").arg(hit.position).arg(finder.matches().size());
+    const QString where = QCoreApplication::translate("hx::Objects", "Match %1 of %2")
+                              .arg(hit.position)
+                              .arg(finder.matches().size());
     if (!hit.wrapped)
         logStatus(where);
     else if (backwards)
-        logStatus(QStringLiteral("Passed the top of the list, went on from the bottom: ") + where);
+        logStatus(QCoreApplication::translate("hx::Objects",
+                                              "Passed the top of the list, went on from the bottom: %1")
+                      .arg(where));
     else
-        logStatus(QStringLiteral("Passed the end of the list, went on from the top: ") + where);
+        logStatus(
+            QCoreApplication::translate("hx::Objects", "Passed the end of the list, went on from the top: %1")
+                .arg(where));
     return true;
 }
 
@@ -296,15 +336,17 @@ bool ObjectCommands::selectAllMatches()
         return false;
     std::vector<int> all = finder.matches();
     if (all.empty()) {
-        logStatus(QStringLiteral("No object holds \"%1\"").arg(finder.text()));
+        logStatus(QCoreApplication::translate("hx::Objects", "No object holds \"%1\"").arg(finder.text()));
         return false;
     }
     const size_t count = all.size();
     const int current = m_session.selection.current();
     const bool keep = std::binary_search(all.begin(), all.end(), current);
     m_session.selection.setSelection(std::move(all), keep ? current : -1);
-    const QString objects = count == 1 ? QStringLiteral("1 object") : QStringLiteral("%1 objects").arg(count);
-    logStatus(QStringLiteral("Selected %1 holding \"%2\"").arg(objects, finder.text()));
+    const QString objects = count == 1 ? QCoreApplication::translate("hx::Objects", "1 object")
+                                       : QCoreApplication::translate("hx::Objects", "%1 objects").arg(count);
+    logStatus(
+        QCoreApplication::translate("hx::Objects", "Selected %1 holding \"%2\"").arg(objects, finder.text()));
     return true;
 }
 
@@ -315,8 +357,9 @@ QString ObjectCommands::matchSummary()
         return {};
     const size_t count = finder.matches().size();
     if (count == 0)
-        return QStringLiteral("No matches");
-    return count == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(count);
+        return QCoreApplication::translate("hx::Objects", "No matches");
+    return count == 1 ? QCoreApplication::translate("hx::Objects", "1 match")
+                      : QCoreApplication::translate("hx::Objects", "%1 matches").arg(count);
 }
 
 std::vector<int> ObjectCommands::instancesOfCurrent() const
@@ -356,12 +399,13 @@ int ObjectCommands::replaceAllInstances()
     std::vector<int> instances = instancesOfCurrent();
     const int count = int(instances.size());
     const QString counted = instancesText(count);
-    const Message question = Message::yesNo(QStringLiteral("Replace %1 of %2 by %3?").arg(counted, from, to));
+    const Message question = Message::yesNo(
+        QCoreApplication::translate("hx::Objects", "Replace %1 of %2 by %3?").arg(counted, from, to));
     if (prompts().message(question) != Answer::Yes)
         return 0;
     if (!m_session.editor.retargetObjects(std::move(instances), m_session.chosenEntry))
         return 0;
-    logStatus(QStringLiteral("%1 of %2 replaced by %3").arg(counted, from, to));
+    logStatus(QCoreApplication::translate("hx::Objects", "%1 of %2 replaced by %3").arg(counted, from, to));
     return count;
 }
 
@@ -378,7 +422,8 @@ int ObjectCommands::selectAllInstances()
     const int count = int(instances.size());
     const QString name = m_session.catalogue.getObjectName(catalogueFocus(m_session.currentObject()).key);
     m_session.selection.setSelection(std::move(instances), m_session.selection.current());
-    logStatus(QStringLiteral("%1 of %2 selected").arg(instancesText(count), name));
+    logStatus(
+        QCoreApplication::translate("hx::Objects", "%1 of %2 selected").arg(instancesText(count), name));
     return count;
 }
 

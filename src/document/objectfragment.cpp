@@ -6,6 +6,8 @@
 #include "document/placementdocument.h"
 #include "document/placementedits.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -61,9 +63,11 @@ QString topLevelFault(const pugi::xml_document& doc)
     bool first = true;
     for (const pugi::xml_node& n : doc.children()) {
         if (isText(n))
-            return QStringLiteral("the clipboard holds text outside the XML elements");
+            return QCoreApplication::translate("hx::Objects",
+                                               "the clipboard holds text outside the XML elements");
         if (n.type() == pugi::node_declaration && !first)
-            return QStringLiteral("the XML declaration does not stand at the start");
+            return QCoreApplication::translate("hx::Objects",
+                                               "the XML declaration does not stand at the start");
         first = false;
     }
     return {};
@@ -166,7 +170,8 @@ ObjectFragment::Read ObjectFragment::fromText(const QString& text)
     const pugi::xml_parse_result parsed =
         doc->load_buffer(bytes.constData(), size_t(bytes.size()), kFragmentFlags, pugi::encoding_utf8);
     if (!parsed)
-        return refused(QStringLiteral("the clipboard text is no well-formed XML (%1, line %2)")
+        return refused(QCoreApplication::translate("hx::Objects",
+                                                   "the clipboard text is no well-formed XML (%1, line %2)")
                            .arg(QString::fromUtf8(parsed.description()))
                            .arg(lineOf(bytes, parsed.offset)));
     return fromParsed(std::move(doc));
@@ -178,12 +183,14 @@ ObjectFragment::Read ObjectFragment::fromBytes(const QByteArray& bytes)
     if (!input.error.isEmpty())
         return refused(input.error);
     if (!isValidXmlText(bytes))
-        return refused(QStringLiteral("the clipboard text is neither UTF-8 nor declares its encoding"));
+        return refused(QCoreApplication::translate(
+            "hx::Objects", "the clipboard text is neither UTF-8 nor declares its encoding"));
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed =
         doc->load_buffer(input.bytes.constData(), size_t(input.bytes.size()), kFragmentFlags, input.encoding);
     if (!parsed)
-        return refused(QStringLiteral("the clipboard text is no well-formed XML (%1, line %2)")
+        return refused(QCoreApplication::translate("hx::Objects",
+                                                   "the clipboard text is no well-formed XML (%1, line %2)")
                            .arg(QString::fromUtf8(parsed.description()))
                            .arg(lineOf(input.bytes, parsed.offset)));
     return fromParsed(std::move(doc));

@@ -7,13 +7,17 @@
 #include "document/placementeditor.h"
 #include "document/placementedits.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
 namespace hx {
 
 namespace {
-const char* const kHeadings[] = {"Name", "Latitude", "Longitude", "Comment"};
+const char* const kHeadings[] = {
+    QT_TRANSLATE_NOOP("hx::PlacementList", "Name"), QT_TRANSLATE_NOOP("hx::PlacementList", "Latitude"),
+    QT_TRANSLATE_NOOP("hx::PlacementList", "Longitude"), QT_TRANSLATE_NOOP("hx::PlacementList", "Comment")};
 // Each range told to the views row by row costs a pass over the rows after it.
 constexpr size_t kRangesRowByRow = 8;
 } // namespace
@@ -56,7 +60,7 @@ QVariant PlacementListModel::data(const QModelIndex& index, int role) const
 QVariant PlacementListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return QString::fromLatin1(kHeadings[section]);
+        return QCoreApplication::translate("hx::PlacementList", kHeadings[section]);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

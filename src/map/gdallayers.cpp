@@ -4,6 +4,7 @@
 #include "map/maplayer.h"
 #include "map/spatialindex.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -75,7 +76,8 @@ QString sidecarReference(const QString& path)
             continue;
         OGRSpatialReference srs;
         if (srs.SetFromUserInput(prj.readAll().trimmed().constData()) != OGRERR_NONE)
-            throw MapLayerError(QStringLiteral("%1 does not hold a coordinate system").arg(prj.fileName()));
+            throw MapLayerError(QCoreApplication::translate("hx::Map", "%1 does not hold a coordinate system")
+                                    .arg(prj.fileName()));
         char* wkt = nullptr;
         srs.exportToWkt(&wkt);
         const QString text = QString::fromUtf8(wkt);
@@ -235,23 +237,28 @@ void buildOverviewsIfLarge(GDALDataset& source, const QString& path)
     std::vector<int> levels;
     for (int f = 2; std::max(w, h) / f >= kTile; f *= 2)
         levels.push_back(f);
-    logStatus(QStringLiteral("Building overviews of %1").arg(nativePath(path)));
+    logStatus(QCoreApplication::translate("hx::Map", "Building overviews of %1").arg(nativePath(path)));
     if (source.BuildOverviews("AVERAGE", int(levels.size()), levels.data(), 0, nullptr, nullptr, nullptr) !=
         CE_None)
-        logStatus(QStringLiteral("No overviews for %1 (%2): run gdaladdo on it for smooth panning")
-                      .arg(nativePath(path), QuietGdal::reason(QStringLiteral("cannot write beside it"))));
+        logStatus(
+            QCoreApplication::translate("hx::Map",
+                                        "No overviews for %1 (%2): run gdaladdo on it for smooth panning")
+                .arg(nativePath(path),
+                     QuietGdal::reason(QCoreApplication::translate("hx::Map", "cannot write beside it"))));
 }
 
 std::unique_ptr<MapLayer> openRaster(Dataset source, const QString& path, const MapProjection& projection)
 {
     double transform[6];
     if (source->GetGeoTransform(transform) != CE_None && source->GetGCPCount() == 0)
-        throw MapLayerError(QStringLiteral("it is not georeferenced (no world file)"));
+        throw MapLayerError(
+            QCoreApplication::translate("hx::Map", "it is not georeferenced (no world file)"));
     QString wkt = QString::fromUtf8(source->GetProjectionRef());
     if (wkt.isEmpty())
         wkt = sidecarReference(path);
     if (wkt.isEmpty())
-        throw MapLayerError(QStringLiteral("it has no coordinate system (put a .prj beside it)"));
+        throw MapLayerError(
+            QCoreApplication::translate("hx::Map", "it has no coordinate system (put a .prj beside it)"));
     buildOverviewsIfLarge(*source, path);
     GDALWarpOptions* options = GDALCreateWarpOptions();
     options->nDstAlphaBand = source->GetRasterCount() + 1;
@@ -260,7 +267,8 @@ std::unique_ptr<MapLayer> openRaster(Dataset source, const QString& path, const 
                                                     dst.constData(), GRA_Bilinear, 0.125, options, nullptr);
     GDALDestroyWarpOptions(options);
     if (!warped)
-        throw MapLayerError(QuietGdal::reason(QStringLiteral("it cannot be reprojected")));
+        throw MapLayerError(
+            QuietGdal::reason(QCoreApplication::translate("hx::Map", "it cannot be reprojected")));
     return std::make_unique<RasterLayer>(std::move(source), Dataset(GDALDataset::FromHandle(warped)));
 }
 
@@ -379,14 +387,16 @@ std::unique_ptr<MapLayer> openVector(Dataset source, const QString& path, const 
         } else {
             const QString wkt = sidecarReference(path);
             if (wkt.isEmpty())
-                throw MapLayerError(QStringLiteral("layer %1 has no coordinate system").arg(l->GetName()));
+                throw MapLayerError(
+                    QCoreApplication::translate("hx::Map", "layer %1 has no coordinate system")
+                        .arg(l->GetName()));
             own.SetFromUserInput(wkt.toUtf8().constData());
         }
         own.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
         std::unique_ptr<OGRCoordinateTransformation> to(OGRCreateCoordinateTransformation(&own, &plane));
         if (!to)
-            throw MapLayerError(
-                QuietGdal::reason(QStringLiteral("its coordinate system cannot be converted")));
+            throw MapLayerError(QuietGdal::reason(
+                QCoreApplication::translate("hx::Map", "its coordinate system cannot be converted")));
         for (const auto& feature : *l) {
             OGRGeometry* g = feature->GetGeometryRef();
             if (g && g->transform(to.get()) == OGRERR_NONE)
@@ -394,7 +404,7 @@ std::unique_ptr<MapLayer> openVector(Dataset source, const QString& path, const 
         }
     }
     if (layer->empty())
-        throw MapLayerError(QStringLiteral("it holds no points, lines or polygons"));
+        throw MapLayerError(QCoreApplication::translate("hx::Map", "it holds no points, lines or polygons"));
     return layer;
 }
 
@@ -409,12 +419,13 @@ std::unique_ptr<MapLayer> openMapLayer(const QString& path, const MapProjection&
         name.constData(), GDAL_OF_RASTER | GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr,
         nullptr, nullptr)));
     if (!source)
-        throw MapLayerError(QuietGdal::reason(QStringLiteral("GDAL cannot open it")));
+        throw MapLayerError(QuietGdal::reason(QCoreApplication::translate("hx::Map", "GDAL cannot open it")));
     if (source->GetRasterCount() > 0)
         return openRaster(std::move(source), path, projection);
     if (source->GetLayerCount() > 0)
         return openVector(std::move(source), path, projection);
-    throw MapLayerError(QStringLiteral("it holds neither a raster nor a vector layer"));
+    throw MapLayerError(
+        QCoreApplication::translate("hx::Map", "it holds neither a raster nor a vector layer"));
 }
 
 } // namespace hx

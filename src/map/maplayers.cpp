@@ -8,6 +8,8 @@
 #include "map/mapscene.h"
 #include "map/spatialindex.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace hx {
@@ -70,8 +72,9 @@ std::unique_ptr<MapLayer> MapLayers::openReported(const QString& path) const
     try {
         return openMapLayer(path, m_scene.projection());
     } catch (const MapLayerError& e) {
-        prompts().message(Message::error(
-            QStringLiteral("The map layer %1 cannot be read: %2").arg(nativePath(path), e.reason())));
+        prompts().message(
+            Message::error(QCoreApplication::translate("hx::Map", "The map layer %1 cannot be read: %2")
+                               .arg(nativePath(path), e.reason())));
     }
     return nullptr;
 }
@@ -144,8 +147,9 @@ QVariant MapLayers::data(const QModelIndex& index, int role) const
     const Row& r = m_rows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return r.layer ? getFileName(r.entry.path)
-                       : getFileName(r.entry.path) + QStringLiteral(" (unreadable)");
+        return r.layer
+                   ? getFileName(r.entry.path)
+                   : QCoreApplication::translate("hx::Map", "%1 (unreadable)").arg(getFileName(r.entry.path));
     case Qt::ToolTipRole:
     case PathRole:
         return r.entry.path;

@@ -3,6 +3,7 @@
 
 #include "map/mapscene.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -259,8 +260,8 @@ void paintScaleBar(QImage& target, const MapView& view)
     p.drawLine(origin, origin + QPointF(pixels, 0));
     p.setPen(QPen(Qt::white, 3));
     p.drawLine(origin, origin + QPointF(pixels, 0));
-    const QString text =
-        metres >= 1000 ? QStringLiteral("%1 km").arg(metres / 1000) : QStringLiteral("%1 m").arg(metres);
+    const QString text = metres >= 1000 ? QCoreApplication::translate("hx::Map", "%1 km").arg(metres / 1000)
+                                        : QCoreApplication::translate("hx::Map", "%1 m").arg(metres);
     p.setPen(Qt::black);
     p.drawText(origin + QPointF(1, -7), text);
     p.setPen(Qt::white);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "properties/propertyschema.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <array>
@@ -14,11 +15,15 @@ using enum EditorKind;
 using enum KeySet;
 
 const char* const kScaleText =
-    "Scale value for object that represents the number of meters per unit.  Set to 1.0 for "
-    "the object to be modeled in meters.";
-const char* const kOffsetX = "Offset along X into the texture sheet for end of this texture";
-const char* const kOffsetZ = "Offset along Z into the texture sheet for end of this texture";
-const char* const kOffsetY = "Offset into the texture sheet for end of this texture";
+    QT_TRANSLATE_NOOP("hx::PropertySchema",
+                      "Scale value for object that represents the number of meters per unit.  Set to 1.0 for "
+                      "the object to be modeled in meters.");
+const char* const kOffsetX =
+    QT_TRANSLATE_NOOP("hx::PropertySchema", "Offset along X into the texture sheet for end of this texture");
+const char* const kOffsetZ =
+    QT_TRANSLATE_NOOP("hx::PropertySchema", "Offset along Z into the texture sheet for end of this texture");
+const char* const kOffsetY =
+    QT_TRANSLATE_NOOP("hx::PropertySchema", "Offset into the texture sheet for end of this texture");
 
 const QStringList kComplexity{"VERY_SPARSE", "SPARSE", "NORMAL", "DENSE", "VERY_DENSE", "EXTREMELY_DENSE"};
 const QStringList kBoolean{"TRUE", "FALSE"};
@@ -43,34 +48,44 @@ PropertySchema spin(const char* name, const char* description, int min, int max)
 const std::vector<PropertySchema>& schemaTable()
 {
     static const std::vector<PropertySchema> table{
-        text("lat", "Latitude of object ", Coordinate),
-        text("lon", "Longitude of object", Coordinate),
-        text("alt", "Altitude of object", Altitude),
-        combo("altitudeIsAgl", "Boolean indicating whether altitude is AGL or MSL", kBoolean),
-        text("pitch", "Pitch applied to object", Coordinate),
-        text("bank", "Bank applied to object", Coordinate),
-        text("heading", "Heading applied to object", Coordinate),
-        combo("imageComplexity", "Image complexity", kComplexity),
-        text("effectParams", "Params for the effect", Any),
+        text("lat", QT_TRANSLATE_NOOP("hx::PropertySchema", "Latitude of object "), Coordinate),
+        text("lon", QT_TRANSLATE_NOOP("hx::PropertySchema", "Longitude of object"), Coordinate),
+        text("alt", QT_TRANSLATE_NOOP("hx::PropertySchema", "Altitude of object"), Altitude),
+        combo("altitudeIsAgl",
+              QT_TRANSLATE_NOOP("hx::PropertySchema", "Boolean indicating whether altitude is AGL or MSL"),
+              kBoolean),
+        text("pitch", QT_TRANSLATE_NOOP("hx::PropertySchema", "Pitch applied to object"), Coordinate),
+        text("bank", QT_TRANSLATE_NOOP("hx::PropertySchema", "Bank applied to object"), Coordinate),
+        text("heading", QT_TRANSLATE_NOOP("hx::PropertySchema", "Heading applied to object"), Coordinate),
+        combo("imageComplexity", QT_TRANSLATE_NOOP("hx::PropertySchema", "Image complexity"), kComplexity),
+        text("effectParams", QT_TRANSLATE_NOOP("hx::PropertySchema", "Params for the effect"), Any),
         text("scale", kScaleText, Coordinate),
-        spin("bottomTexture", "ID of texture to use on bottom layer", 0, 85),
-        spin("roofTexture", "ID of texture to use on roof", 0, 37),
-        spin("topTexture", "ID of texture to use on top layer", 0, 85),
-        spin("windowTexture", "ID of texture to use on window layer", 0, 84),
-        spin("gableTexture", "ID of texture to use on gable", 0, 84),
-        spin("faceTexture", "ID of texture to use on face", 0, 84),
-        text("sizeX", "Size of base along latitudinal axis"),
-        text("sizeZ", "Size of base along longitundinal axis"),
-        text("sizeBottomY", "Height of the \u2018bottom\u2019 layer in meters."),
-        text("sizeTopX", "Size of the top along latitudinal axis"),
-        text("sizeTopY", "Height of the top section in meters"),
-        text("sizeTopZ", "Size of the top along longitudinal axis"),
-        text("sizeWindowY", "Height of the \u2018Window\u2019 layer in meters"),
-        text("sizeRoofY", "Height of peak in the center of the building roof"),
-        spin("buildingSides", "Number of building sides", 3, 999),
+        spin("bottomTexture", QT_TRANSLATE_NOOP("hx::PropertySchema", "ID of texture to use on bottom layer"),
+             0, 85),
+        spin("roofTexture", QT_TRANSLATE_NOOP("hx::PropertySchema", "ID of texture to use on roof"), 0, 37),
+        spin("topTexture", QT_TRANSLATE_NOOP("hx::PropertySchema", "ID of texture to use on top layer"), 0,
+             85),
+        spin("windowTexture", QT_TRANSLATE_NOOP("hx::PropertySchema", "ID of texture to use on window layer"),
+             0, 84),
+        spin("gableTexture", QT_TRANSLATE_NOOP("hx::PropertySchema", "ID of texture to use on gable"), 0, 84),
+        spin("faceTexture", QT_TRANSLATE_NOOP("hx::PropertySchema", "ID of texture to use on face"), 0, 84),
+        text("sizeX", QT_TRANSLATE_NOOP("hx::PropertySchema", "Size of base along latitudinal axis")),
+        text("sizeZ", QT_TRANSLATE_NOOP("hx::PropertySchema", "Size of base along longitundinal axis")),
+        text("sizeBottomY",
+             QT_TRANSLATE_NOOP("hx::PropertySchema", "Height of the ‘bottom’ layer in meters.")),
+        text("sizeTopX", QT_TRANSLATE_NOOP("hx::PropertySchema", "Size of the top along latitudinal axis")),
+        text("sizeTopY", QT_TRANSLATE_NOOP("hx::PropertySchema", "Height of the top section in meters")),
+        text("sizeTopZ", QT_TRANSLATE_NOOP("hx::PropertySchema", "Size of the top along longitudinal axis")),
+        text("sizeWindowY",
+             QT_TRANSLATE_NOOP("hx::PropertySchema", "Height of the ‘Window’ layer in meters")),
+        text("sizeRoofY",
+             QT_TRANSLATE_NOOP("hx::PropertySchema", "Height of peak in the center of the building roof")),
+        spin("buildingSides", QT_TRANSLATE_NOOP("hx::PropertySchema", "Number of building sides"), 3, 999),
         combo("smoothing",
-              "Boolean indicating whether the building should be shaded to give the appearance of being "
-              "round.",
+              QT_TRANSLATE_NOOP(
+                  "hx::PropertySchema",
+                  "Boolean indicating whether the building should be shaded to give the appearance of being "
+                  "round."),
               kBoolean),
         text("textureIndexBottomX", kOffsetX),
         text("textureIndexWindowX", kOffsetX),
@@ -82,12 +97,18 @@ const std::vector<PropertySchema>& schemaTable()
         text("textureIndexTopZ", kOffsetZ),
         text("textureIndexRoofZ", kOffsetZ),
         text("textureIndexGableZ", kOffsetZ),
-        text("textureIndexWindowY", "Ending offset in the texture sheet for the window texture"),
+        text("textureIndexWindowY",
+             QT_TRANSLATE_NOOP("hx::PropertySchema",
+                               "Ending offset in the texture sheet for the window texture")),
         text("textureIndexRoofY", kOffsetY),
         text("textureIndexGableY", kOffsetY),
-        text("textureIndexFaceY", "Offset along Y into the texture sheet for end of this texture"),
-        combo("roofType", "Type of roof for the Rectangular GenericBuilding", kRoofs),
-        text("comment", "User comment for object", Any),
+        text("textureIndexFaceY",
+             QT_TRANSLATE_NOOP("hx::PropertySchema",
+                               "Offset along Y into the texture sheet for end of this texture")),
+        combo("roofType",
+              QT_TRANSLATE_NOOP("hx::PropertySchema", "Type of roof for the Rectangular GenericBuilding"),
+              kRoofs),
+        text("comment", QT_TRANSLATE_NOOP("hx::PropertySchema", "User comment for object"), Any),
         combo("availability", "", kAvailability),
         combo("type", "", kFuel),
     };
@@ -155,7 +176,7 @@ const PropertySchema& propertySchema(const QString& name)
 
 QString propertyDescription(const QString& name)
 {
-    return QString::fromUtf8(propertySchema(name).description);
+    return QCoreApplication::translate("hx::PropertySchema", propertySchema(name).description);
 }
 
 int filterPropertyKey(const QString& name, int character)

@@ -4,6 +4,7 @@
 #include "common/statuslog.h"
 #include "properties/simconversions.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -216,7 +217,8 @@ void WebSocketSimLink::dropUnasked()
     // Nothing more from this connection is read or kept; the socket object
     // itself goes with the next close or open, never inside its own signal.
     s->abort();
-    logStatus(QStringLiteral("Simulator link dropped: the server sent a message that answers no request"));
+    logStatus(QCoreApplication::translate(
+        "hx::Properties", "Simulator link dropped: the server sent a message that answers no request"));
 }
 
 void WebSocketSimLink::clearQueue()

@@ -12,6 +12,7 @@
 #include "properties/propertyschema.h"
 #include "validation/guidtext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -694,8 +695,10 @@ class DocumentCheck
         const pugi::xml_attribute source = model.attribute("sourceFile");
         if (source && !modelFileExists(text(source.value())))
             add(CheckId::MissingModelFile, model,
-                QStringLiteral("The model file %1 does not exist: restore it there, or remove this local "
-                               "model and add it again from where it is now.")
+                QCoreApplication::translate(
+                    "hx::Validation",
+                    "The model file %1 does not exist: restore it there, or remove this local "
+                    "model and add it again from where it is now.")
                     .arg(text(source.value())));
         const pugi::xml_attribute name = model.attribute("name");
         const std::optional<Guid> guid = name ? checkGuid(model, name.value()) : std::nullopt;
@@ -704,7 +707,9 @@ class DocumentCheck
         const auto declared = m_declaredModels.find(*guid);
         if (declared != m_declaredModels.end() && !declared->second)
             add(CheckId::UnusedModel, model,
-                QStringLiteral("No object uses the local model %1: place it, or remove the declaration.")
+                QCoreApplication::translate(
+                    "hx::Validation",
+                    "No object uses the local model %1: place it, or remove the declaration.")
                     .arg(m_subject.name));
     }
 
@@ -745,7 +750,8 @@ class DocumentCheck
         for (const char* required : rules.required) {
             if (!found[place++])
                 add(CheckId::MissingAttribute, element,
-                    QStringLiteral("%1 has no %2 attribute, which the compiler needs: add it.")
+                    QCoreApplication::translate("hx::Validation",
+                                                "%1 has no %2 attribute, which the compiler needs: add it.")
                         .arg(text(element.name()), text(required)));
         }
         return found;
@@ -764,10 +770,13 @@ class DocumentCheck
         if (!value) {
             add(CheckId::NotANumber, element,
                 rule.whole
-                    ? QStringLiteral("%1 \"%2\" is not a whole number: write it with digits only.")
+                    ? QCoreApplication::translate(
+                          "hx::Validation", "%1 \"%2\" is not a whole number: write it with digits only.")
                           .arg(text(a.name()), text(a.value()))
-                    : QStringLiteral("%1 \"%2\" is not a number: write it with digits and \".\" as the "
-                                     "decimal point.")
+                    : QCoreApplication::translate(
+                          "hx::Validation",
+                          "%1 \"%2\" is not a number: write it with digits and \".\" as the "
+                          "decimal point.")
                           .arg(text(a.name()), text(a.value())));
             return;
         }
@@ -792,24 +801,29 @@ class DocumentCheck
         case Range::Between:
             if (v < rule.min || v > rule.max)
                 add(CheckId::OutOfRange, element,
-                    QStringLiteral("%1 is %2, outside %3 to %4: enter a value from %3 to %4.")
+                    QCoreApplication::translate("hx::Validation",
+                                                "%1 is %2, outside %3 to %4: enter a value from %3 to %4.")
                         .arg(name(), number(v), number(rule.min), number(rule.max)));
             return;
         case Range::Positive:
             if (!(v > 0))
                 add(CheckId::OutOfRange, element,
-                    QStringLiteral("%1 is %2: enter a value greater than 0.").arg(name(), number(v)));
+                    QCoreApplication::translate("hx::Validation", "%1 is %2: enter a value greater than 0.")
+                        .arg(name(), number(v)));
             return;
         case Range::AtLeast:
             if (v < rule.min)
                 add(CheckId::OutOfRange, element,
-                    QStringLiteral("%1 is %2: enter %3 or more.").arg(name(), number(v), number(rule.min)));
+                    QCoreApplication::translate("hx::Validation", "%1 is %2: enter %3 or more.")
+                        .arg(name(), number(v), number(rule.min)));
             return;
         case Range::TextureTable: {
             const TextureRange range = textureRange(a.name());
             if (v < range.min || v > range.max)
                 add(CheckId::TextureOutsideTable, element,
-                    QStringLiteral("%1 is %2, not in the texture tables: enter a texture ID from %3 to %4.")
+                    QCoreApplication::translate(
+                        "hx::Validation",
+                        "%1 is %2, not in the texture tables: enter a texture ID from %3 to %4.")
                         .arg(name(), number(v))
                         .arg(range.min)
                         .arg(range.max));
@@ -828,8 +842,10 @@ class DocumentCheck
             s.remove_suffix(1);
         if (!wholeTextNumber(s, false, Need::Form))
             add(CheckId::BadAltitude, object,
-                QStringLiteral("alt \"%1\" is neither a number nor a number followed by M (metres) or F "
-                               "(feet): write it like 12.5M or 40F.")
+                QCoreApplication::translate(
+                    "hx::Validation",
+                    "alt \"%1\" is neither a number nor a number followed by M (metres) or F "
+                    "(feet): write it like 12.5M or 40F.")
                     .arg(text(alt.value())));
     }
 
@@ -839,8 +855,10 @@ class DocumentCheck
         if (std::optional<Guid> g = parseGuid(value))
             return g;
         add(CheckId::BadGuid, element,
-            QStringLiteral("The GUID \"%1\" is not 32 hex digits: copy it again from its library (braces and "
-                           "dashes may stay).")
+            QCoreApplication::translate(
+                "hx::Validation",
+                "The GUID \"%1\" is not 32 hex digits: copy it again from its library (braces and "
+                "dashes may stay).")
                 .arg(text(value)));
         return std::nullopt;
     }
@@ -869,7 +887,8 @@ class DocumentCheck
                 continue;
             m_subject = {use.object, use.index, -1, QString(), QString()};
             add(CheckId::UnknownLibraryObject, use.element,
-                QStringLiteral(
+                QCoreApplication::translate(
+                    "hx::Validation",
                     "No library in the catalogue holds the object %1: add its library, or check the "
                     "GUID (the simulator may still know it).")
                     .arg(text(use.name)));
@@ -881,7 +900,8 @@ class DocumentCheck
         if (!m_sources.catalogue || !name || effectsHold(trimmed(name.value())))
             return;
         add(CheckId::UnknownEffect, effect,
-            QStringLiteral(
+            QCoreApplication::translate(
+                "hx::Validation",
                 "The effect %1 is not in the simulator's effects folder: copy the effect file there, "
                 "or correct the name.")
                 .arg(text(name.value())));
@@ -923,11 +943,12 @@ class DocumentCheck
                 }
                 const Placement& earlier = m_placements[std::size_t(first[i])];
                 if (p.samePlaceAs(earlier)) {
-                    addForObject(
-                        p, CheckId::Duplicate,
-                        QStringLiteral("The same object as row %1, at the same position and heading: remove "
-                                       "one of them if it was placed twice by accident.")
-                            .arg(earlier.index + 1));
+                    addForObject(p, CheckId::Duplicate,
+                                 QCoreApplication::translate(
+                                     "hx::Validation",
+                                     "The same object as row %1, at the same position and heading: remove "
+                                     "one of them if it was placed twice by accident.")
+                                     .arg(earlier.index + 1));
                     break;
                 }
             }
@@ -965,11 +986,12 @@ class DocumentCheck
                 continue;
             const double km = distanceKm(midLat, midLon, p.lat, p.lon);
             if (km > kFarKilometres)
-                addForObject(
-                    p, CheckId::FarFromOthers,
-                    QStringLiteral("%1 km from the middle of the file's objects (%2, %3): check lat and "
-                                   "lon for a typing mistake.")
-                        .arg(QString::number(km, 'f', 0), number(midLat), number(midLon)));
+                addForObject(p, CheckId::FarFromOthers,
+                             QCoreApplication::translate(
+                                 "hx::Validation",
+                                 "%1 km from the middle of the file's objects (%2, %3): check lat and "
+                                 "lon for a typing mistake.")
+                                 .arg(QString::number(km, 'f', 0), number(midLat), number(midLon)));
         }
     }
 
@@ -1055,10 +1077,12 @@ std::vector<Problem> checkFile(const QString& path, const CheckSources& sources)
     p.check = CheckId::UnreadableFile;
     p.objectName = getFileName(path);
     p.line = loaded.line;
-    p.message = QStringLiteral("%1 cannot be read: %2 (line %3, column %4). Correct it in a text editor.")
-                    .arg(path, loaded.error)
-                    .arg(loaded.line)
-                    .arg(loaded.column);
+    p.message =
+        QCoreApplication::translate(
+            "hx::Validation", "%1 cannot be read: %2 (line %3, column %4). Correct it in a text editor.")
+            .arg(path, loaded.error)
+            .arg(loaded.line)
+            .arg(loaded.column);
     return {p};
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "validation/problem.h"
 
+#include <QCoreApplication>
+
 namespace hx {
 
 namespace {
@@ -46,11 +48,14 @@ ProblemCounts countProblems(const std::vector<Problem>& problems)
 QString problemCountsText(const ProblemCounts& counts)
 {
     if (counts.errors == 0 && counts.warnings == 0)
-        return QStringLiteral("No problems");
-    const auto part = [](int n, const char* one) {
-        return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(one)).arg(n == 1 ? "" : "s");
-    };
-    return part(counts.errors, "error") + QStringLiteral(", ") + part(counts.warnings, "warning");
+        return QCoreApplication::translate("hx::Validation", "No problems");
+    const QString errors = counts.errors == 1 ? QCoreApplication::translate("hx::Validation", "%1 error")
+                                              : QCoreApplication::translate("hx::Validation", "%1 errors");
+    const QString warnings = counts.warnings == 1
+                                 ? QCoreApplication::translate("hx::Validation", "%1 warning")
+                                 : QCoreApplication::translate("hx::Validation", "%1 warnings");
+    return QCoreApplication::translate("hx::Validation", "%1, %2")
+        .arg(errors.arg(counts.errors), warnings.arg(counts.warnings));
 }
 
 } // namespace hx

@@ -8,10 +8,15 @@
 #include "document/placementeditor.h"
 #include "validation/documentcheck.h"
 
+#include <QCoreApplication>
+
 namespace hx {
 
 namespace {
-const char* const kHeadings[] = {"Severity", "Code", "Row", "Object", "Message"};
+const char* const kHeadings[] = {
+    QT_TRANSLATE_NOOP("hx::Validation", "Severity"), QT_TRANSLATE_NOOP("hx::Validation", "Code"),
+    QT_TRANSLATE_NOOP("hx::Validation", "Row"), QT_TRANSLATE_NOOP("hx::Validation", "Object"),
+    QT_TRANSLATE_NOOP("hx::Validation", "Message")};
 }
 
 ProblemList::ProblemList(PlacementEditor& editor, const PlacementDocument& document,
@@ -75,13 +80,16 @@ QVariant ProblemList::data(const QModelIndex& index, int role) const
     if (!p)
         return {};
     if (role == Qt::ToolTipRole)
-        return p->line > 0 ? QStringLiteral("%1 (line %2 of the saved file)").arg(p->message).arg(p->line)
+        return p->line > 0 ? QCoreApplication::translate("hx::Validation", "%1 (line %2 of the saved file)")
+                                 .arg(p->message)
+                                 .arg(p->line)
                            : p->message;
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
     case SeverityColumn:
-        return p->severity() == Severity::Error ? QStringLiteral("Error") : QStringLiteral("Warning");
+        return p->severity() == Severity::Error ? QCoreApplication::translate("hx::Validation", "Error")
+                                                : QCoreApplication::translate("hx::Validation", "Warning");
     case CodeColumn:
         return p->code();
     case RowColumn:
@@ -98,7 +106,7 @@ QVariant ProblemList::data(const QModelIndex& index, int role) const
 QVariant ProblemList::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return QString::fromLatin1(kHeadings[section]);
+        return QCoreApplication::translate("hx::Validation", kHeadings[section]);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -6,6 +6,8 @@
 #include "document/objectselection.h"
 #include "validation/problem.h"
 
+#include <QCoreApplication>
+
 namespace hx {
 
 ProblemNavigator::ProblemNavigator(ObjectSelection& selection, const Catalogue& catalogue, QObject* parent)
@@ -26,7 +28,7 @@ QString problemStatusText(const Problem& problem)
 {
     QString where = problem.code();
     if (problem.line > 0)
-        where += QStringLiteral(" at line %1").arg(problem.line);
+        where = QCoreApplication::translate("hx::Validation", "%1 at line %2").arg(where).arg(problem.line);
     if (!problem.objectName.isEmpty())
         where += QStringLiteral(" (%1)").arg(problem.objectName);
     return where + QStringLiteral(": ") + problem.message;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Dutch translation keeps up with the code: every text the code marks for
-// translation is in translations/ and translated there with the same arguments.
+// translation is in translations/ and translated there with the same arguments,
+// and the .ts holds no text the code no longer has.
 #include "testsupport.h"
 
 #include <QFile>
@@ -110,15 +111,15 @@ TEST(Translations, EveryMarkedTextIsTranslatedToDutchWithItsArguments)
     // next to nothing looked in the wrong place.
     ASSERT_GT(found.size(), 100) << "lupdate found too few texts in the sources";
 
-    QStringList missing, unfinished, arguments;
+    QStringList missing, unfinished, arguments, stale;
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         if (!kept.contains(it.key()) || !current(kept.value(it.key())))
             missing << it.key();
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         const TsMessage& m = it.value();
-        if (!current(m))
-            continue;
-        if (m.type == QLatin1String("unfinished") || m.translation.isEmpty())
+        if (!found.contains(it.key()))
+            stale << it.key();
+        else if (m.type == QLatin1String("unfinished") || m.translation.isEmpty())
             unfinished << it.key();
         else if (placeholders(it.key()) != placeholders(m.translation))
             arguments << it.key();
@@ -132,4 +133,6 @@ TEST(Translations, EveryMarkedTextIsTranslatedToDutchWithItsArguments)
     EXPECT_TRUE(unfinished.isEmpty()) << "not translated in the .ts:\n  " << listed(unfinished);
     EXPECT_TRUE(arguments.isEmpty()) << "translated with other %-arguments than the English:\n  "
                                      << listed(arguments);
+    // A text kept by hand, or one the code no longer has, is a translation nobody sees.
+    EXPECT_TRUE(stale.isEmpty()) << "in the .ts but not in the code:\n  " << listed(stale);
 }

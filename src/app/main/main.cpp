@@ -19,17 +19,21 @@ namespace {
 struct CommandLine
 {
     QCommandLineParser parser;
-    QCommandLineOption appFolder{QStringLiteral("app-folder"),
-                                 QStringLiteral("Folder holding config.xml, generic.xml and pics."),
-                                 QStringLiteral("DIR")};
+    QCommandLineOption appFolder{
+        QStringLiteral("app-folder"),
+        QCoreApplication::translate("hx::CommandLine", "Folder holding config.xml, generic.xml and pics."),
+        QStringLiteral("DIR")};
 
     CommandLine()
     {
-        parser.setApplicationDescription(QStringLiteral("Editor for scenery placement XML files"));
+        parser.setApplicationDescription(
+            QCoreApplication::translate("hx::CommandLine", "Editor for scenery placement XML files"));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOption(appFolder);
-        parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Placement file to open."));
+        parser.addPositionalArgument(
+            QStringLiteral("FILE"),
+            QCoreApplication::translate("hx::CommandLine", "Placement file to open."));
     }
 };
 
@@ -50,6 +54,7 @@ int main(int argc, char* argv[])
     {
         QCoreApplication plain(argc, argv);
         nameTheProgram();
+        hx::installTranslations();
         CommandLine early;
         early.parser.process(plain);
     }

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QGroupBox>
@@ -70,10 +71,12 @@ QString partName(QWidget& widget)
     QWidget* owner = widget.parentWidget();
     const QString ownerName = owner ? AccessibleNames::spokenName(*owner) : QString();
     if (const auto* header = qobject_cast<const QHeaderView*>(&widget))
-        return ownerName + (header->orientation() == Qt::Horizontal ? QStringLiteral(" column headers")
-                                                                    : QStringLiteral(" row headers"));
+        return (header->orientation() == Qt::Horizontal
+                    ? QCoreApplication::translate("hx::Accessibility", "%1 column headers")
+                    : QCoreApplication::translate("hx::Accessibility", "%1 row headers"))
+            .arg(ownerName);
     if (qobject_cast<const QMenu*>(&widget))
-        return ownerName + QStringLiteral(" menu");
+        return QCoreApplication::translate("hx::Accessibility", "%1 menu").arg(ownerName);
     return ownerName;
 }
 

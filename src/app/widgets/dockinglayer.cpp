@@ -3,6 +3,7 @@
 
 #include "common/errors.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QMainWindow>
 
@@ -101,7 +102,8 @@ DockEntry* DockingLayer::findDockWindow(const QString& key)
 DockEntry& DockingLayer::entry(int index1)
 {
     if (index1 < 1 || index1 > entryCount())
-        throw HxError(ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw HxError(ErrSubscriptOutOfRange,
+                      QCoreApplication::translate("hx::Errors", "Subscript out of range"));
     DockEntry& e = m_entries[size_t(index1 - 1)];
     refresh(e);
     return e;

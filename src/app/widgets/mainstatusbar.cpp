@@ -4,12 +4,18 @@
 #include "app/widgets/dockinglayer.h"
 #include "common/statuslog.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 
 namespace hx {
 
 namespace {
+QString dockableText()
+{
+    return QCoreApplication::translate("hx::Status", "Dockable");
+}
+
 void setRaised(QLabel* panel, bool raised)
 {
     panel->setFrameStyle(QFrame::Panel | (raised ? QFrame::Raised : QFrame::Sunken));
@@ -32,8 +38,9 @@ MainStatusBar::MainStatusBar(DockingLayer& docking, QWidget* parent) : QStatusBa
 {
     setObjectName(QStringLiteral("StatusBar"));
     m_panels[0] = addPanel(QStringLiteral("StatusPanel1"), QString(), 1200, 1);
-    m_panels[1] = addPanel(QStringLiteral("StatusPanel2"), QStringLiteral("Dockable"), 1400, 0);
-    m_panels[2] = addPanel(QStringLiteral("StatusPanel3"), QStringLiteral("FSUIPC failed"), 1440, 0);
+    m_panels[1] = addPanel(QStringLiteral("StatusPanel2"), dockableText(), 1400, 0);
+    m_panels[2] = addPanel(QStringLiteral("StatusPanel3"),
+                           QCoreApplication::translate("hx::Status", "FSUIPC failed"), 1440, 0);
     setRaised(m_panels[1], false);
     setRaised(m_panels[2], true);
     connect(&StatusLog::instance(), &StatusLog::messageLogged, m_panels[0], &QLabel::setText);
@@ -68,7 +75,7 @@ bool MainStatusBar::eventFilter(QObject* watched, QEvent* event)
 void MainStatusBar::StatusBar_PanelClick(int number)
 {
     QLabel* p = panel(number);
-    if (number < 1 || number > 3 || p->text() != QLatin1String("Dockable"))
+    if (number < 1 || number > 3 || p->text() != dockableText())
         return;
     m_locked = !m_locked;
     p->setEnabled(!m_locked);
@@ -81,7 +88,8 @@ void MainStatusBar::StatusBar_PanelClick(int number)
 
 void MainStatusBar::setLinkState(bool ok)
 {
-    m_panels[2]->setText(ok ? QStringLiteral("FSUIPC OK") : QStringLiteral("FSUIPC failed"));
+    m_panels[2]->setText(ok ? QCoreApplication::translate("hx::Status", "FSUIPC OK")
+                            : QCoreApplication::translate("hx::Status", "FSUIPC failed"));
     setRaised(m_panels[2], !ok);
 }
 

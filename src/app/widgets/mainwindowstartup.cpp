@@ -20,6 +20,7 @@
 #include "validation/widgets/problemswindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
@@ -48,7 +49,8 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
         const pugi::xml_node node = s.config.element(name);
         if (!node)
             throw HxError(ErrObjectRequired,
-                          QStringLiteral("config.xml has no %1 element").arg(QLatin1String(name)));
+                          QCoreApplication::translate("hx::Startup", "config.xml has no %1 element")
+                              .arg(QLatin1String(name)));
         d.registerDockWindow(window, attributeNumber(node, "docked"), attributeNumber(node, "align"),
                              QString::fromLatin1(name), places::Anywhere);
     }
@@ -110,8 +112,8 @@ void checkSimulatorModule(const Session& s)
     if (QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc.dll")))) ||
         QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc4.dll")))))
         return;
-    prompts().message(Message::info(
-        QStringLiteral("FSUIPC was not found on your system, communication with FS will not be possible")));
+    prompts().message(Message::info(QCoreApplication::translate(
+        "hx::Startup", "FSUIPC was not found on your system, communication with FS will not be possible")));
 }
 } // namespace
 
@@ -133,26 +135,28 @@ bool MainWindow::MDIForm_Load()
     const bool finished = runTrapped(
         QStringLiteral("MDIForm_Load"), kForm,
         [&] {
-            splash->setSplashText(QStringLiteral("Creating internal objects and variables"));
-            splash->setSplashText(QStringLiteral("Reading configuration"));
+            splash->setSplashText(
+                QCoreApplication::translate("hx::Startup", "Creating internal objects and variables"));
+            splash->setSplashText(QCoreApplication::translate("hx::Startup", "Reading configuration"));
             if (!(keepGoing = loadConfig(m_session.config)))
                 return;
             // Claims the app folder's snapshots for this run before another editor can.
             m_session.undo.prepareSnapshots();
             fillLastFileMenu();
-            splash->setSplashText(QStringLiteral("Docking windows"));
+            splash->setSplashText(QCoreApplication::translate("hx::Startup", "Docking windows"));
             registerToolWindows(
                 m_session, *m_docking,
                 {m_tree, m_preview, m_properties, m_problems, m_coordinates, m_scaleRandomizer, m_map});
-            splash->setSplashText(QStringLiteral("Reading available objects"));
+            splash->setSplashText(QCoreApplication::translate("hx::Startup", "Reading available objects"));
             m_tree->rescanObjTree();
             if (!(keepGoing = !programEnded()))
                 return;
-            splash->setSplashText(QStringLiteral("Checking for runtime files"));
+            splash->setSplashText(QCoreApplication::translate("hx::Startup", "Checking for runtime files"));
             if (!(keepGoing = checkRuntimeFiles()))
                 return;
             checkSimulatorModule(m_session);
-            splash->setSplashText(QStringLiteral("Initializing generic building preview"));
+            splash->setSplashText(
+                QCoreApplication::translate("hx::Startup", "Initializing generic building preview"));
             if (graphicsDllsPresent())
                 m_preview->initPreviewRenderer();
         },
@@ -178,7 +182,8 @@ bool MainWindow::MDIForm_Unload()
                 pugi::xml_node node = m_session.config.element(name);
                 if (!e || !node)
                     throw HxError(ErrObjectRequired,
-                                  QStringLiteral("%1 is not docked").arg(QLatin1String(name)));
+                                  QCoreApplication::translate("hx::Startup", "%1 is not docked")
+                                      .arg(QLatin1String(name)));
                 attributeOf(node, "align").set_value(e->area);
                 attributeOf(node, "docked").set_value(e->state);
                 attributeOf(node, "visible").set_value(e->visible ? "1" : "0");

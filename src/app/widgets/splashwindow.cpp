@@ -2,6 +2,7 @@
 #include "app/widgets/splashwindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -24,7 +25,7 @@ QLabel* addLabel(QLayout* layout, QWidget* parent, const char* name, const QStri
 QString SplashWindow::versionText()
 {
     // Major, minor and revision, as the program's version gives them.
-    return QStringLiteral("Version ") + QStringLiteral(HX_VERSION_STRING);
+    return QCoreApplication::translate("hx::Startup", "Version %1").arg(QStringLiteral(HX_VERSION_STRING));
 }
 
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -44,7 +45,8 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     addLabel(layout, frame, "lblProductName", QStringLiteral("Halvoret XML"), 20);
     addLabel(layout, frame, "lblVersion", versionText(), 10);
     m_warning = addLabel(layout, frame, "lblWarning", QString(), 9);
-    addLabel(layout, frame, "lblAuthor", QStringLiteral("The Halvoret XML developers"), 8);
+    addLabel(layout, frame, "lblAuthor",
+             QCoreApplication::translate("hx::Startup", "The Halvoret XML developers"), 8);
     addLabel(layout, frame, "lblWeb", QStringLiteral("halvoret-xml"), 8);
     resize(420, 260);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -3,7 +3,6 @@
 
 #include "common/paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -59,12 +58,8 @@ QString qtFilter(const QString& filter)
 
 Answer QtPrompts::message(const Message& m)
 {
-    // A message the translation knows is shown in the user's language; one put
-    // together from parts (a path, a number) shows as it is.
-    const auto shown = [](const QString& text) {
-        return QCoreApplication::translate("hx::Messages", text.toUtf8().constData());
-    };
-    QMessageBox box(qtIcon(m.icon), shown(m.caption), shown(m.text), QMessageBox::NoButton, m_owner);
+    // Messages come in the user's language from where they are made.
+    QMessageBox box(qtIcon(m.icon), m.caption, m.text, QMessageBox::NoButton, m_owner);
     switch (m.buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -114,9 +115,9 @@ bool PlacementListWindow::closeForCommand()
 void PlacementListWindow::closeEvent(QCloseEvent* event)
 {
     if (m_session.document.isOpen()) {
-        const Answer a = prompts().message(
-            Message::yesNo(QStringLiteral("Do you want to save the currently open XML file?"),
-                           QStringLiteral("HalvoretXML")));
+        const Answer a = prompts().message(Message::yesNo(
+            QCoreApplication::translate("hx::Messages", "Do you want to save the currently open XML file?"),
+            QStringLiteral("HalvoretXML")));
         // A save that failed, and no Save As instead: the document, its undo
         // history and the window stay.
         if (a == Answer::Yes && !m_session.store.saveBeforeClosing()) {

@@ -11,6 +11,7 @@
 #include "map/widgets/mapcanvas.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -29,7 +30,7 @@ MapWindow::MapWindow(Session& session, QWidget* parent)
       m_opacity(new QSlider(Qt::Horizontal))
 {
     setObjectName(QStringLiteral("frmMap"));
-    setWindowTitle(QStringLiteral("Map"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Map"));
     m_canvas->setLabels(
         [this](int object) { return m_session.listModel.cellText(object, PlacementListModel::Name); });
     m_layerList->setObjectName(QStringLiteral("lstLayers"));
@@ -43,7 +44,7 @@ MapWindow::MapWindow(Session& session, QWidget* parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(m_layerList);
     auto* opacityRow = new QHBoxLayout;
-    opacityRow->addWidget(new QLabel(QStringLiteral("Opacity")));
+    opacityRow->addWidget(new QLabel(QCoreApplication::translate("hx::Map", "Opacity")));
     opacityRow->addWidget(m_opacity, 1);
     panelLayout->addLayout(opacityRow);
     auto* splitter = new QSplitter(Qt::Vertical);
@@ -91,8 +92,9 @@ void MapWindow::mAddLayer_Click()
 {
     const QString path = prompts().chooseFile(FileRequest{
         FileDialogKind::Open,
-        QStringLiteral("Add map layer"),
-        QStringLiteral("Map layers (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.shp;*.gpkg;*.geojson;*.json;*.kml)|"
+        QCoreApplication::translate("hx::Map", "Add map layer"),
+        QCoreApplication::translate(
+            "hx::Map", "Map layers (*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.shp;*.gpkg;*.geojson;*.json;*.kml)|"
                        "*.tif;*.tiff;*.png;*.jpg;*.jpeg;*.shp;*.gpkg;*.geojson;*.json;*.kml|"
                        "All files (*.*)|*.*|"),
         {}});
@@ -126,7 +128,8 @@ void MapWindow::showCursorPosition(const QPointF& screen)
     if (!m_session.document.isOpen())
         return;
     const GeoPoint g = m_interaction->view().toGeo(screen);
-    logStatus(QStringLiteral("lat %1  lon %2").arg(g.lat, 0, 'f', 7).arg(g.lon, 0, 'f', 7));
+    logStatus(
+        QCoreApplication::translate("hx::Map", "lat %1  lon %2").arg(g.lat, 0, 'f', 7).arg(g.lon, 0, 'f', 7));
 }
 
 } // namespace hx

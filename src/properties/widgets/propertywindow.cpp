@@ -44,9 +44,12 @@ const QString kForm = QStringLiteral("frmObjProp");
 constexpr int kValueColumn = PropertyModel::kValueColumn;
 
 constexpr std::array kPositionFields{
-    PositionField{"lat", "latitude", &SimPosition::readSimLatitude, &SimPosition::writeSimLatitude},
-    PositionField{"lon", "longitude", &SimPosition::readSimLongitude, &SimPosition::writeSimLongitude},
-    PositionField{"heading", "heading", &SimPosition::readSimHeading, &SimPosition::writeSimHeading},
+    PositionField{"lat", QT_TRANSLATE_NOOP("hx::Properties", "latitude"), &SimPosition::readSimLatitude,
+                  &SimPosition::writeSimLatitude},
+    PositionField{"lon", QT_TRANSLATE_NOOP("hx::Properties", "longitude"), &SimPosition::readSimLongitude,
+                  &SimPosition::writeSimLongitude},
+    PositionField{"heading", QT_TRANSLATE_NOOP("hx::Properties", "heading"), &SimPosition::readSimHeading,
+                  &SimPosition::writeSimHeading},
 };
 
 const PositionField* positionField(const QString& rowName)
@@ -129,10 +132,11 @@ void PropertyWindow::connectEditors()
 
 void PropertyWindow::createCoordinateMenu()
 {
-    m_coordinateMenu = new QMenu(QStringLiteral("Coordinate"), this);
+    m_coordinateMenu = new QMenu(QCoreApplication::translate("hx::Properties", "Coordinate"), this);
     m_coordinateMenu->setObjectName(QStringLiteral("mCoordinate"));
-    const QStringList captions{QStringLiteral("Read position from FS"),
-                               QStringLiteral("Write position to FS"), QString(), QString()};
+    const QStringList captions{QCoreApplication::translate("hx::Properties", "Read position from FS"),
+                               QCoreApplication::translate("hx::Properties", "Write position to FS"),
+                               QString(), QString()};
     for (int i = 0; i < captions.size(); ++i) {
         QAction* entry = m_coordinateMenu->addAction(captions[i]);
         entry->setObjectName(QStringLiteral("mCoorEntry%1").arg(i));
@@ -525,9 +529,9 @@ void PropertyWindow::showCoordinateMenu(int row, const QPoint& globalPosition)
     if (!field)
         return;
     const QList<QAction*> entries = m_coordinateMenu->actions();
-    const QString word = QLatin1String(field->word);
-    entries[2]->setText(QStringLiteral("Read %1 from FS").arg(word));
-    entries[3]->setText(QStringLiteral("Write %1 to FS").arg(word));
+    const QString word = QCoreApplication::translate("hx::Properties", field->word);
+    entries[2]->setText(QCoreApplication::translate("hx::Properties", "Read %1 from FS").arg(word));
+    entries[3]->setText(QCoreApplication::translate("hx::Properties", "Write %1 to FS").arg(word));
     m_coordinateMenu->popup(globalPosition);
 }
 
@@ -535,7 +539,7 @@ void PropertyWindow::mCoorEntry_Click(int index)
 {
     const QString caption = index >= 0 && index < 4 ? m_coordinateMenu->actions()[index]->text() : QString();
     for (const PositionField& field : kPositionFields) {
-        const bool named = caption.contains(QLatin1String(field.word));
+        const bool named = caption.contains(QCoreApplication::translate("hx::Properties", field.word));
         if (index == 0 || (index == 2 && named))
             readIntoRow(field);
         else if (index == 1 || (index == 3 && named))

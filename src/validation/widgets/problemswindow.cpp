@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "validation/problemlist.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -14,7 +15,7 @@ ProblemsWindow::ProblemsWindow(Session& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_table(new QTableView(this))
 {
     setObjectName(QStringLiteral("frmProblems"));
-    setWindowTitle(QStringLiteral("Problems"));
+    setWindowTitle(QCoreApplication::translate("hx::Windows", "Problems"));
     m_table->setObjectName(QStringLiteral("problemTable"));
     m_table->setModel(&session.problems);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

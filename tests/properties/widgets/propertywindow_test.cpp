@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -719,4 +720,38 @@ TEST_F(Grid, KeysThatTypeNoCharacterStillEditInEveryRow)
         EXPECT_EQ(editor->text(), QString::fromLatin1(c.result)) << c.row;
         key(Qt::Key_Escape);
     }
+}
+
+TEST_F(Grid, InDutchTheCoordinateMenuStillReadsAndWritesTheValueItNames)
+{
+    QTranslator dutch;
+    ASSERT_TRUE(dutch.load(QLocale(QStringLiteral("nl_NL")), QStringLiteral("halvoret-xml"),
+                           QStringLiteral("_"), QStringLiteral(":/i18n")));
+    QCoreApplication::installTranslator(&dutch);
+    fill(1, kLibraryObject);
+    const struct
+    {
+        int row;
+        const char* read;
+        Write written;
+        char sent; // the value the write entry sends to the simulator
+    } cases[] = {
+        {0, "breedtegraad uit FS lezen", {1, 0, "45.5"}, 'a'},
+        {1, "lengtegraad uit FS lezen", {1, 1, "-90.25"}, 'o'},
+        {5, "heading uit FS lezen", {1, 5, "270"}, 'h'},
+    };
+    for (const auto& c : cases) {
+        writes.clear();
+        sim->written.clear();
+        click(c.row, 0, Qt::RightButton);
+        window->coordinateMenu()->hide();
+        QAction* read = window->findChild<QAction*>(QStringLiteral("mCoorEntry2"));
+        EXPECT_EQ(read->text(), QString::fromUtf8(c.read));
+        read->trigger();
+        EXPECT_EQ(writes, std::vector<Write>{c.written}) << c.read;
+        window->findChild<QAction*>(QStringLiteral("mCoorEntry3"))->trigger();
+        ASSERT_EQ(sim->written.size(), 1u) << c.read;
+        EXPECT_EQ(sim->written.front().first, c.sent) << c.read;
+    }
+    QCoreApplication::removeTranslator(&dutch);
 }
