@@ -1315,6 +1315,10 @@ Halvoret XML wordt nu afgesloten.</translation>
         <source>the clipboard text is neither UTF-8 nor declares its encoding</source>
         <translation>de tekst op het klembord is geen UTF-8 en geeft ook geen codering op</translation>
     </message>
+    <message>
+        <source>; 1 other element left out</source>
+        <translation>; 1 ander element weggelaten</translation>
+    </message>
 </context>
 <context>
     <name>hx::PlacementList</name>

@@ -78,7 +78,7 @@ QString pasteNotes(const PasteResult& result, int leftOut)
     if (leftOut > 0)
         notes +=
             leftOut == 1
-                ? QStringLiteral("; 1 other element left out")
+                ? QCoreApplication::translate("hx::Objects", "; 1 other element left out")
                 : QCoreApplication::translate("hx::Objects", "; %1 other elements left out").arg(leftOut);
     return notes;
 }
