@@ -752,6 +752,10 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
         <translation>PROJ: %1.</translation>
     </message>
     <message>
+        <source>Scale randomized for 1 object</source>
+        <translation>Willekeurige schaal gegeven aan 1 object</translation>
+    </message>
+    <message>
         <source>Scale randomized for %1 objects</source>
         <translation>Willekeurige schaal gegeven aan %1 objecten</translation>
     </message>

@@ -90,6 +90,8 @@ void ScaleRandomizerWindow::cmdRand_Click()
     });
     if (!result.failure.isEmpty())
         prompts().message(Message::info(result.failure));
+    else if (result.changed == 1)
+        logStatus(QCoreApplication::translate("hx::Geo", "Scale randomized for 1 object"));
     else if (result.changed > 0)
         logStatus(
             QCoreApplication::translate("hx::Geo", "Scale randomized for %1 objects").arg(result.changed));

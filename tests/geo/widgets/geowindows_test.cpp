@@ -461,7 +461,7 @@ TEST_F(GeoTools, SelectedObjectsOnlyRandomizesTheSessionsSelectionInOneStep)
     names->setCurrentRow(0); // "house.mdl"
     go->click();
     EXPECT_EQ(scales(), QStringList({"1.0", "1.0", "1.125"}));
-    EXPECT_EQ(status(), QStringLiteral("Scale randomized for 1 objects"));
+    EXPECT_EQ(status(), QStringLiteral("Scale randomized for 1 object"));
     session.commands.mUndo_Click();
 
     // A selection without a library object of that name changes nothing and takes no step.
