@@ -4,6 +4,8 @@
 #include "common/errors.h"
 
 #include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
 
 namespace hx::test {
 
@@ -37,6 +39,16 @@ void Editor::startEditor(std::unique_ptr<SimPosition> sim, const AppLayout& layo
         session.setSim(std::move(sim));
     ASSERT_TRUE(start());
     prompts.messages.clear();
+}
+
+void Editor::openShown(const QString& name, const QByteArray& content)
+{
+    const QString path = app.file(name);
+    writeFile(path, content);
+    ASSERT_TRUE(session.store.loadXML(path));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 void EditorTest::TearDown()

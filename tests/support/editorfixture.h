@@ -59,6 +59,10 @@ struct Editor
     // then keeps it) and starts; a failed start fails the test. What start-up
     // said is cleared: it belongs to windows other than the one tested.
     void startEditor(std::unique_ptr<SimPosition> sim = nullptr, const AppLayout& layout = {});
+    // Writes `content` as `name` in the app folder, loads it and shows the
+    // window active, as shortcuts act only in the active window; a file that
+    // does not load, or a window that never gets active, fails the test.
+    void openShown(const QString& name, const QByteArray& content);
 };
 
 struct EditorTest : ::testing::Test, Editor

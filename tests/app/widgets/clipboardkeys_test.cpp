@@ -45,13 +45,7 @@ struct ClipboardKeys : test::EditorTest
     void SetUp() override
     {
         startEditor();
-        const QString path = app.file(QStringLiteral("scenery.xml"));
-        test::writeFile(path, kFile);
-        ASSERT_TRUE(session.store.loadXML(path));
-        window->show();
-        // Shortcuts act only in the active window.
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openShown(QStringLiteral("scenery.xml"), kFile);
         grid().setFocus();
     }
     QTableView& grid() { return *window->listWindow()->findChild<QTableView*>(QStringLiteral("XMLList")); }

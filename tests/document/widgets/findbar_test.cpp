@@ -41,12 +41,7 @@ struct FindBarWindow : test::EditorTest
     void SetUp() override
     {
         startEditor();
-        const QString path = app.file(QStringLiteral("scenery.xml"));
-        test::writeFile(path, kFile);
-        ASSERT_TRUE(session.store.loadXML(path));
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openShown(QStringLiteral("scenery.xml"), kFile);
         grid().setFocus();
     }
     PlacementListWindow& list() { return *window->listWindow(); }

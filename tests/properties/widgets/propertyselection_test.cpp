@@ -34,13 +34,8 @@ struct SeveralObjects : test::EditorTest
     void SetUp() override
     {
         startEditor(std::make_unique<test::FixedSim>(52.5, 4.25, 90));
-        const QString path = app.file(QStringLiteral("scenery.xml"));
-        test::writeFile(path, "<FSData version=\"9.0\">" + objectXml(1, "1.0") + objectXml(2, "1.0") +
-                                  objectXml(3, "2.5") + "</FSData>");
-        ASSERT_TRUE(session.store.loadXML(path));
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openShown(QStringLiteral("scenery.xml"), "<FSData version=\"9.0\">" + objectXml(1, "1.0") +
+                                                     objectXml(2, "1.0") + objectXml(3, "2.5") + "</FSData>");
     }
     PropertyWindow& props() { return *window->propertyWindow(); }
     QTableView* grid() { return props().grid(); }
