@@ -54,11 +54,8 @@ struct ClipboardCommands : ::testing::Test
     void SetUp() override
     {
         // A catalogue to list the local models in.
-        const QString sim = app.file(QStringLiteral("sim"));
-        QDir().mkpath(sim + QStringLiteral("/effects"));
-        s.config.createDefaults(sim);
-        test::writeFile(
-            app.file(QStringLiteral("generic.xml")),
+        test::layOutCatalogue(
+            app, s,
             "<Library><LibraryObject><Name>stock</Name><GUID>AAAA0001</GUID></LibraryObject></Library>");
         ASSERT_TRUE(s.document.loadBuffer(kSource).ok);
     }

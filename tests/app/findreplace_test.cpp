@@ -70,11 +70,9 @@ struct Finding : ::testing::Test
 
     void SetUp() override
     {
-        const QString sim = app.file(QStringLiteral("sim"));
-        QDir().mkpath(sim + QStringLiteral("/effects"));
+        const QString sim = test::layOutCatalogue(app, s, {});
         for (const char* fx : {"/effects/fx_beacon.fx", "/effects/fx_smoke.fx"})
             test::writeFile(sim + QLatin1String(fx), "");
-        s.config.createDefaults(sim);
         writeGeneric({{"house", "AAAA0001"}, {"tower", "AAAA0002"}, {"shed", "AAAA0003"}});
         open(kFile);
     }

@@ -41,9 +41,7 @@ struct Sources : ::testing::Test
 
     void SetUp() override
     {
-        QDir().mkpath(sim + QStringLiteral("/effects"));
-        session.config.createDefaults(sim);
-        writeGeneric({{"house", "AAAA0001"}, {"tower", "AAAA0002"}});
+        test::layOutCatalogue(app, session, genericXml({{"house", "AAAA0001"}, {"tower", "AAAA0002"}}));
     }
     void writeGeneric(const std::vector<std::pair<QByteArray, QByteArray>>& objects)
     {

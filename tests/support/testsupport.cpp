@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 
+#include "app/session.h"
 #include "common/appfolder.h"
 #include "common/errors.h"
 
@@ -67,6 +68,15 @@ FakeWinePrefix::FakeWinePrefix(const QByteArray& systemReg)
 FakeWinePrefix::~FakeWinePrefix()
 {
     qputenv("WINEPREFIX", m_previous);
+}
+
+QString layOutCatalogue(const TempAppFolder& app, Session& session, const QByteArray& generic)
+{
+    const QString sim = app.file(QStringLiteral("sim"));
+    QDir().mkpath(sim + QStringLiteral("/effects"));
+    session.config.createDefaults(sim);
+    writeFile(app.file(QStringLiteral("generic.xml")), generic);
+    return sim;
 }
 
 } // namespace hx::test

@@ -21,6 +21,10 @@ inline void PrintTo(const QByteArray& s, std::ostream* os)
 }
 QT_END_NAMESPACE
 
+namespace hx {
+class Session;
+}
+
 namespace hx::test {
 
 QString sourceDir();
@@ -43,6 +47,11 @@ class TempAppFolder
     QTemporaryDir m_dir;
     int m_ends = 0;
 };
+
+// A simulator folder with its effects folder in `app`, named by the session's
+// configuration, and `generic` as the app folder's generic.xml: what a
+// catalogue reads. Gives the simulator folder.
+QString layOutCatalogue(const TempAppFolder& app, Session& session, const QByteArray& generic);
 
 // A simulator that stays at one place and heading; what it is sent goes nowhere.
 class FixedSim final : public SimPosition

@@ -75,14 +75,11 @@ struct Check : ::testing::Test
 
     void SetUp() override
     {
-        const QString sim = app.file(QStringLiteral("sim"));
-        QDir().mkpath(sim + QStringLiteral("/effects"));
+        const QString sim = test::layOutCatalogue(app, session,
+                                                  "<Library><LibraryObject><Name>house</Name><GUID>" +
+                                                      kKnown + "</GUID></LibraryObject></Library>");
         test::writeFile(sim + QStringLiteral("/effects/FX_Beacon.fx"), "");
         test::writeFile(modelFile, "MDL");
-        session.config.createDefaults(sim);
-        test::writeFile(app.file(QStringLiteral("generic.xml")),
-                        "<Library><LibraryObject><Name>house</Name><GUID>" + kKnown +
-                            "</GUID></LibraryObject></Library>");
     }
     QByteArray modelData(const QString& path) const
     {

@@ -32,11 +32,8 @@ struct Live : ::testing::Test
 
     void SetUp() override
     {
-        const QString sim = app.file(QStringLiteral("sim"));
-        QDir().mkpath(sim + QStringLiteral("/effects"));
-        session.config.createDefaults(sim);
-        test::writeFile(
-            app.file(QStringLiteral("generic.xml")),
+        test::layOutCatalogue(
+            app, session,
             "<Library><LibraryObject><Name>house</Name><GUID>AAAA0001AAAA0001AAAA0001AAAA0001</GUID>"
             "</LibraryObject></Library>");
         ASSERT_TRUE(session.catalogue.rescanObjTree()); // as start-up does

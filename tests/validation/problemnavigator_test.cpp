@@ -41,10 +41,7 @@ struct Navigate : ::testing::Test
 
     void SetUp() override
     {
-        const QString sim = app.file(QStringLiteral("sim"));
-        QDir().mkpath(sim + QStringLiteral("/effects"));
-        session.config.createDefaults(sim);
-        test::writeFile(app.file(QStringLiteral("generic.xml")), "<Library/>");
+        test::layOutCatalogue(app, session, "<Library/>");
         test::writeFile(app.file(QStringLiteral("hangar.mdl")), "MDL");
         const QString path = app.file(QStringLiteral("scenery.xml"));
         test::writeFile(path, placementFile(app.path()));
