@@ -175,16 +175,20 @@ void ObjectCommands::moveSelected(bool upwards)
         m_session.selection.setCurrent(moved.index);
 }
 
-// The selection rides along with the editor's exchanges, so it stays on the
-// moved objects; the status line counts those that moved.
+// The selection stays on the moved objects: it rides along with plain
+// exchanges, and after a move the views could only follow as a reset (objects
+// holding others) it is set again from the nodes. The status line counts
+// those that moved.
 void ObjectCommands::moveBlock(const std::vector<int>& set, bool upwards)
 {
+    const PlacementDocument& document = m_session.document;
     std::vector<pugi::xml_node> nodes;
     for (int i : set)
-        nodes.push_back(m_session.document.object(i));
+        nodes.push_back(document.object(i));
+    ObjectSelection& selection = m_session.selection;
+    const pugi::xml_node current = document.object(selection.current());
     PlacementEditor& editor = m_session.editor;
     // One exchange per moved object: the views hear of the selection once.
-    ObjectSelection& selection = m_session.selection;
     selection.beginBatch();
     const auto told = qScopeGuard([&selection] { selection.endBatch(); });
     if (!(upwards ? editor.moveObjectsUp(set) : editor.moveObjectsDown(set))) {
@@ -194,9 +198,13 @@ void ObjectCommands::moveBlock(const std::vector<int>& set, bool upwards)
                                 "hx::Objects", "Not moved: no object below them in the same element"));
         return;
     }
+    std::vector<int> now;
     int count = 0;
-    for (size_t k = 0; k < set.size(); ++k)
-        count += m_session.document.indexOf(nodes[k]) != set[k];
+    for (size_t k = 0; k < set.size(); ++k) {
+        now.push_back(document.indexOf(nodes[k]));
+        count += now.back() != set[k];
+    }
+    selection.setSelection(std::move(now), current ? document.indexOf(current) : -1);
     logStatus(QCoreApplication::translate("hx::Objects", "%1 objects moved").arg(count));
 }
 

@@ -214,6 +214,43 @@ TEST_F(Editing, TheSelectionRidesAlongWithABlockMoveAndIsToldOnce)
     EXPECT_EQ(currentComment(), QStringLiteral("Object 3"));
 }
 
+// Objects that hold others move as a reset of the views; the selection and
+// the current object still stay on the moved objects, not on their old places.
+TEST_F(Editing, TheSelectionStaysOnMovedObjectsThatHoldOthers)
+{
+    const QByteArray xml = "<FSData>" + objectXml(1, kLibrary) +
+                           objectXml(2, kLibrary + objectXml(3, kLibrary)) + objectXml(4, kLibrary) +
+                           objectXml(5, kLibrary + objectXml(6, kLibrary)) + "</FSData>";
+    ASSERT_TRUE(s.document.loadBuffer(xml).ok);
+    s.selection.setSelection({1, 4}, 4);
+    s.commands.moveSelected(true);
+    EXPECT_EQ(objects(),
+              QStringList({"Object 2", "Object 3", "Object 1", "Object 5", "Object 6", "Object 4"}));
+    EXPECT_EQ(s.selection.selected(), std::vector<int>({0, 3}));
+    EXPECT_EQ(currentComment(), QStringLiteral("Object 5"));
+}
+
+// The positions of the objects are read lazily; an exchange told before they
+// are, or past what was read, must leave every object findable at its place.
+TEST_F(Editing, AnExchangeKeepsEveryObjectFoundAtItsPlace)
+{
+    QByteArray xml = "<FSData>";
+    for (int n = 1; n <= 5; ++n)
+        xml += objectXml(n, kLibrary);
+    ASSERT_TRUE(s.document.loadBuffer(xml + "</FSData>").ok);
+    const auto exchange = [this](int upper) {
+        pugi::xml_node first = s.document.object(upper);
+        first.parent().insert_move_after(first, s.document.object(upper + 1));
+        s.document.objectsSwapped(upper);
+    };
+    for (int upper : {2, 0, 3}) {
+        exchange(upper);
+        for (int i = 0; i < s.document.objectCount(); ++i)
+            EXPECT_EQ(s.document.indexOf(s.document.object(i)), i) << "after the exchange at " << upper;
+    }
+    EXPECT_EQ(lat(0), QStringLiteral("2"));
+}
+
 TEST_F(Editing, NothingToDoTakesNoStepAndAClosedDocumentLeavesNothingCurrent)
 {
     EXPECT_EQ(editor.removeObject(9).status, EditStatus::Nothing);
