@@ -238,8 +238,16 @@ void PlacementDocument::objectsSwapped(int upper)
         return;
     }
     std::swap(m_objects[size_t(upper)], m_objects[size_t(upper) + 1]);
-    m_positions[m_objects[size_t(upper)].internal_object()] = upper;
-    m_positions[m_objects[size_t(upper) + 1].internal_object()] = upper + 1;
+    // The position map is filled lazily and holds a prefix of the objects; it
+    // must stay one, as indexOf goes on from its end.
+    const size_t known = m_positions.size();
+    if (size_t(upper) < known) {
+        m_positions[m_objects[size_t(upper)].internal_object()] = upper;
+        if (size_t(upper) + 1 < known)
+            m_positions[m_objects[size_t(upper) + 1].internal_object()] = upper + 1;
+        else
+            m_positions.erase(m_objects[size_t(upper) + 1].internal_object());
+    }
     Q_EMIT structureModified();
 }
 
