@@ -141,6 +141,7 @@ bool MapScene::readSlice()
     }
     if (m_build.next == 0) {
         m_models = localModelNames(m_document.root(), objects);
+        m_modelNodes = m_document.models();
         m_build.shapes.reserve(objects.size());
     }
     for (; m_build.next < end; ++m_build.next)
@@ -226,9 +227,14 @@ void MapScene::onInserted(int first, int count)
         first + count > m_document.objectCount())
         return rebuild();
     // A new object may name a model declared since the shapes were read:
-    // then every library object may have changed its symbol.
-    if (localModelNames(m_document.root(), m_document.objects()) != m_models)
-        return rebuild();
+    // then every library object may have changed its symbol. The declared
+    // names are read again only when the document's models changed, so an
+    // import of one object at a time does not walk the file each time.
+    if (m_document.models() != m_modelNodes) {
+        if (localModelNames(m_document.root(), m_document.objects()) != m_models)
+            return rebuild();
+        m_modelNodes = m_document.models();
+    }
     std::vector<MapShape> added;
     std::vector<QRectF> bounds;
     for (int i = first; i < first + count; ++i) {

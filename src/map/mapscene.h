@@ -92,6 +92,7 @@ class MapScene : public QObject
     MapProjection m_projection;
     std::vector<MapShape> m_shapes;
     std::unordered_set<std::string> m_models; // declared since the last structure change
+    std::vector<pugi::xml_node> m_modelNodes; // the document's models when m_models was read
     SpatialIndex m_index;
     struct Build
     {

@@ -111,7 +111,10 @@ void SpatialIndex::insertEntries(int first, const std::vector<QRectF>& bounds)
         return build(all);
     }
     const bool wasEmpty = m_bounds.empty();
-    renumber(first, int(count));
+    // Entries appended at the end shift no others: an import appends one at a
+    // time, and a walk of every cell each would cost the square.
+    if (at < std::ptrdiff_t(m_bounds.size()))
+        renumber(first, int(count));
     m_bounds.insert(m_bounds.begin() + at, bounds.begin(), bounds.end());
     m_isOversized.insert(m_isOversized.begin() + at, count, 0);
     m_seen.insert(m_seen.begin() + at, count, 0);
