@@ -44,7 +44,7 @@ void fillCatalogue(CatalogueModel& model, const PlacementDocument& doc)
     model.clear();
     model.add({}, QStringLiteral("root"), QStringLiteral("Objects"));
     model.add(QStringLiteral("root"), QStringLiteral("local"), QStringLiteral("MDL objects"));
-    model.addEntries(QStringLiteral("local"), localModelEntries(doc.root()));
+    model.addEntries(QStringLiteral("local"), localModelEntries(doc.models()));
     model.endRebuild();
 }
 

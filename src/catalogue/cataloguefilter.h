@@ -18,7 +18,6 @@ class CatalogueFilter : public QSortFilterProxyModel
     explicit CatalogueFilter(CatalogueModel& catalogue, QObject* parent = nullptr);
 
     void setSearchText(const QString& text);
-    const QString& searchText() const { return m_text; }
     bool searching() const { return !m_text.isEmpty(); }
 
     // The key of a row of this model, and the row of a key ("" and an invalid

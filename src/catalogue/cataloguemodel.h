@@ -52,9 +52,6 @@ class CatalogueModel : public QAbstractItemModel
 
     // Takes every node below the node with the key away; the node stays.
     void removeChildren(const QString& key);
-    // Kept for callers that size the tree before a rebuild; the tables hold
-    // their entries, so there is nothing to reserve.
-    void reserve(int) {}
     bool contains(const QString& key) const;
     int size() const { return int(m_nodes.size()) + m_entryRows; }
     QString text(const QString& key) const;

@@ -4,7 +4,6 @@
 #include "common/paths.h"
 #include "common/xmlservices.h"
 #include "config/configdocument.h"
-#include "document/placementdocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,13 +86,6 @@ std::string_view fileNameOf(std::string_view path)
 }
 } // namespace
 
-QString textContent(const pugi::xml_node& node)
-{
-    std::string joined;
-    const std::string_view text = textBytes(node, joined);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 std::shared_ptr<EntryTable> readGenericLibrary(const QString& path)
 {
     pugi::xml_document doc;
@@ -158,11 +150,6 @@ std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind
                          QLatin1String(key ? form.pathAttribute : form.keyAttribute));
     });
     return file;
-}
-
-std::shared_ptr<EntryTable> localModelEntries(const pugi::xml_node& root)
-{
-    return localModelEntries(root ? descendantsNamed(root, "ModelData") : std::vector<pugi::xml_node>{});
 }
 
 std::shared_ptr<EntryTable> localModelEntries(const std::vector<pugi::xml_node>& models)

@@ -39,14 +39,8 @@ struct LibraryFile
 // name). Nothing when the file cannot be loaded.
 std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind);
 
-// The ModelData declarations under a document's root, as catalogue entries;
-// declarations without a name are left out.
-std::shared_ptr<EntryTable> localModelEntries(const pugi::xml_node& root);
-// The same for ModelData elements already found.
+// ModelData declarations, as catalogue entries; declarations without a name
+// are left out.
 std::shared_ptr<EntryTable> localModelEntries(const std::vector<pugi::xml_node>& models);
-
-// The text content of a node: its value for text and comments, the joined
-// text below it for an element.
-QString textContent(const pugi::xml_node& node);
 
 } // namespace hx

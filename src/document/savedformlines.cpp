@@ -103,7 +103,7 @@ bool sameName(const char* own, const char* name)
 }
 } // namespace
 
-SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor& finished)
+SavedFormLines savedFormLines(const pugi::xml_document& doc)
 {
     SavedFormLines out;
     const pugi::xml_node root = doc.document_element();
@@ -135,8 +135,6 @@ SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor
                 const int index = open.back();
                 out.objects[size_t(index)].last = line;
                 open.pop_back();
-                if (finished)
-                    finished(index, n, out.objects[size_t(index)]);
             } else if (sameName(name, "ModelData")) {
                 out.models[size_t(openModels.back())].last = line;
                 openModels.pop_back();

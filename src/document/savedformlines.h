@@ -3,7 +3,6 @@
 
 #include <pugixml.hpp>
 
-#include <functional>
 #include <vector>
 
 namespace hx {
@@ -33,11 +32,7 @@ struct SavedFormLines
     int objectAt(int line) const;
 };
 
-// Called once an object's end tag is reached, its lines complete, while its
-// nodes are still at hand from the walk; objects inside it come first.
-using ObjectVisitor = std::function<void(int index, const pugi::xml_node& object, const LineSpan& lines)>;
-
-SavedFormLines savedFormLines(const pugi::xml_document& doc, const ObjectVisitor& finished = {});
+SavedFormLines savedFormLines(const pugi::xml_document& doc);
 
 // The start lines of `objects` and `models`, each in document order as the
 // document's index holds them, told apart by identity rather than by name:
