@@ -76,7 +76,8 @@ struct Section
 qint64 peakResidentBytes();
 qint64 residentBytes();
 // What opening the file adds to the peak resident memory of an empty editor,
-// measured in a fresh process of its own; -1 when that failed.
-qint64 openPeakInChild(const QString& file);
+// measured in a fresh process of its own; with `bare`, what the XML library's
+// parse alone adds. -1 when that failed.
+qint64 openPeakInChild(const QString& file, bool bare = false);
 
 } // namespace hx::bench

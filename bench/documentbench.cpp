@@ -79,6 +79,8 @@ void runFile(int objects, Encoding encoding, Figures& figures)
               QStringLiteral("file"), file.size(), objects >= kObjects ? 3 : 0);
     if (encoding == Encoding::Utf8)
         figures[QStringLiteral("memory")][objects] = double(peak) / double(file.size());
+    stepBytes(QStringLiteral("memory: the XML library's parse alone, in place") + tag,
+              openPeakInChild(path, true), QStringLiteral("file"), file.size(), 0);
 }
 
 void growth(const Figures& figures)

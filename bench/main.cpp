@@ -136,17 +136,45 @@ qint64 statusField(const char* name)
 
 // A child run of this program for one figure that needs a process of its
 // own: the peak resident memory of opening `file` over the empty editor.
+// The peak so far is start-up's; from here on only what follows counts.
+void resetPeak()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+}
+
 int memoryProbe(const QString& file)
 {
     QTemporaryDir dir;
     BenchEditor editor(dir.path(), 0);
     const qint64 before = residentBytes();
-    // The peak so far is start-up's; count only what the open adds.
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-    reset.close();
+    resetPeak();
     if (!editor.open(file))
+        return 1;
+    QTextStream(stdout) << peakResidentBytes() - before << Qt::endl;
+    return 0;
+}
+
+// The same figure for the XML library alone at its leanest: the file read into
+// memory it owns and parsed there, with the flags the editor loads with. Its
+// nodes and attributes have fixed sizes, so this is what no open can go below
+// while the document is the library's tree.
+int bareParseProbe(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const qint64 size = file.size();
+    const qint64 before = residentBytes();
+    resetPeak();
+    void* bytes = pugi::get_memory_allocation_function()(size_t(size));
+    if (!bytes || file.read(static_cast<char*>(bytes), size) != size)
+        return 1;
+    pugi::xml_document d;
+    const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
+                           pugi::parse_pi | pugi::parse_doctype;
+    if (!d.load_buffer_inplace_own(bytes, size_t(size), flags))
         return 1;
     QTextStream(stdout) << peakResidentBytes() - before << Qt::endl;
     return 0;
@@ -223,10 +251,11 @@ qint64 residentBytes()
     return statusField("VmRSS:");
 }
 
-qint64 openPeakInChild(const QString& file)
+qint64 openPeakInChild(const QString& file, bool bare)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-probe"), file});
+    child.start(QCoreApplication::applicationFilePath(),
+                {bare ? QStringLiteral("--memory-probe-bare") : QStringLiteral("--memory-probe"), file});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().trimmed().toLongLong();
@@ -321,6 +350,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--memory-probe"))
         return memoryProbe(args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--memory-probe-bare"))
+        return bareParseProbe(args[2]);
     QStringList only; // sections to run; all when empty
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--json")) {
