@@ -6,20 +6,8 @@
 #include <QCoreApplication>
 
 #include <cmath>
-#include <numbers>
 
 namespace hx {
-
-double metresBetween(double lat1, double lon1, double lat2, double lon2)
-{
-    constexpr double kEarthRadius = 6371008.8;
-    constexpr double kRadians = std::numbers::pi / 180;
-    const double dLat = (lat2 - lat1) * kRadians;
-    const double dLon = (lon2 - lon1) * kRadians;
-    const double h = std::pow(std::sin(dLat / 2), 2) +
-                     std::cos(lat1 * kRadians) * std::cos(lat2 * kRadians) * std::pow(std::sin(dLon / 2), 2);
-    return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
-}
 
 const CrsTransform* RdConverter::proj()
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/earthdistance.h"
 #include "geo/crstransform.h"
 
 #include <QString>
@@ -41,8 +42,5 @@ class RdConverter
 };
 
 inline const QString kProjRdChoice = QStringLiteral("PROJ (EPSG:28992)");
-
-// Distance on the mean earth sphere; plenty for the sizes compared here.
-double metresBetween(double lat1, double lon1, double lat2, double lon2);
 
 } // namespace hx

@@ -2,6 +2,7 @@
 #include "validation/documentcheck.h"
 
 #include "catalogue/catalogue.h"
+#include "common/earthdistance.h"
 #include "common/numbertext.h"
 #include "common/paths.h"
 #include "common/xmlservices.h"
@@ -127,8 +128,6 @@ const ElementRules kTriggerRules[] = {
 const ElementRules kModelData = {"ModelData", {"name", "sourceFile"}, {}};
 
 constexpr double kFarKilometres = 50;
-constexpr double kEarthRadiusKm = 6371.0;
-constexpr double kPi = 3.14159265358979323846;
 
 // Names are mostly told apart by their first letter: that saves a call per
 // comparison on every attribute of every object.
@@ -403,21 +402,6 @@ QString text(const char* utf8)
 QString number(double v)
 {
     return formatNumber(v);
-}
-
-double radians(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
-
-double distanceKm(double lat1, double lon1, double lat2, double lon2)
-{
-    const double dLat = radians(lat2 - lat1);
-    const double dLon = radians(lon2 - lon1);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(radians(lat1)) *
-                                                                   std::cos(radians(lat2)) *
-                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
 std::string lowered(std::string_view s)
@@ -977,14 +961,14 @@ class DocumentCheck
         const double midLon = median(lons);
         // A flat estimate is within a few per cent this close; only objects
         // near the limit are measured on the sphere.
-        const double kmPerDegree = kEarthRadiusKm * kPi / 180.0;
-        const double lonFactor = std::cos(radians(midLat));
+        const double kmPerDegree = kMeanEarthRadiusMetres / 1000 * kRadiansPerDegree;
+        const double lonFactor = std::cos(midLat * kRadiansPerDegree);
         for (const Placement& p : m_placements) {
             const double dy = (p.lat - midLat) * kmPerDegree;
             const double dx = (p.lon - midLon) * kmPerDegree * lonFactor;
             if (dx * dx + dy * dy < 0.8 * kFarKilometres * kFarKilometres)
                 continue;
-            const double km = distanceKm(midLat, midLon, p.lat, p.lon);
+            const double km = metresBetween(midLat, midLon, p.lat, p.lon) / 1000;
             if (km > kFarKilometres)
                 addForObject(p, CheckId::FarFromOthers,
                              QCoreApplication::translate(
