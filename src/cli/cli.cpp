@@ -16,6 +16,7 @@
 #include "document/sourcelines.h"
 #include "geo/crstransform.h"
 #include "geo/editorimport.h"
+#include "geo/rdconverter.h"
 #include "geo/rdtransform.h"
 #include "geo/shapefileexchange.h"
 #include "preview/offscreenpreview.h"
@@ -242,38 +243,23 @@ bool readPair(const QString& line, double& x, double& y)
 
 // RD to "LAT LON": by the formula, or with --precise by PROJ (EPSG:28992,
 // through the RDNAPTRANS grid when PROJ has it).
-struct RdConversion
-{
-    std::unique_ptr<CrsTransform> proj;
-
-    std::optional<QString> latLon(double x, double y) const
-    {
-        double lat = rdToLatitude(x, y), lon = rdToLongitude(x, y);
-        if (proj) {
-            lon = x;
-            lat = y;
-            if (proj->toWgs84(&lon, &lat, 1) >= 0)
-                return std::nullopt;
-        }
-        return QString::number(lat, 'g', 15) + QLatin1Char(' ') + QString::number(lon, 'g', 15);
-    }
-};
-
 int rdToWgs(CliRun& run)
 {
-    RdConversion conversion;
-    if (run.args.has("--precise")) {
-        CrsTransform::Created c = CrsTransform::create(QStringLiteral("EPSG:28992"));
-        if (!c.transform)
-            return run.fail(
-                CliProblems,
-                QCoreApplication::translate("hx::Cli", "PROJ cannot convert EPSG:28992: %1").arg(c.reason));
-        conversion.proj = std::move(c.transform);
-        run.err << "halvoret-xml-cli: " << conversion.proj->description() << Qt::endl;
+    const bool precise = run.args.has("--precise");
+    RdConverter converter;
+    if (precise) {
+        if (!converter.projReady())
+            return run.fail(CliProblems,
+                            QCoreApplication::translate("hx::Cli", "PROJ cannot convert EPSG:28992: %1")
+                                .arg(converter.projFailure()));
+        run.err << "halvoret-xml-cli: " << converter.projMethod() << Qt::endl;
     }
     const auto latLon = [&](double x, double y) {
-        return conversion.latLon(x, y).value_or(
-            QCoreApplication::translate("hx::Cli", "PROJ could not convert %1 %2").arg(x).arg(y));
+        const std::optional<RdConverter::LatLon> p =
+            precise ? converter.precise(x, y) : RdConverter::LatLon{rdToLatitude(x, y), rdToLongitude(x, y)};
+        if (!p)
+            return QCoreApplication::translate("hx::Cli", "PROJ could not convert %1 %2").arg(x).arg(y);
+        return QString::number(p->lat, 'g', 15) + QLatin1Char(' ') + QString::number(p->lon, 'g', 15);
     };
     const QStringList& p = run.args.positional;
     double x = 0, y = 0;

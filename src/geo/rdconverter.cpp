@@ -20,22 +20,28 @@ const CrsTransform* RdConverter::proj()
     return m_proj.get();
 }
 
+std::optional<RdConverter::LatLon> RdConverter::precise(double x, double y)
+{
+    const CrsTransform* t = proj();
+    double lon = x;
+    double lat = y;
+    if (!t || t->toWgs84(&lon, &lat, 1) >= 0)
+        return std::nullopt;
+    return LatLon{lat, lon};
+}
+
 RdConversion RdConverter::convert(double x, double y)
 {
     RdConversion c;
     c.formulaLat = rdToLatitude(x, y);
     c.formulaLon = rdToLongitude(x, y);
-    const CrsTransform* t = proj();
-    if (!t)
-        return c;
-    double lon = x;
-    double lat = y;
-    c.projOk = t->toWgs84(&lon, &lat, 1) < 0;
+    const std::optional<LatLon> p = precise(x, y);
+    c.projOk = p.has_value();
     if (!c.projOk)
         return c;
-    c.projLat = lat;
-    c.projLon = lon;
-    c.metresApart = metresBetween(c.formulaLat, c.formulaLon, lat, lon);
+    c.projLat = p->lat;
+    c.projLon = p->lon;
+    c.metresApart = metresBetween(c.formulaLat, c.formulaLon, p->lat, p->lon);
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace hx {
 
@@ -27,6 +28,17 @@ class RdConverter
 {
   public:
     RdConversion convert(double x, double y);
+    // PROJ's latitude and longitude alone; nothing where PROJ is not ready or
+    // cannot convert this position.
+    struct LatLon
+    {
+        double lat = 0;
+        double lon = 0;
+    };
+    std::optional<LatLon> precise(double x, double y);
+    // Whether PROJ can be used; projFailure() then says why not.
+    bool projReady() { return proj() != nullptr; }
+    QString projFailure() const { return m_failure; }
     // What PROJ uses for RD ("... a Helmert transformation (no grid)", or
     // "... with the RDNAPTRANS grid"), or why it cannot be used.
     QString projMethod();

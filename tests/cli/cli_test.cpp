@@ -421,6 +421,36 @@ TEST_F(Cli, Rd2WgsPreciseConvertsWithProjAndNamesItsTransformation)
     EXPECT_NE(a, b) << "PROJ, not the formula, gave the precise figures";
 }
 
+// Without PROJ's database --precise fails and says why, rather than giving
+// the formula's figures for PROJ's; the formula needs no database.
+TEST_F(Cli, Rd2WgsPreciseWithoutProjFailsAndTheFormulaStillConverts)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"PROJ_DATA", "PROJ_LIB"})
+        env.insert(QLatin1String(name), dir.filePath(QStringLiteral("no-proj-data")));
+    const struct
+    {
+        bool precise;
+        int status;
+        const char* err;
+    } cases[] = {{true, 1, "PROJ cannot convert EPSG:28992: "}, {false, 0, ""}};
+    for (const auto& c : cases) {
+        QStringList args = {QStringLiteral("rd2wgs"), QStringLiteral("155000"), QStringLiteral("463000"),
+                            QStringLiteral("--app-folder"), app};
+        if (c.precise)
+            args << QStringLiteral("--precise");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(kCli, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
+        EXPECT_EQ(p.exitCode(), c.status) << err.constData();
+        EXPECT_TRUE(*c.err ? err.startsWith("halvoret-xml-cli: " + QByteArray(c.err)) : err.isEmpty())
+            << err.constData();
+        EXPECT_EQ(out.startsWith("52.155"), !c.precise) << out.constData();
+    }
+}
+
 TEST_F(Cli, CompileStreamsTheCompilersOutputAndSucceedsOnlyWithTheBgl)
 {
     const QString bgl = dir.filePath(QStringLiteral("out.bgl"));
