@@ -15,7 +15,7 @@ ObjectSelection::ObjectSelection(PlacementEditor& editor, QObject* parent) : QOb
     connect(&editor, &PlacementEditor::objectsSwapped, this, &ObjectSelection::swapped);
     connect(&editor, &PlacementEditor::objectsReset, this, &ObjectSelection::clampAfterReset);
     connect(&editor, &PlacementEditor::documentLoaded, this, &ObjectSelection::resetToFirst);
-    connect(&editor, &PlacementEditor::documentReset, this, &ObjectSelection::resetToFirst);
+    connect(&editor, &PlacementEditor::documentReset, this, &ObjectSelection::afterUndo);
     connect(&editor, &PlacementEditor::documentClosed, this, [this] { apply({}, -1, false); });
 }
 
@@ -165,17 +165,53 @@ void ObjectSelection::resetToFirst()
 // as far as the document still reaches, and the views read them anew.
 void ObjectSelection::clampAfterReset()
 {
+    keepPlaces(m_selected, m_current);
+}
+
+void ObjectSelection::keepPlaces(std::vector<int> selected, int current)
+{
     const int n = count();
-    std::vector<int> selected = m_selected;
     std::erase_if(selected, [n](int i) { return i >= n; });
-    int current = std::min(m_current, n - 1);
-    if (current < 0 && n > 0 && m_current >= 0)
+    const bool hadCurrent = current >= 0;
+    current = std::min(current, n - 1);
+    if (current < 0 && n > 0 && hadCurrent)
         current = n - 1;
     if (current >= 0 && !std::binary_search(selected.begin(), selected.end(), current)) {
         selected.push_back(current);
         std::sort(selected.begin(), selected.end());
     }
     apply(std::move(selected), current, true);
+}
+
+// The rows the undone step had added are gone again (the object before them
+// is current), the objects it had removed are back and selected; any other
+// step leaves the places as they were.
+void ObjectSelection::afterUndo()
+{
+    const UndoneRows& undone = m_editor.undoneRows();
+    if (undone.what == UndoneRows::Removed && !undone.restored.empty()) {
+        keepPlaces(undone.restored, undone.restored.front());
+        return;
+    }
+    if (m_current < 0) {
+        resetToFirst();
+        return;
+    }
+    if (undone.what != UndoneRows::Added) {
+        clampAfterReset();
+        return;
+    }
+    const int first = undone.added.first;
+    const int end = first + undone.added.count;
+    std::vector<int> selected;
+    selected.reserve(m_selected.size());
+    for (int i : m_selected) {
+        if (i < first)
+            selected.push_back(i);
+        else if (i >= end)
+            selected.push_back(i - undone.added.count);
+    }
+    keepPlaces(std::move(selected), std::max(0, first - 1));
 }
 
 } // namespace hx

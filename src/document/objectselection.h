@@ -16,9 +16,11 @@ namespace hx {
 // click, the arrow keys, an undo, an import, a command).
 //
 // The current object is always one of the selection when there is one; -1
-// means none (no document, no objects). After a document is loaded or an undo
-// restores one, the first object is current; when the current object is
-// removed, the one that took its place (else the last one) is.
+// means none (no document, no objects). After a document is loaded the first
+// object is current; when the current object is removed, the one that took
+// its place (else the last one) is. An undo keeps the places where they still
+// are: an undone addition leaves the object before the rows it had added
+// current, an undone removal selects the objects it brought back.
 class ObjectSelection : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,8 @@ class ObjectSelection : public QObject
     void swapped(int upper);
     void resetToFirst();
     void clampAfterReset();
+    void afterUndo();
+    void keepPlaces(std::vector<int> selected, int current);
     void apply(std::vector<int> selected, int current, bool announce);
     void tell(bool currentMoved, bool selectionMoved);
     int count() const;

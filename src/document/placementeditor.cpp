@@ -58,13 +58,12 @@ PlacementEditor::PlacementEditor(PlacementDocument& document, UndoHistory& undo,
     connect(&document, &PlacementDocument::documentReplaced, this, &PlacementEditor::documentReplaced);
     connect(&document, &PlacementDocument::documentClosed, this, [this] {
         forgetTable();
+        m_stepRows.clear();
+        m_removedRows.clear();
         Q_EMIT documentClosed();
     });
     connect(&document, &PlacementDocument::objectModified, this, &PlacementEditor::objectChanged);
-    connect(&undo, &UndoHistory::restored, this, [this] {
-        forgetTable();
-        Q_EMIT documentReset();
-    });
+    connect(&undo, &UndoHistory::restored, this, &PlacementEditor::restoredStep);
 }
 
 PlacementEditor::~PlacementEditor() = default;
@@ -72,6 +71,10 @@ PlacementEditor::~PlacementEditor() = default;
 void PlacementEditor::documentReplaced()
 {
     forgetTable();
+    if (!m_undoing) {
+        m_stepRows.clear();
+        m_removedRows.clear();
+    }
     // An undo replaces the document too; its views follow documentReset.
     if (!m_undoing)
         Q_EMIT documentLoaded();
@@ -79,7 +82,48 @@ void PlacementEditor::documentReplaced()
 
 bool PlacementEditor::takeStep(int kind)
 {
-    return m_document.isOpen() && m_undo.saveUndoStep(kind);
+    if (!m_document.isOpen() || !m_undo.saveUndoStep(kind))
+        return false;
+    const int step = m_undo.count() - 1;
+    m_stepRows.resize(size_t(step));
+    m_stepRows.emplace_back();
+    m_removedRows.erase(m_removedRows.lower_bound(step), m_removedRows.end());
+    return true;
+}
+
+void PlacementEditor::recordAdded(int first, int count)
+{
+    if (!m_stepRows.empty())
+        m_stepRows.back() = {UndoneRows::Added, {first, count}};
+}
+
+void PlacementEditor::recordRemoved(const ObjectRanges& ranges)
+{
+    if (m_stepRows.empty())
+        return;
+    m_stepRows.back().what = UndoneRows::Removed;
+    std::vector<int>& restored = m_removedRows[int(m_stepRows.size()) - 1];
+    restored.clear();
+    for (const ObjectRange& r : ranges)
+        restored.push_back(r.first);
+}
+
+// The history has one step fewer: the one at its count was taken back.
+void PlacementEditor::restoredStep()
+{
+    forgetTable();
+    const int step = m_undo.count();
+    m_undone = {};
+    if (step >= 0 && size_t(step) < m_stepRows.size()) {
+        m_undone.what = m_stepRows[size_t(step)].what;
+        m_undone.added = m_stepRows[size_t(step)].added;
+        if (const auto removed = m_removedRows.find(step); removed != m_removedRows.end())
+            m_undone.restored = std::move(removed->second);
+        m_stepRows.resize(size_t(step));
+        m_removedRows.erase(m_removedRows.lower_bound(step), m_removedRows.end());
+    }
+    Q_EMIT documentReset();
+    m_undone = {};
 }
 
 void PlacementEditor::forgetTable()
@@ -138,6 +182,7 @@ EditResult PlacementEditor::addNewObject(const QString& key, int before, const N
         return refused();
     const pugi::xml_node created = insertNewObject(m_document, key, anchor, place, m_templates);
     const int index = m_document.indexOf(created);
+    recordAdded(index, 1);
     Q_EMIT objectsInserted(index, 1);
     return done(index);
 }
@@ -240,6 +285,7 @@ EditResult PlacementEditor::removeObjects(std::vector<int> indices)
         removeObjectPair(object);
     }
     m_document.structureChanged();
+    recordRemoved(ranges);
     Q_EMIT objectsRemoved(ranges);
     const int count = m_document.objectCount();
     return done(count == 0 ? -1 : std::min(indices.front(), count - 1));
@@ -378,6 +424,7 @@ PasteResult PlacementEditor::pasteObjects(const ObjectFragment& fragment, const 
     }
     const PasteOutcome outcome = applyPaste(m_document, fragment, plan, target);
     const int first = m_document.indexOf(outcome.first);
+    recordAdded(first, outcome.objects);
     Q_EMIT objectsInserted(first, outcome.objects);
     result.edit = done(first);
     result.objects = outcome.objects;

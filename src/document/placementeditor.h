@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace hx {
@@ -69,6 +70,17 @@ struct PlaceAfterRemoval
     int next = 0;
 };
 PlaceAfterRemoval placeAfterRemoval(const ObjectRanges& ranges, int index);
+
+// What the step an undo took back had done to the rows, so that the views
+// can stay where the user was: the rows it added are gone again, the
+// objects it removed are back.
+struct UndoneRows
+{
+    enum What : unsigned char { Changed, Added, Removed };
+    What what = Changed;
+    ObjectRange added;         // Added: the rows the step had added
+    std::vector<int> restored; // Removed: where each object it removed stands again
+};
 
 // Where a new object goes: before the object `before`, or at the end of the
 // root when `before` is -1.
@@ -170,6 +182,8 @@ class PlacementEditor : public QObject
     // Restores the state before the last step; false when there is none or it
     // cannot be read (the user is told). Views follow documentReset.
     bool undo();
+    // While documentReset is told: what the undone step had done to the rows.
+    const UndoneRows& undoneRows() const { return m_undone; }
 
     // ---- imports
 
@@ -224,6 +238,9 @@ class PlacementEditor : public QObject
                           const std::function<bool(pugi::xml_node)>& change,
                           std::vector<int>* written = nullptr);
     void documentReplaced();
+    void recordAdded(int first, int count);
+    void recordRemoved(const ObjectRanges& ranges);
+    void restoredStep();
 
     PlacementDocument& m_document;
     UndoHistory& m_undo;
@@ -232,6 +249,16 @@ class PlacementEditor : public QObject
     // The property address table: the rows last shown and their object.
     std::vector<PropertyAddress> m_addresses;
     pugi::xml_node m_tableObject;
+    // What each step did to the rows, by step; the removals' places apart,
+    // so that a run of thousands of added points costs a few bytes a step.
+    struct StepRows
+    {
+        UndoneRows::What what = UndoneRows::Changed;
+        ObjectRange added;
+    };
+    std::vector<StepRows> m_stepRows;
+    std::map<int, std::vector<int>> m_removedRows;
+    UndoneRows m_undone;
 };
 
 } // namespace hx

@@ -43,7 +43,19 @@ WebSocketSimLink::WebSocketSimLink(std::function<QString()> address, int timeout
 {
 }
 
-WebSocketSimLink::~WebSocketSimLink() = default;
+// The socket goes without a word: nobody is told of a link that is itself going.
+WebSocketSimLink::~WebSocketSimLink()
+{
+    QObject::disconnect(m_lost);
+}
+
+void WebSocketSimLink::setUp(bool up)
+{
+    if (up == m_up)
+        return;
+    m_up = up;
+    Q_EMIT linkStateChanged(up);
+}
 
 bool WebSocketSimLink::isOpen() const
 {
@@ -62,6 +74,8 @@ bool WebSocketSimLink::openSimLink(int)
     }
     if (!ok)
         closeSimLink();
+    else
+        setUp(true);
     return ok;
 }
 
@@ -77,6 +91,8 @@ bool WebSocketSimLink::connectSocket()
     QObject::connect(s, &QWebSocket::textMessageReceived, s, [this](const QString& m) { keep(m.toUtf8()); });
     // The protocol is text only; a binary message keeps a place that no answer parses from.
     QObject::connect(s, &QWebSocket::binaryMessageReceived, s, [this] { keep(QByteArray()); });
+    // A server that closes or vanishes is told at once, not at the next exchange.
+    m_lost = QObject::connect(s, &QWebSocket::disconnected, s, [this] { setUp(false); });
     QWebSocketHandshakeOptions options;
     options.setSubprotocols({QStringLiteral("fsuipc")});
     s->open(QNetworkRequest(url), options);
@@ -89,7 +105,9 @@ void WebSocketSimLink::closeSimLink()
     if (m_busy)
         return;
     clearQueue();
+    QObject::disconnect(m_lost);
     m_socket.reset();
+    setUp(false);
 }
 
 bool WebSocketSimLink::queueLinkRead(int offset, int size, void* destination)
@@ -219,6 +237,7 @@ void WebSocketSimLink::dropUnasked()
     s->abort();
     logStatus(QCoreApplication::translate(
         "hx::Properties", "Simulator link dropped: the server sent a message that answers no request"));
+    setUp(false);
 }
 
 void WebSocketSimLink::clearQueue()

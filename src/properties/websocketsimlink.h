@@ -4,6 +4,7 @@
 #include "properties/simlinkprotocol.h"
 #include "properties/simoffsetlink.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -28,8 +29,9 @@ inline constexpr char kSimLinkAddressElement[] = "SimLinkAddress";
 // just sent (between exchanges, or past the answers an exchange asked for)
 // drops the connection at once: a server that floods it cannot keep the
 // editor reading, nor have its messages taken for answers.
-class WebSocketSimLink final : public SimOffsetLink
+class WebSocketSimLink final : public QObject, public SimOffsetLink
 {
+    Q_OBJECT
   public:
     // address gives the server's URL when a connection is opened; empty means
     // the default.
@@ -44,6 +46,11 @@ class WebSocketSimLink final : public SimOffsetLink
     bool simLinkBusy() const override { return m_busy; }
 
     bool isOpen() const;
+
+  Q_SIGNALS:
+    // A connection was opened and declared its offsets (true), or the one
+    // there was went away: closed, dropped, or lost by the server (false).
+    void linkStateChanged(bool up);
 
   private:
     struct Request
@@ -64,6 +71,7 @@ class WebSocketSimLink final : public SimOffsetLink
     void keep(const QByteArray& message);
     void dropUnasked();
     void clearQueue();
+    void setUp(bool up);
 
     std::function<QString()> m_address;
     int m_timeoutMs;
@@ -73,6 +81,8 @@ class WebSocketSimLink final : public SimOffsetLink
     std::vector<PendingRead> m_reads;
     std::vector<OffsetValue> m_writes;
     bool m_busy = false;
+    bool m_up = false;
+    QMetaObject::Connection m_lost; // the socket's disconnected, while it is ours
 };
 
 } // namespace hx

@@ -12,6 +12,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace hx;
@@ -267,4 +269,83 @@ TEST_F(Editing, NothingToDoTakesNoStepAndAClosedDocumentLeavesNothingCurrent)
     EXPECT_EQ(s.listModel.rowCount(), 0);
     EXPECT_EQ(editor.propertiesObject(), -1);
     EXPECT_EQ(editor.addNewObject(QStringLiteral("AAAA0002"), kAtEnd, {}).status, EditStatus::Nothing);
+}
+
+// An undo keeps the user where they were: the same rows stay current and
+// selected, except that an undone addition leaves the object before the rows
+// it had added current and an undone removal selects what it brought back.
+// The views hear of the current object once, as they read every object anew.
+TEST_F(Editing, AnUndoKeepsTheCurrentObjectAndTheSelectionOnTheirRows)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> selected;
+        int current;
+        std::function<bool()> step;
+        std::vector<int> wantSelected;
+        int wantCurrent;
+    };
+    const auto setLat = [this] {
+        return bool(editor.setPropertyOf(s.selection.selected(), QStringLiteral("lat"), QStringLiteral("9")));
+    };
+    const auto add = [this](bool before) {
+        return [this, before] { return s.commands.addObject(QStringLiteral("AAAA0002"), before, 1, 2); };
+    };
+    const auto remove = [this] {
+        const int before = s.undo.count();
+        s.commands.removeSelected();
+        return s.undo.count() == before + 1;
+    };
+    const Case cases[] = {
+        {"an edit far down", {6}, 6, setLat, {6}, 6},
+        {"an edit of several", {2, 3, 6}, 3, setLat, {2, 3, 6}, 3},
+        {"an addition at the end", {5}, 5, add(false), {7}, 7},
+        {"an addition before the current object", {3}, 3, add(true), {2}, 2},
+        {"an addition before the first object", {0}, 0, add(true), {0}, 0},
+        {"a removal", {4}, 4, remove, {4}, 4},
+        {"a removal of the last object", {7}, 7, remove, {7}, 7},
+        {"a removal of several", {1, 5}, 5, remove, {1, 5}, 1},
+        {"a duplicate after the current object",
+         {2, 3},
+         3,
+         [this] { return s.commands.duplicateSelected(); },
+         {3},
+         3},
+    };
+    QByteArray xml = "<FSData>";
+    for (int n = 1; n <= 8; ++n)
+        xml += objectXml(n, kLibrary);
+    xml += "</FSData>";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(s.document.loadBuffer(xml).ok) << c.name;
+        s.selection.setSelection(c.selected, c.current);
+        ASSERT_TRUE(c.step()) << c.name;
+        QSignalSpy told(&s.selection, &ObjectSelection::currentChanged);
+        ASSERT_TRUE(editor.undo()) << c.name;
+        EXPECT_EQ(s.document.serialized(), xml) << c.name;
+        EXPECT_EQ(s.selection.selected(), c.wantSelected) << c.name;
+        EXPECT_EQ(s.selection.current(), c.wantCurrent) << c.name;
+        EXPECT_EQ(told.count(), 1) << c.name;
+    }
+}
+
+// Each undo takes back its own step's rows, however the steps were mixed.
+TEST_F(Editing, UndoingSeveralStepsKeepsEachStepsPlaces)
+{
+    s.selection.setCurrent(1);
+    ASSERT_TRUE(s.commands.addObject(QStringLiteral("AAAA0002"), false, 1, 2)); // the fifth object
+    s.selection.setSelection({0, 2});
+    s.commands.removeSelected();
+    ASSERT_TRUE(editor.setPropertyOf({1}, QStringLiteral("lat"), QStringLiteral("9")));
+    s.selection.setCurrent(2);
+    ASSERT_TRUE(editor.undo()); // the edit: the places stay
+    EXPECT_EQ(s.selection.current(), 2);
+    ASSERT_TRUE(editor.undo()); // the removal: both objects are back
+    EXPECT_EQ(s.selection.selected(), std::vector<int>({0, 2}));
+    EXPECT_EQ(s.selection.current(), 0);
+    s.selection.setCurrent(4);
+    ASSERT_TRUE(editor.undo()); // the addition: the object before it
+    EXPECT_EQ(s.selection.current(), 3);
+    EXPECT_EQ(rows(), objects());
 }

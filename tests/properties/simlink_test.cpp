@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebSocket>
@@ -402,10 +403,15 @@ TEST(SimLink, MessagesBehindTheAnswerDropTheConnection)
         server.floodBinary = c.binary;
         server.floodCount = 500;
         WebSocketSimLink link = linkTo(server.address());
+        QSignalSpy state(&link, &WebSocketSimLink::linkStateChanged);
         ASSERT_TRUE(link.openSimLink(0));
         EXPECT_DOUBLE_EQ(link.readSimLatitude(), 45.0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.disconnects == 1; }, 5000));
         EXPECT_FALSE(link.isOpen());
+        // Told at the drop, before anything asks the link again.
+        ASSERT_EQ(state.size(), 2);
+        EXPECT_TRUE(state[0][0].toBool());
+        EXPECT_FALSE(state[1][0].toBool());
         EXPECT_EQ(link.readSimLatitude(), 0.0);
         ASSERT_EQ(status.lines.size(), 1);
         EXPECT_TRUE(status.lines[0].endsWith(kDroppedStatus));

@@ -15,8 +15,23 @@ SimLinkMonitor::SimLinkMonitor(Session& session, QObject* parent) : QObject(pare
     if (!dynamic_cast<NoSimPosition*>(&session.sim()))
         return;
     ConfigDocument& config = session.config;
-    session.setSim(
-        std::make_unique<WebSocketSimLink>([&config] { return config.text(kSimLinkAddressElement); }));
+    auto link = std::make_unique<WebSocketSimLink>([&config] { return config.text(kSimLinkAddressElement); });
+    connect(link.get(), &WebSocketSimLink::linkStateChanged, this, &SimLinkMonitor::linkStateChanged);
+    session.setSim(std::move(link));
+}
+
+// The simulator reads its version code back, and it is the one the editor knows.
+bool SimLinkMonitor::simulatorAnswers()
+{
+    SimPosition& sim = m_session.sim();
+    unsigned char code[kSimVersionSize] = {};
+    return sim.queueLinkRead(kSimVersionOffset, kSimVersionSize, code) && sim.processSimRequests() &&
+           decodeRaw(code, kSimVersionSize) == kSupportedSimVersion;
+}
+
+void SimLinkMonitor::linkStateChanged(bool up)
+{
+    Q_EMIT linkChecked(up && simulatorAnswers());
 }
 
 void SimLinkMonitor::Timer1_Timer()
@@ -25,9 +40,7 @@ void SimLinkMonitor::Timer1_Timer()
     // A tick that arrives while an exchange waits leaves the check to the next one.
     if (sim.simLinkBusy())
         return;
-    unsigned char code[kSimVersionSize] = {};
-    const bool ok = sim.queueLinkRead(kSimVersionOffset, kSimVersionSize, code) && sim.processSimRequests() &&
-                    decodeRaw(code, kSimVersionSize) == kSupportedSimVersion;
+    const bool ok = simulatorAnswers();
     Q_EMIT linkChecked(ok);
     if (!ok) {
         sim.closeSimLink();

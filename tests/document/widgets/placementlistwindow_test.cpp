@@ -240,6 +240,29 @@ TEST_F(ListWindow, RefreshKeepsTheRowWithinTheRowsLeft)
     EXPECT_EQ(list().selectedRow(), 1);
 }
 
+// An undo far down a long file keeps the row the user worked on current,
+// selected and in sight, with the property grid on its object.
+TEST_F(ListWindow, AnUndoFarDownKeepsTheRowCurrentAndInSight)
+{
+    QByteArray xml = "<FSData>";
+    for (int n = 1; n <= 400; ++n)
+        xml += objectXml(n, "<LibraryObject name=\"AAAA0001\" scale=\"1.0\"/>");
+    open(xml + "</FSData>");
+    window->show();
+    list().selectRow(312);
+    list().XMLListClick();
+    grid().scrollTo(session.listModel.index(311, 0));
+    ASSERT_TRUE(session.editor.setProperty(311, 0, QStringLiteral("52.5")));
+    grid().scrollToTop(); // the user looks elsewhere before undoing
+    entry("mUndo")->trigger();
+    EXPECT_EQ(list().cellText(312, 1), QStringLiteral("312"));
+    EXPECT_EQ(list().selectedRow(), 312);
+    EXPECT_EQ(session.selection.current(), 311);
+    const QRect row = grid().visualRect(session.listModel.index(311, 0));
+    EXPECT_TRUE(grid().viewport()->rect().contains(row)) << row.y();
+    EXPECT_EQ(window->propertyWindow()->getXMLListCount(), 311);
+}
+
 TEST_F(ListWindow, EditedPropertiesShowInTheirColumnsAndTakeAnUndoStep)
 {
     open(kSystemFile);

@@ -35,16 +35,16 @@ struct Monitor : test::EditorTest
 };
 } // namespace
 
-TEST_F(Monitor, FirstTickConnectsSecondShowsOkAndAStoppedSimulatorFails)
+TEST_F(Monitor, FirstTickConnectsAndShowsOkAndAStoppedSimulatorFails)
 {
     test::SimStubProcess stub;
     ASSERT_TRUE(stub.running());
     pointAt(stub.address());
     EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
 
-    tick(); // no link open yet: reported failed, then opened
-    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
-    EXPECT_TRUE(raised());
+    tick(); // no link open yet: opened, and the new connection checked at once
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC OK"));
+    EXPECT_FALSE(raised());
     EXPECT_NEAR(session.sim().readSimLatitude(), 52.3086, 1e-9);
 
     tick();
@@ -57,15 +57,33 @@ TEST_F(Monitor, FirstTickConnectsSecondShowsOkAndAStoppedSimulatorFails)
     EXPECT_TRUE(raised());
     EXPECT_EQ(session.sim().readSimLatitude(), 0.0);
 
-    // The simulator comes back (here on another port): one tick reconnects, the next shows it.
+    // The simulator comes back (here on another port): one tick reconnects and shows it.
     test::SimStubProcess again;
     ASSERT_TRUE(again.running());
     pointAt(again.address());
     tick();
-    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC OK"));
     tick();
     EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC OK"));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Between ticks the panel and the paste-at-aircraft state follow the link
+// itself: a simulator that goes away shows as failed before the next check.
+TEST_F(Monitor, ALinkThatDropsShowsFailedAtOnce)
+{
+    test::SimStubProcess stub;
+    ASSERT_TRUE(stub.running());
+    pointAt(stub.address());
+    tick();
+    ASSERT_TRUE(shownOk());
+    ASSERT_TRUE(session.simLinkUp);
+    stub.stop();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shownOk(); }, 5000));
+    EXPECT_EQ(panel().text(), QStringLiteral("FSUIPC failed"));
+    EXPECT_TRUE(raised());
+    EXPECT_FALSE(session.simLinkUp);
+    EXPECT_FALSE(dynamic_cast<WebSocketSimLink&>(session.sim()).isOpen());
 }
 
 TEST_F(Monitor, AnotherSimulatorVersionFailsOnEveryTick)
