@@ -7,6 +7,8 @@
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
+#include "common/xmlfileform.h"
+#include "common/xmlservices.h"
 #include "compile/dosoutputs.h"
 #include "config/configdocument.h"
 #include "document/placementdocument.h"
@@ -255,15 +257,16 @@ CompileSource BglCompile::writeJobFiles() const
     // A result left behind by an earlier run that stopped half way must not
     // pass for this run's.
     removeExisting(AppFolder::file(kResult));
-    const QByteArray job = m_document.formatted();
-    writeFileAtomically(AppFolder::file(kJobXml), job);
+    // The compiler reads the file's own encoding, the log's links the same
+    // lines as UTF-8: one serialisation gives both.
+    const XmlFileForm& form = m_document.form();
+    const bool utf8 = form.encoding == pugi::encoding_utf8 && !form.byteOrderMark && form.codec.isEmpty();
+    const QByteArray lines = utf8 ? m_document.formatted() : formattedXml(m_document.xml());
+    writeFileAtomically(AppFolder::file(kJobXml), utf8 ? lines : encodeXmlOutput(lines, form));
     const QString app = AppFolder::path();
     writeFileAtomically(AppFolder::file(jobScriptName()),
                         jobScript(app, findCompiler(app, qEnvironmentVariable("PATH"))));
-    // The same lines as text, whatever the file's encoding.
-    const XmlFileForm& form = m_document.form();
-    const bool utf8 = form.encoding == pugi::encoding_utf8 && !form.byteOrderMark && form.codec.isEmpty();
-    return CompileSource(utf8 ? job : formattedXml(m_document.xml()), savedFormLines(m_document.xml()));
+    return CompileSource(lines, savedFormLines(m_document.xml()));
 }
 
 bool BglCompile::placeResult(const QString& target) const

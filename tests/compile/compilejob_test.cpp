@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -542,6 +543,56 @@ TEST_F(Compile, CompilerLineReferencesLeadToTheirObject)
     EXPECT_EQ(QString(lines[2]).remove(u'\r'), QStringLiteral("3:") + source.lineText(3));
     EXPECT_EQ(source.objectAt(3), 0);
     EXPECT_EQ(source.objectAt(1), -1); // the root's own line belongs to no object
+}
+
+// A file in another encoding reaches the compiler in that encoding, and the
+// lines the log's links show are the compiler's lines as text.
+TEST_F(Compile, TheCompilerReadsTheFilesEncodingAndTheLinksItsLinesAsText)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray declaration; // the rest of the file is in this encoding
+        const char* codec;      // for QStringDecoder
+        QByteArray letters;     // in the comment of the first object, in that encoding
+        const char* text;       // the same as text
+    } cases[] = {
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "ISO-8859-1", "caf\xE9 \xB1",
+         "café ±"},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "windows-1252", "caf\xE9 \x80",
+         "café €"},
+        {"UTF-8 behind its mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>", "UTF-8", "caf\xC3\xA9 \xE2\x82\xAC",
+         "café €"},
+    };
+    installCompiler("cat \"$1\" > \"${1%.xml}.bgl\"\n");
+    QDir().mkpath(tmp.file(QStringLiteral("Out")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tmp.file(QStringLiteral("Scenery/Encoded.xml"));
+        test::writeFile(path, c.declaration + "\n<FSData version=\"9.0\">\n<!--Object " + c.letters +
+                                  "-->\n<SceneryObject lat=\"52.1\" lon=\"4.3\" alt=\"0M\"><LibraryObject "
+                                  "name=\"0123456789abcdef0123456789abcdef\" scale=\"1\"/></SceneryObject>\n"
+                                  "</FSData>\n");
+        ASSERT_TRUE(s.store.loadXML(path));
+        CompileSource source;
+        struct Capture : RecordingLog
+        {
+            CompileSource* into;
+            void sourceWritten(const CompileSource& s) override { *into = s; }
+        } capturing;
+        capturing.into = &source;
+        const QString target = tmp.file(QStringLiteral("Out/Encoded.bgl"));
+        prompts.file(target);
+        ASSERT_TRUE(compile.mCompile(capturing)) << capturing.text().toStdString();
+        const QByteArray read = test::readFile(target);
+        EXPECT_TRUE(read.contains(c.letters)) << read.constData();
+        QStringDecoder decode(c.codec);
+        const QStringList lines = QString(decode(read)).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), source.lineCount() + 1) << read.constData();
+        for (int line = 1; line <= source.lineCount(); ++line)
+            EXPECT_EQ(source.lineText(line), lines[line - 1]) << line;
+        EXPECT_EQ(source.lineText(3), QStringLiteral("<!--Object %1-->").arg(QString::fromUtf8(c.text)));
+    }
 }
 
 TEST(LineReferences, FormsCompilersPrint)
