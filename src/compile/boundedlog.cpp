@@ -39,6 +39,7 @@ BoundedLog::Change BoundedLog::append(const QString& chunk)
     piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     piece.replace(u'\r', u'\n');
     m_text += piece;
+    m_takenIn += piece.size();
     Change change{piece, 0};
     if (size() > m_limit)
         change.dropped = dropFront();
@@ -69,7 +70,9 @@ qsizetype BoundedLog::dropFront()
 
 void BoundedLog::clear()
 {
+    const int clears = m_clears + 1;
     *this = BoundedLog(m_limit);
+    m_clears = clears;
 }
 
 QString BoundedLog::note() const

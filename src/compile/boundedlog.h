@@ -37,6 +37,10 @@ class BoundedLog
     // back included: a small multiple of the limit however much arrives.
     qsizetype heldCharacters() const { return m_text.capacity(); }
     qsizetype limit() const { return m_limit; }
+    // What went to the end of the text since the log was made or cleared, and
+    // how often it was cleared: a view that remembers both follows the log.
+    qsizetype takenIn() const { return m_takenIn; }
+    int clears() const { return m_clears; }
     qsizetype droppedLines() const { return m_droppedLines; }
     qsizetype droppedBytes() const { return m_droppedBytes; }
     // "… earlier lines dropped (N lines, X MB)"; empty while nothing went.
@@ -52,6 +56,8 @@ class BoundedLog
     qsizetype m_start = 0;
     qsizetype m_droppedLines = 0;
     qsizetype m_droppedBytes = 0;
+    qsizetype m_takenIn = 0;
+    int m_clears = 0;
     bool m_pendingReturn = false;
 };
 

@@ -42,7 +42,7 @@ void CompileCommand::objDOS_ReceiveOutputs(const QString& text)
 CompileLogDialog& CompileCommand::loadLog()
 {
     if (!m_log) {
-        m_log = new CompileLogDialog(m_owner);
+        m_log = new CompileLogDialog(m_owner, m_dos->outputLog());
         connect(m_log, &CompileLogDialog::lineLinkClicked, this, &CompileCommand::showCompiledLine);
     }
     return *m_log;

@@ -23,8 +23,21 @@
 namespace hx {
 
 CompileLogDialog::CompileLogDialog(QWidget* owner)
+    : CompileLogDialog(owner, std::make_unique<BoundedLog>(), nullptr)
+{
+}
+
+CompileLogDialog::CompileLogDialog(QWidget* owner, const BoundedLog& output)
+    : CompileLogDialog(owner, nullptr, &output)
+{
+}
+
+CompileLogDialog::CompileLogDialog(QWidget* owner, std::unique_ptr<BoundedLog> ownOutput,
+                                   const BoundedLog* output)
     : QDialog(owner), m_close(new QPushButton(QCoreApplication::translate("hx::Windows", "Close"), this)),
-      m_log(new QPlainTextEdit(this))
+      m_log(new QPlainTextEdit(this)), m_ownOutput(std::move(ownOutput)),
+      m_output(output ? output : m_ownOutput.get()), m_shownClears(m_output->clears()),
+      m_shownTakenIn(m_output->takenIn()), m_shownSize(m_output->size())
 {
     setObjectName(QStringLiteral("frmCompile"));
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Compile log"));
@@ -66,16 +79,36 @@ void CompileLogDialog::centreOnScreen()
 
 void CompileLogDialog::appendLog(const QString& text)
 {
-    const BoundedLog::Change change = m_output.append(text);
-    if (!change.added.isEmpty()) {
-        QTextCursor end(m_log->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(change.added);
+    if (m_ownOutput)
+        m_ownOutput->append(text);
+    showNewOutput();
+}
+
+// What the log took in goes to the end of the window's text, and what it
+// dropped leaves the front. A log cleared since, or one that dropped some of
+// what it took in, is shown anew.
+void CompileLogDialog::showNewOutput()
+{
+    const BoundedLog& log = *m_output;
+    const qsizetype added = log.takenIn() - m_shownTakenIn;
+    const qsizetype dropped = added + m_shownSize - log.size();
+    if (log.clears() != m_shownClears || added > log.size()) {
+        m_log->setPlainText(log.shown());
+        m_noted = !log.note().isEmpty();
+    } else {
+        if (added > 0) {
+            QTextCursor end(m_log->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(log.text().right(added).toString());
+        }
+        if (dropped > 0)
+            showDropped(dropped);
     }
-    if (change.dropped > 0)
-        showDropped(change.dropped);
-    if (!change.added.isEmpty())
+    if (added > 0 || log.clears() != m_shownClears)
         m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+    m_shownClears = log.clears();
+    m_shownTakenIn = log.takenIn();
+    m_shownSize = log.size();
 }
 
 // The window's text follows the buffer: the same characters leave its front,
@@ -90,7 +123,7 @@ void CompileLogDialog::showDropped(qsizetype dropped)
     QTextCursor note(document);
     if (m_noted)
         note.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    note.insertText(m_noted ? m_output.note() : m_output.note() + u'\n');
+    note.insertText(m_noted ? m_output->note() : m_output->note() + u'\n');
     m_noted = true;
 }
 

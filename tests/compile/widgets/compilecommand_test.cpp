@@ -4,6 +4,7 @@
 #include "app/widgets/mainwindow.h"
 #include "common/appfolder.h"
 #include "common/filedialogs.h"
+#include "compile/boundedlog.h"
 #include "compile/widgets/compilecommand.h"
 #include "compile/widgets/compilelogdialog.h"
 
@@ -123,6 +124,34 @@ TEST(CompileLogWindow, ShowsConsoleLineEndsAsSingleBreaks)
             log.appendLog(chunk);
         EXPECT_EQ(log.logText(), QString::fromUtf8(c.shown)) << c.chunks.join(u'|').toStdString();
     }
+}
+
+// The window over the runner's log shows just what the log shows after each
+// chunk the runner took in: lines that went leave its front under the note,
+// a line longer than the log keeps its end, and a cleared log starts afresh.
+TEST(CompileLogWindow, FollowsTheRunnersLog)
+{
+    BoundedLog output(100);
+    CompileLogDialog log(nullptr, output);
+    QString lines;
+    for (int i = 0; i < 40; ++i)
+        lines += QStringLiteral("line %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
+    QStringList chunks;
+    for (qsizetype at = 0; at < lines.size(); at += 7)
+        chunks << lines.mid(at, 7);
+    chunks << QString(300, u'x') + QStringLiteral("\r") << QStringLiteral("\nshort\r\n") << QString();
+    const auto take = [&](const QString& chunk) {
+        output.append(chunk);
+        log.appendLog(chunk);
+        EXPECT_EQ(log.logText(), output.shown()) << "after " << chunk.left(20).toStdString();
+    };
+    for (const QString& chunk : chunks)
+        take(chunk);
+    EXPECT_TRUE(log.logText().startsWith(QStringLiteral("… earlier lines dropped (40 lines, ")))
+        << log.logText().toStdString();
+    output.clear();
+    take(QStringLiteral("next run\r\n"));
+    EXPECT_EQ(log.logText(), QStringLiteral("next run\n"));
 }
 
 TEST_F(CompileWindow, CancelledTargetShowsNoLogAndLeavesNoJob)
