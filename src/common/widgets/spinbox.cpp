@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <array>
@@ -196,11 +197,14 @@ void SpinBox::textChanged()
 
 void SpinBox::leaving()
 {
-    const double typed = leadingNumber(lineEdit()->text());
-    if (typed >= m_min)
-        setPosition(typed > m_max ? m_max : roundToInt(typed));
-    else
-        setPosition(m_min);
+    {
+        const QScopedValueRollback<bool> leaving(m_leaving, true);
+        const double typed = leadingNumber(lineEdit()->text());
+        if (typed >= m_min)
+            setPosition(typed > m_max ? m_max : roundToInt(typed));
+        else
+            setPosition(m_min);
+    }
     Q_EMIT LostFocus();
 }
 

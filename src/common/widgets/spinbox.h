@@ -48,6 +48,9 @@ class SpinBox : public QAbstractSpinBox
     void setValue(int value); // limited to -32766 ... 32766
 
     QLineEdit* textBox() const { return lineEdit(); }
+    // True while the text is clamped because the focus leaves: a Change then
+    // is the control's own, not the user's.
+    bool isLeaving() const { return m_leaving; }
 
     void stepBy(int steps) override;
 
@@ -87,6 +90,7 @@ class SpinBox : public QAbstractSpinBox
     int m_smallChange = 1;
     int m_largeChange = 1;
     bool m_forwarding = false; // a key on its way to the text box, past the host
+    bool m_leaving = false;
 };
 
 } // namespace hx

@@ -72,6 +72,7 @@ void PropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     const QString placeholder = index.data(PropertyModel::PlaceholderRole).toString();
     m_text->setPlaceholderText(placeholder);
     m_combo->lineEdit()->setPlaceholderText(placeholder);
+    m_spin->textBox()->setPlaceholderText(placeholder);
     if (editor == m_combo) {
         m_combo->clear();
         m_combo->addItems(index.data(PropertyModel::ChoicesRole).toStringList());

@@ -383,6 +383,11 @@ void PropertyWindow::spinChanged()
     SpinBox* spin = m_delegate->spinBox();
     if (m_editor != spin || m_openingEditor)
         return;
+    // The spin box clamps its text as the focus leaves; when the user changed
+    // nothing, that writes nothing (an empty box of differing values would
+    // otherwise give every object its minimum).
+    if (spin->isLeaving() && !m_editorChanged)
+        return;
     m_editorChanged = true;
     bool numeric = false;
     const double value = spin->Text().trimmed().toDouble(&numeric);

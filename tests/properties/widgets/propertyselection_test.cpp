@@ -4,6 +4,7 @@
 // undo step, and the aircraft's position goes to the current object alone.
 #include "properties/widgets/propertywindow.h"
 
+#include "common/widgets/spinbox.h"
 #include "document/objectkind.h"
 #include "properties/propertymodel.h"
 
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace hx;
 
@@ -121,5 +124,100 @@ TEST_F(SeveralObjects, TheAircraftsPositionGoesToTheCurrentObjectAlone)
     EXPECT_EQ(value("lat").data().toString(), QString());
     EXPECT_EQ(value("lat").data(PropertyModel::PlaceholderRole).toString(),
               QStringLiteral("(different values)"));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+namespace {
+QByteArray buildingXml(int n, const char* roofTexture)
+{
+    return "<!--Object " + QByteArray::number(n) +
+           "--><SceneryObject lat=\"52\" lon=\"4\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"0\" "
+           "altitudeIsAgl=\"TRUE\" imageComplexity=\"NORMAL\"><GenericBuilding scale=\"1.0\" "
+           "bottomTexture=\"18\" windowTexture=\"32\" topTexture=\"18\" roofTexture=\"" +
+           roofTexture +
+           "\"><RectangularBuilding roofType=\"FLAT\" sizeX=\"40\" sizeZ=\"40\" sizeBottomY=\"10\" "
+           "textureIndexBottomX=\"256\" textureIndexBottomZ=\"256\" sizeWindowY=\"80\" "
+           "textureIndexWindowX=\"512\" textureIndexWindowY=\"1024\" textureIndexWindowZ=\"512\" "
+           "sizeTopY=\"10\" textureIndexTopX=\"256\" textureIndexTopZ=\"256\" textureIndexRoofX=\"256\" "
+           "textureIndexRoofZ=\"256\"/></GenericBuilding></SceneryObject>";
+}
+
+struct SeveralBuildings : SeveralObjects
+{
+    void SetUp() override
+    {
+        startEditor(std::make_unique<test::FixedSim>(52.5, 4.25, 90));
+        openShown(QStringLiteral("buildings.xml"),
+                  "<FSData version=\"9.0\">" + buildingXml(1, "25") + buildingXml(2, "30") + "</FSData>");
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    SpinBox* openSpin(const char* name)
+    {
+        grid()->scrollTo(value(name));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid()->visualRect(value(name)).center());
+        auto* spin = props().findChild<SpinBox*>(QStringLiteral("spn_prop"));
+        return spin && !spin->isHidden() ? spin : nullptr;
+    }
+};
+} // namespace
+
+// A number row whose values differ opens its spin box empty, with the
+// placeholder; closing it however the user may, without typing, writes
+// nothing to any object and takes no undo step.
+TEST_F(SeveralBuildings, TheSpinBoxOfDifferingValuesShowsThePlaceholderAndClosingItChangesNothing)
+{
+    const QByteArray opened = session.document.serialized();
+    struct Case
+    {
+        const char* how;
+        std::function<void(SpinBox&)> close;
+    } cases[] = {
+        {"Enter", [](SpinBox& spin) { QTest::keyClick(spin.textBox(), Qt::Key_Return); }},
+        {"Esc", [](SpinBox& spin) { QTest::keyClick(spin.textBox(), Qt::Key_Escape); }},
+        {"Tab", [](SpinBox& spin) { QTest::keyClick(spin.textBox(), Qt::Key_Tab); }},
+        {"a click on another row",
+         [this](SpinBox&) {
+             QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               grid()->visualRect(value("lat")).center());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // The spin box last held one object's own value.
+        session.selection.setCurrent(0);
+        SpinBox* single = openSpin("roofTexture");
+        ASSERT_NE(single, nullptr);
+        EXPECT_EQ(single->Text(), QStringLiteral("25"));
+        QTest::keyClick(single->textBox(), Qt::Key_Escape);
+        session.selection.setSelection({0, 1}, 1);
+        SpinBox* spin = openSpin("roofTexture");
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->Text(), QString());
+        EXPECT_EQ(spin->textBox()->placeholderText(), QStringLiteral("(different values)"));
+        c.close(*spin);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(session.undo.count(), 0);
+        EXPECT_EQ(session.document.serialized(), opened);
+        EXPECT_EQ(value("roofTexture").data(PropertyModel::PlaceholderRole).toString(),
+                  QStringLiteral("(different values)"));
+    }
+    // A row the objects agree on shows its value and no placeholder; a typed
+    // value still goes to both as one step.
+    session.selection.setSelection({0, 1}, 1);
+    SpinBox* spin = openSpin("topTexture");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->Text(), QStringLiteral("18"));
+    EXPECT_EQ(spin->textBox()->placeholderText(), QString());
+    QTest::keyClick(spin->textBox(), Qt::Key_Escape);
+    spin = openSpin("roofTexture");
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClicks(spin->textBox(), QStringLiteral("7"));
+    QTest::keyClick(spin->textBox(), Qt::Key_Return);
+    EXPECT_EQ(QStringList({attribute(0, "roofTexture", true), attribute(1, "roofTexture", true)}),
+              QStringList({"7", "7"}));
+    EXPECT_EQ(session.undo.count(), 1);
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
