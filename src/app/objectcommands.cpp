@@ -215,28 +215,32 @@ void ObjectCommands::undo()
 
 bool ObjectCommands::copySelected()
 {
+    return copyToClipboard() > 0;
+}
+
+// Counted as a paste of them counts: with the objects they hold.
+int ObjectCommands::copyToClipboard()
+{
     const std::vector<int>& set = m_session.selection.selected();
     const ObjectFragment fragment = ObjectFragment::ofObjects(m_session.document, set);
     if (fragment.isEmpty())
-        return false;
+        return 0;
     auto data = std::make_unique<QMimeData>();
     data->setText(fragment.text());
     data->setData(kXmlMime, fragment.wholeFile(m_session.document.root()));
     m_session.clipboard().setMimeData(std::move(data));
-    // Counted as a paste of them counts: with the objects they hold.
-    int count = 0;
-    for (const ObjectFragment::Piece& p : fragment.objects())
-        count += 1 + int(descendantsNamed(p.element, "SceneryObject").size());
+    const int count = fragment.objectCount();
     logStatus(counted(count, QStringLiteral("copied")));
-    return true;
+    return count;
 }
 
 bool ObjectCommands::cutSelected()
 {
     const std::vector<int> set = m_session.selection.selected();
-    if (!copySelected() || !m_session.editor.removeObjects(set))
+    const int count = copyToClipboard();
+    if (count == 0 || !m_session.editor.removeObjects(set))
         return false;
-    logStatus(counted(int(set.size()), QStringLiteral("cut")));
+    logStatus(counted(count, QStringLiteral("cut")));
     return true;
 }
 

@@ -107,6 +107,8 @@ class ObjectCommands
 
   private:
     void moveBlock(const std::vector<int>& set, bool upwards);
+    // The selection onto the clipboard; the objects it carries, 0 for none.
+    int copyToClipboard();
     bool pasteClipboard(PasteTarget target);
     bool pasteFragment(const ObjectFragment& fragment, const PasteTarget& target, const QString& verb,
                        int leftOut = 0);

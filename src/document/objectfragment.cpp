@@ -139,6 +139,14 @@ ObjectFragment ObjectFragment::ofObjects(const PlacementDocument& document, cons
     return fragment;
 }
 
+int ObjectFragment::objectCount() const
+{
+    int count = 0;
+    for (const Piece& p : m_objects)
+        count += 1 + int(descendantsNamed(p.element, "SceneryObject").size());
+    return count;
+}
+
 QString ObjectFragment::text() const
 {
     if (!m_doc->first_child())

@@ -40,6 +40,9 @@ class ObjectFragment
     const std::vector<Piece>& objects() const { return m_objects; }
     const std::vector<Piece>& models() const { return m_models; }
     bool isEmpty() const { return m_objects.empty(); }
+    // The SceneryObject elements it carries, those held by others included:
+    // what the clipboard commands count, as a paste of it counts.
+    int objectCount() const;
 
     // The pieces as a save writes them: one piece of markup per line, CR LF,
     // the objects first, then the models. For text editors, to paste between

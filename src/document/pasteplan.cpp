@@ -156,11 +156,11 @@ PasteOutcome applyPaste(PlacementDocument& document, const ObjectFragment& fragm
         const pugi::xml_node object = put(piece.element);
         if (!outcome.first)
             outcome.first = object;
-        outcome.objects += 1 + int(descendantsNamed(object, "SceneryObject").size());
         retarget(object, plan.renamed);
         if (target.land)
             landing.move(object);
     }
+    outcome.objects = fragment.objectCount();
     for (const auto& [k, name] : plan.declared) {
         const ObjectFragment::Piece& piece = fragment.models()[std::size_t(k)];
         if (piece.comment)

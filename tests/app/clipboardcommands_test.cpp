@@ -331,3 +331,44 @@ TEST_F(ClipboardCommands, TheRealAirportCopiesAndPastesItsOwnObjects)
     ASSERT_TRUE(s.editor.undo());
     EXPECT_EQ(s.document.serialized(), opened);
 }
+
+// Copy, cut, paste and duplicate count alike: every object they carry, those
+// held by a carried object included, whichever of them were selected.
+TEST_F(ClipboardCommands, EveryClipboardCommandCountsTheObjectsItCarries)
+{
+    // A hangar that holds two objects, then one plain object.
+    const QByteArray holder =
+        objectXml("Hangar, west", 52.0, 4.0,
+                  kStock + objectXml("Door", 52.0, 4.0, kStock) + objectXml("Lamp", 52.0, 4.0, kStock));
+    const QByteArray file =
+        "<FSData version=\"9.0\">" + holder + objectXml("Tower", 52.1, 4.1, kStock) + "</FSData>";
+    struct Case
+    {
+        const char* what;
+        std::vector<int> selected;
+        QString count;
+    } cases[] = {
+        {"the holder", {0}, QStringLiteral("3 objects")},
+        {"the holder and one it holds", {0, 2}, QStringLiteral("3 objects")},
+        {"one held object", {1}, QStringLiteral("1 object")},
+        {"the holder and the plain object", {0, 3}, QStringLiteral("4 objects")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto said = [&](const char* verb) {
+            return status().endsWith(c.count + u' ' + QLatin1String(verb));
+        };
+        ASSERT_TRUE(s.document.loadBuffer(file).ok);
+        select(c.selected, c.selected.front());
+        ASSERT_TRUE(commands.duplicateSelected());
+        EXPECT_TRUE(said("duplicated")) << status().toStdString();
+        ASSERT_TRUE(s.editor.undo());
+        select(c.selected, c.selected.front());
+        ASSERT_TRUE(commands.copySelected());
+        EXPECT_TRUE(said("copied")) << status().toStdString();
+        ASSERT_TRUE(commands.cutSelected());
+        EXPECT_TRUE(said("cut")) << status().toStdString();
+        ASSERT_TRUE(commands.paste());
+        EXPECT_TRUE(said("pasted")) << status().toStdString();
+    }
+}
