@@ -283,6 +283,26 @@ const char* firstNonAscii(const char* p, const char* end)
     return p;
 }
 
+// Where a tag's plain bytes stop: at its end or a quote that opens a value.
+// Eight bytes are looked at in one step while none of them stops the run.
+const char* endOfTagRun(const char* p, const char* end)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    const auto holds = [](quint64 word, char c) {
+        const quint64 x = word ^ (ones * uchar(c));
+        return (x - ones) & ~x & 0x8080808080808080ull;
+    };
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (holds(word, '>') | holds(word, '"') | holds(word, '\''))
+            break;
+    }
+    while (p < end && *p != '>' && *p != '"' && *p != '\'')
+        ++p;
+    return p;
+}
+
 int utf8Length(uchar lead)
 {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -332,7 +352,10 @@ void LineBreakingWriter::passOn(qsizetype keep)
         return;
     const qsizetype gone = m_out.size() - keep;
     m_sink->write(m_out.constData(), size_t(gone));
-    m_out.remove(0, gone);
+    // Moved to the front by hand: a removal from the front leaves its room
+    // there, where the next growth would not reuse it.
+    std::memmove(m_out.data(), m_out.constData() + gone, size_t(keep));
+    m_out.resize(keep);
 }
 
 // A character the last piece began: its bytes from this piece complete it.
@@ -376,11 +399,28 @@ const char* LineBreakingWriter::encodeCharacter(const char* p, const char* end)
 
 void LineBreakingWriter::pass(const char* p, const char* const end)
 {
-    const size_t size = size_t(end - p);
+    // Room for the worst case is made once per slice: each byte read gives at
+    // most three, itself behind a line break.
+    constexpr qsizetype kSlice = 1 << 16;
+    for (; end - p > kSlice; p += kSlice)
+        passSlice(p, p + kSlice);
+    passSlice(p, end);
+}
+
+void LineBreakingWriter::passSlice(const char* p, const char* const end)
+{
     if (m_state == State::Rest) {
-        m_rest.append(p, qsizetype(size));
+        m_rest.append(p, end - p);
         return;
     }
+    const qsizetype before = m_out.size();
+    m_out.resize(before + 3 * (end - p));
+    char* const base = m_out.data();
+    char* w = base + before;
+    const auto put = [&w](const char* from, const char* to) {
+        std::memcpy(w, from, size_t(to - from));
+        w += to - from;
+    };
     // The bytes go out as they came; only CR LF is put in before some "<".
     const char* copied = p;
     while (p < end && m_state != State::Rest) {
@@ -395,8 +435,9 @@ void LineBreakingWriter::pass(const char* p, const char* const end)
             if (open > p)
                 m_afterMarkup = false;
             if (m_afterMarkup) {
-                m_out.append(copied, open - copied);
-                m_out.append("\r\n", 2);
+                put(copied, open);
+                *w++ = '\r';
+                *w++ = '\n';
                 copied = open;
             }
             m_opening[0] = '<';
@@ -410,14 +451,13 @@ void LineBreakingWriter::pass(const char* p, const char* const end)
             decideOpening();
             if (m_state == State::Rest) {
                 // The opening is in m_rest already: it leaves the output.
-                m_out.append(copied, p - copied);
-                m_out.chop(m_openingLength);
+                put(copied, p);
+                w -= m_openingLength;
                 copied = p;
             }
             break;
         case State::Tag:
-            while (p < end && *p != '>' && *p != '"' && *p != '\'')
-                ++p;
+            p = endOfTagRun(p, end);
             if (p < end)
                 tagByte(*p++);
             break;
@@ -435,7 +475,8 @@ void LineBreakingWriter::pass(const char* p, const char* const end)
             break;
         }
     }
-    m_out.append(copied, p - copied);
+    put(copied, p);
+    m_out.resize(w - base);
     if (p < end)
         m_rest.append(p, end - p);
 }
@@ -456,6 +497,13 @@ void LineBreakingWriter::tagByte(char c)
 
 void LineBreakingWriter::decideOpening()
 {
+    // "<" and a byte that opens neither a declaration nor an instruction: a
+    // tag, the most common case by far.
+    if (m_openingLength == 2 && m_opening[1] != '!' && m_opening[1] != '?') {
+        m_state = State::Tag;
+        tagByte(m_opening[1]);
+        return;
+    }
     const std::string_view seen(m_opening, size_t(m_openingLength));
     bool undecided = false;
     for (const RawOpening& r : kRawOpenings) {

@@ -59,6 +59,7 @@ class LineBreakingWriter : public pugi::xml_writer
     // Rest: from a doctype on, the bytes wait for the whole-text pass.
     enum class State { Text, Opening, Tag, Quoted, Raw, Rest };
     void pass(const char* p, const char* end);
+    void passSlice(const char* p, const char* end);
     void passOn(qsizetype keep);
     const char* encodeCharacter(const char* p, const char* end);
     void takePending(const char*& p, const char* end);
