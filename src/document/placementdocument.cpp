@@ -10,19 +10,31 @@ namespace hx {
 namespace {
 // Every node from `n` on in document order up to the end of the subtree of
 // `top`; iterative, so deep files cost no stack.
+// Visits `n` and what follows it in document order up to the end of `top`.
+// Each node is asked its neighbours once, and the depth below `top` says when
+// the walk is back there: on a large file those calls are most of the walk.
 template <class Visit> void walkFrom(pugi::xml_node n, const pugi::xml_node& top, Visit&& visit)
 {
+    int depth = 0;
+    for (pugi::xml_node up = n; up && up != top; up = up.parent())
+        ++depth;
     while (n) {
         visit(n);
-        if (n.first_child()) {
-            n = n.first_child();
+        if (const pugi::xml_node child = n.first_child()) {
+            n = child;
+            ++depth;
             continue;
         }
-        while (n && !n.next_sibling() && n != top)
+        if (depth == 0)
+            return;
+        pugi::xml_node next = n.next_sibling();
+        while (!next) {
             n = n.parent();
-        if (!n || n == top)
-            break;
-        n = n.next_sibling();
+            if (!n || --depth == 0)
+                return;
+            next = n.next_sibling();
+        }
+        n = next;
     }
 }
 
@@ -111,12 +123,26 @@ XmlLoadResult PlacementDocument::restoreSnapshot(const QByteArray& bytes)
     return adoptBuffer(bytes, true);
 }
 
+XmlLoadResult PlacementDocument::restoreSnapshotFile(const QString& path)
+{
+    return adoptSnapshot(parseFile(path));
+}
+
 XmlLoadResult PlacementDocument::adoptBuffer(const QByteArray& bytes, bool keepForm)
 {
     ParsedXml parsed{std::make_unique<pugi::xml_document>(), {}, bytes.size()};
     parsed.result = loadXmlBuffer(*parsed.doc, bytes);
+    if (keepForm)
+        return adoptSnapshot(std::move(parsed));
     const XmlLoadResult result = parsed.result;
-    if (keepForm && m_doc)
+    adopt(std::move(parsed));
+    return result;
+}
+
+XmlLoadResult PlacementDocument::adoptSnapshot(ParsedXml&& parsed)
+{
+    const XmlLoadResult result = parsed.result;
+    if (m_doc)
         parsed.result.form = m_form;
     adopt(std::move(parsed));
     return result;
@@ -166,9 +192,12 @@ void PlacementDocument::rebuildIndex() const
 void PlacementDocument::indexFrom(pugi::xml_node first) const
 {
     walkFrom(first, root(), [this](const pugi::xml_node& n) {
-        if (isElement(n, "SceneryObject"))
+        if (n.type() != pugi::node_element)
+            return;
+        const char* name = n.name();
+        if (std::strcmp(name, "SceneryObject") == 0)
             m_objects.push_back(n);
-        else if (isElement(n, "ModelData"))
+        else if (std::strcmp(name, "ModelData") == 0)
             m_models.push_back(n);
     });
 }

@@ -55,6 +55,9 @@ class PlacementDocument : public QObject
     bool writeSnapshot(pugi::xml_writer& out) const;
     // Replaces the document by a snapshot(); the file keeps its own encoding.
     XmlLoadResult restoreSnapshot(const QByteArray& bytes);
+    // The same for a snapshot written to a file, parsed where it is read
+    // rather than copied first: an undo holds the text once, not twice.
+    XmlLoadResult restoreSnapshotFile(const QString& path);
     // Serialised, formatted and written atomically.
     void saveTo(const QString& path) const;
     QByteArray serialized() const;
@@ -89,6 +92,7 @@ class PlacementDocument : public QObject
 
   private:
     XmlLoadResult adoptBuffer(const QByteArray& bytes, bool keepForm);
+    XmlLoadResult adoptSnapshot(ParsedXml&& parsed);
     void rebuildIndex() const;
     void extendIndex() const;
     void indexFrom(pugi::xml_node first) const;

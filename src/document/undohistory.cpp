@@ -139,9 +139,7 @@ bool UndoHistory::undoLastStep()
     if (m_count <= 0 || !m_document.isOpen())
         return false;
     const int step = m_count - 1;
-    XmlLoadResult loaded;
-    if (const std::optional<QByteArray> bytes = snapshotBytes(step, loaded.error))
-        loaded = m_document.restoreSnapshot(*bytes);
+    const XmlLoadResult loaded = restore(step);
     if (!loaded.ok) {
         prompts().message(
             Message::error(QCoreApplication::translate(
@@ -241,17 +239,15 @@ void UndoHistory::dropRunsFrom(int step)
     }
 }
 
-std::optional<QByteArray> UndoHistory::snapshotBytes(int step, QString& error) const
+XmlLoadResult UndoHistory::restore(int step)
 {
     for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
         if (step <= it->first || step >= it->first + it->length || it->after.isEmpty())
             continue;
         pugi::xml_document state;
         const XmlLoadResult parsed = loadXmlBuffer(state, it->after);
-        if (!parsed.ok) {
-            error = parsed.error;
-            return std::nullopt;
-        }
+        if (!parsed.ok)
+            return parsed;
         pugi::xml_node root = state.document_element();
         std::size_t keep = it->rootChildren + 2 * std::size_t(step - it->first);
         pugi::xml_node c = root.first_child();
@@ -262,14 +258,9 @@ std::optional<QByteArray> UndoHistory::snapshotBytes(int step, QString& error) c
             root.remove_child(c);
             c = next;
         }
-        return serializeXml(state, parsed.form);
+        return m_document.restoreSnapshot(serializeXml(state, parsed.form));
     }
-    QFile file(snapshotFile(step));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    return file.readAll();
+    return m_document.restoreSnapshotFile(snapshotFile(step));
 }
 
 } // namespace hx

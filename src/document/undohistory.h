@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "common/xmlservices.h"
 #include "document/snapshotfolder.h"
 
 #include <optional>
@@ -92,7 +93,8 @@ class UndoHistory : public QObject
     };
     bool saveRunStep(int kind);
     void dropRunsFrom(int step);
-    std::optional<QByteArray> snapshotBytes(int step, QString& error) const;
+    // The document as it was before `step`; on failure the open one stays.
+    XmlLoadResult restore(int step);
 
     PlacementDocument& m_document;
     bool m_inRun = false;
