@@ -66,33 +66,41 @@ int openNode(LineCounter& lines, const pugi::xml_node& n, pugi::xml_node_type ty
 // each node and its type with the line its markup starts on, `ended` each
 // element with the line of its end tag (the start line for an empty element).
 // Each node is asked its type and its neighbours once: on a large file these
-// calls are most of the walk.
+// calls are most of the walk. The depth below `from` says when the walk is
+// back there, and since only elements and the document hold children, every
+// node climbed to below `from` is an element.
 template <typename Started, typename Ended>
 void walk(const pugi::xml_node& from, LineCounter& lines, Started&& started, Ended&& ended)
 {
+    int depth = 0;
+    bool fromIsElement = false;
     pugi::xml_node n = from;
     while (n) {
         const pugi::xml_node_type type = n.type();
+        if (depth == 0)
+            fromIsElement = type == pugi::node_element;
         const int at = type == pugi::node_document ? lines.line() : openNode(lines, n, type);
         if (!started(n, type, at))
             return;
         if (const pugi::xml_node child = n.first_child()) {
             n = child;
+            ++depth;
             continue;
         }
         if (type == pugi::node_element)
             ended(n, at);
-        pugi::xml_node next = n == from ? pugi::xml_node() : n.next_sibling();
-        while (n != from && !next) {
+        if (depth == 0)
+            return;
+        pugi::xml_node next = n.next_sibling();
+        while (!next) {
             n = n.parent(); // has a child, so its end tag has a line of its own
-            const int endLine = n.type() == pugi::node_element ? lines.markup() : 0;
-            if (endLine)
-                ended(n, endLine);
-            if (n != from)
-                next = n.next_sibling();
+            --depth;
+            if (depth > 0 || fromIsElement)
+                ended(n, lines.markup());
+            if (depth == 0)
+                return;
+            next = n.next_sibling();
         }
-        if (n == from)
-            break;
         n = next;
     }
 }
