@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -131,26 +132,43 @@ Catalogue::Stamp Catalogue::stampOf(const QString& path)
     return {true, info.size(), modified, modified < QDateTime::currentMSecsSinceEpoch() - kSettledMs};
 }
 
+namespace {
+struct ListedKind
+{
+    const char* element; // of the configuration
+    LibraryKind kind;
+};
+constexpr ListedKind kListedKinds[] = {{"UserLibrary", LibraryKind::User},
+                                       {"TarvexLibrary", LibraryKind::Tarvex}};
+} // namespace
+
+Catalogue::Source Catalogue::librarySource(const QString& configured, LibraryKind kind)
+{
+    const QString path = resolvePathCase(configured);
+    return {configured, path, stampOf(path), kind};
+}
+
+// generic.xml first, then the libraries in the order they are placed.
 std::vector<Catalogue::Source> Catalogue::currentSources() const
 {
     std::vector<Source> sources;
     const QString generic = AppFolder::file(QStringLiteral("generic.xml"));
-    sources.push_back({QStringLiteral("generic:") + generic, stampOf(generic)});
-    for (const char* kind : {"UserLibrary", "TarvexLibrary"})
-        for (const pugi::xml_node& n : m_config.elements(kind)) {
-            const QString path = resolvePathCase(nodeText(n));
-            sources.push_back({QLatin1String(kind) + QLatin1Char(':') + path, stampOf(path)});
-        }
+    sources.push_back({generic, generic, stampOf(generic)});
+    for (const ListedKind& listed : kListedKinds)
+        for (const pugi::xml_node& n : m_config.elements(listed.element))
+            sources.push_back(librarySource(nodeText(n), listed.kind));
     return sources;
 }
 
 bool Catalogue::rescanObjTree()
 {
     std::vector<Source> sources = currentSources();
+    const QString folder = effectsFolder(m_config);
+    const std::shared_ptr<const EntryTable> effects =
+        QDir(folder).exists() ? readEffectsFolder(folder) : nullptr;
     const auto settled = [](const Source& s) { return s.stamp.settled; };
     if (m_builtClean && sources == m_builtFrom && std::all_of(sources.begin(), sources.end(), settled) &&
-        QDir(effectsFolder(m_config)).exists() && m_effects &&
-        *readEffectsFolder(effectsFolder(m_config)) == *m_effects) {
+        effects && m_effects && *effects == *m_effects) {
         rebuildLocalModels();
         return true;
     }
@@ -160,15 +178,14 @@ bool Catalogue::rescanObjTree()
     m_model.clear();
     m_skipped = 0;
     addCategory("root");
-    if (!readFixedSources())
+    if (!readFixedSources(sources.front(), effects))
         return false;
     addCategory("user");
     m_rescanning = true;
-    for (const pugi::xml_node& n : m_config.elements("UserLibrary"))
-        addNewUserLibrary(nodeText(n));
-    for (const pugi::xml_node& n : m_config.elements("TarvexLibrary"))
-        addNewTarvexLibrary(nodeText(n));
+    for (auto s = sources.begin() + 1; s != sources.end(); ++s)
+        addLibrary(*s);
     m_rescanning = false;
+    forgetUnlistedLibraries(sources);
     addCategory("local");
     m_skippedOutsideLocal = m_skipped;
     if (m_document.isOpen())
@@ -206,35 +223,49 @@ void Catalogue::logSkipped() const
                       .arg(m_skipped));
 }
 
-std::shared_ptr<const EntryTable> Catalogue::genericLibrary()
+std::shared_ptr<const EntryTable> Catalogue::genericLibrary(const Source& source)
 {
-    const QString path = AppFolder::file(QStringLiteral("generic.xml"));
-    const Stamp stamp = stampOf(path);
-    if (!m_generic || !m_generic->stamp.sameFileAs(stamp) || !m_generic->value)
-        m_generic = Cached<std::shared_ptr<const EntryTable>>{stamp, readGenericLibrary(path)};
+    if (!m_generic || !m_generic->stamp.sameFileAs(source.stamp) || !m_generic->value)
+        m_generic = Cached<std::shared_ptr<const EntryTable>>{source.stamp, readGenericLibrary(source.path)};
     return m_generic->value;
 }
 
-const LibraryFile* Catalogue::libraryFile(const QString& path, LibraryKind kind)
+namespace {
+QString libraryKey(LibraryKind kind, const QString& path)
 {
-    const QString key = QString::number(int(kind)) + QLatin1Char(':') + resolvePathCase(path);
-    const Stamp stamp = stampOf(resolvePathCase(path));
+    return QString::number(int(kind)) + QLatin1Char(':') + path;
+}
+} // namespace
+
+const LibraryFile* Catalogue::libraryFile(const Source& source)
+{
+    const QString key = libraryKey(source.kind, source.path);
     auto it = m_libraries.find(key);
-    if (it == m_libraries.end() || !it->stamp.sameFileAs(stamp)) {
-        std::optional<LibraryFile> file = readLibraryFile(path, kind);
+    if (it == m_libraries.end() || !it->stamp.sameFileAs(source.stamp)) {
+        std::optional<LibraryFile> file = readLibraryFile(source.path, source.kind);
         if (!file) {
             m_libraries.remove(key);
             return nullptr;
         }
-        it = m_libraries.insert(key, {stamp, std::move(*file)});
+        it = m_libraries.insert(key, {source.stamp, std::move(*file)});
     }
     return &it->value;
 }
 
-bool Catalogue::readFixedSources()
+// A library taken off the list is not kept: its entries would stay in memory
+// for as long as the editor runs.
+void Catalogue::forgetUnlistedLibraries(const std::vector<Source>& sources)
+{
+    QSet<QString> listed;
+    for (auto s = sources.begin() + 1; s != sources.end(); ++s)
+        listed.insert(libraryKey(s->kind, s->path));
+    m_libraries.removeIf([&](const auto& cached) { return !listed.contains(cached.key()); });
+}
+
+bool Catalogue::readFixedSources(const Source& genericSource, std::shared_ptr<const EntryTable> effects)
 {
     addCategory("generic");
-    std::shared_ptr<const EntryTable> generic = genericLibrary();
+    std::shared_ptr<const EntryTable> generic = genericLibrary(genericSource);
     if (!generic) {
         prompts().message(Message::error(
             QCoreApplication::translate("hx::Catalogue", "Failed to load generic.xml file"), errorCaption()));
@@ -242,8 +273,7 @@ bool Catalogue::readFixedSources()
         return false;
     }
     addEntries(QStringLiteral("generic"), std::move(generic));
-    const QString folder = effectsFolder(m_config);
-    if (!QDir(folder).exists()) {
+    if (!effects) {
         prompts().message(
             Message::error(QCoreApplication::translate(
                                "hx::Catalogue", "FS path not found, please check your config.xml file"),
@@ -252,28 +282,28 @@ bool Catalogue::readFixedSources()
         return false;
     }
     addCategory("effects");
-    m_effects = readEffectsFolder(folder);
+    m_effects = std::move(effects);
     addEntries(QStringLiteral("effects"), m_effects);
     return true;
 }
 
 void Catalogue::addNewUserLibrary(const QString& path)
 {
-    addLibrary(path, LibraryKind::User);
+    addLibrary(librarySource(path, LibraryKind::User));
 }
 
 void Catalogue::addNewTarvexLibrary(const QString& path)
 {
-    addLibrary(path, LibraryKind::Tarvex);
+    addLibrary(librarySource(path, LibraryKind::Tarvex));
 }
 
-void Catalogue::addLibrary(const QString& path, LibraryKind kind)
+void Catalogue::addLibrary(const Source& source)
 {
     // Nodes added outside a rebuild are not the sources' own: the next
     // rescan builds the tree whole again.
     if (!m_rescanning)
         m_builtClean = false;
-    const LibraryFile* file = libraryFile(path, kind);
+    const LibraryFile* file = libraryFile(source);
     if (!file) {
         m_problems = true;
         prompts().message(Message::error(
@@ -287,7 +317,7 @@ void Catalogue::addLibrary(const QString& path, LibraryKind kind)
     // twice must not end the program at every rebuild.
     if (!runTrapped(
             QStringLiteral("addNewUserLibrary"), QStringLiteral("frmObjTree"),
-            [&] { addLibraryNodes(path, *file); }, AfterReport::Continue))
+            [&] { addLibraryNodes(source.configured, *file); }, AfterReport::Continue))
         m_problems = true;
 }
 

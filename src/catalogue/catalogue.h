@@ -48,6 +48,9 @@ class Catalogue
 
     // Entries of the last rebuild left out because their key was already listed.
     int skippedDuplicates() const { return m_skipped; }
+    // The library files whose entries are kept for the next rescan: those the
+    // configuration listed at the last one.
+    int keptLibraries() const { return int(m_libraries.size()); }
 
   private:
     // What a source file looked like when it was read. A file changed within
@@ -62,10 +65,14 @@ class Catalogue
         bool operator==(const Stamp&) const = default;
         bool sameFileAs(const Stamp& now) const { return settled && *this == now; }
     };
+    // A file the tree is built from: its path as configured and as it stands
+    // on disk, resolved once per rescan; the kind tells libraries apart.
     struct Source
     {
-        QString name;
+        QString configured;
+        QString path;
         Stamp stamp;
+        LibraryKind kind = LibraryKind::User;
         bool operator==(const Source&) const = default;
     };
     template <class T> struct Cached
@@ -74,17 +81,19 @@ class Catalogue
         T value;
     };
     static Stamp stampOf(const QString& path);
+    static Source librarySource(const QString& configured, LibraryKind kind);
     std::vector<Source> currentSources() const;
-    std::shared_ptr<const EntryTable> genericLibrary();
-    const LibraryFile* libraryFile(const QString& path, LibraryKind kind);
+    std::shared_ptr<const EntryTable> genericLibrary(const Source& source);
+    const LibraryFile* libraryFile(const Source& source);
+    void forgetUnlistedLibraries(const std::vector<Source>& sources);
     void rebuildLocalModels();
     void logSkipped() const;
 
     void addCategory(const char* key);
     void addEntries(const QString& parentKey, std::shared_ptr<const EntryTable> entries);
-    void addLibrary(const QString& path, LibraryKind kind);
+    void addLibrary(const Source& source);
     void addLibraryNodes(const QString& path, const LibraryFile& file);
-    bool readFixedSources();
+    bool readFixedSources(const Source& generic, std::shared_ptr<const EntryTable> effects);
     QString grandparentKey(const QString& key) const;
 
     const ConfigDocument& m_config;
@@ -95,7 +104,7 @@ class Catalogue
     // Each source as last read, reread only when its file's path, size or
     // modification time changed; a file that could not be read is not kept.
     std::optional<Cached<std::shared_ptr<const EntryTable>>> m_generic;
-    // The effects listing of the last whole build: a folder is listed again
+    // The effects listing of the last whole build: the folder is listed once
     // at every rescan, which costs little and needs no stamp.
     std::shared_ptr<const EntryTable> m_effects;
     QHash<QString, Cached<LibraryFile>> m_libraries;

@@ -120,6 +120,46 @@ bool CatalogueModel::add(const QString& parentKey, const QString& key, const QSt
     return true;
 }
 
+// Which entries of a table a placement leaves out. Keys already in the tree
+// are found from whichever side is smaller: the few nodes and a small table
+// look themselves up in the new table, a large one is asked about each new
+// entry, through its bit map first. A placement costs the size of the new
+// table, not that of the tree.
+std::vector<bool> CatalogueModel::takenKeys(const EntryTable& table, const Reserved& reserved) const
+{
+    const std::size_t n = table.size();
+    std::vector<bool> taken(n);
+    for (std::size_t i = 0; i < n; ++i)
+        taken[i] = table.key(i).empty() || !table.isFirst(i) || (reserved && reserved(table.key(i)));
+    const auto take = [&](std::string_view key, std::uint32_t hash) {
+        if (const int i = table.find(key, hash); i >= 0)
+            taken[std::size_t(i)] = true;
+    };
+    if (m_nodes.size() <= n) {
+        for (const std::unique_ptr<Node>& node : m_nodes)
+            take(node->utf8, KeyIndex::hashOf(node->utf8));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            taken[i] = taken[i] || nodeFor(table.key(i), table.hashAt(i));
+    }
+    for (const Placement& p : m_placements) {
+        const EntryTable& other = *p.table;
+        if (other.size() <= n) {
+            for (std::size_t j = 0; j < other.size(); ++j)
+                if (p.rowOf(int(j)) >= 0)
+                    take(other.key(j), other.hashAt(j));
+            continue;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (taken[i] || !other.mayHold(table.hashAt(i)))
+                continue;
+            const int j = other.find(table.key(i), table.hashAt(i));
+            taken[i] = j >= 0 && p.rowOf(j) >= 0;
+        }
+    }
+    return taken;
+}
+
 CatalogueModel::Placed CatalogueModel::addEntries(const QString& parentKey,
                                                   std::shared_ptr<const EntryTable> table,
                                                   const Reserved& reserved)
@@ -128,16 +168,14 @@ CatalogueModel::Placed CatalogueModel::addEntries(const QString& parentKey,
     Node* parent = parentKey.isEmpty() ? &m_top : nodeFor(parentKey);
     if (!parent || !table || table->empty())
         return placed;
+    const std::vector<bool> taken = takenKeys(*table, reserved);
     Placement p{table, parent, int(parent->children.size()), {}};
     std::vector<Child> rows;
     rows.reserve(table->size());
     for (std::size_t i = 0; i < table->size(); ++i) {
-        const std::string_view key = table->key(i);
-        const bool taken =
-            key.empty() || (reserved && reserved(key)) || !table->isFirst(i) || locate(key, table->hashAt(i));
-        if (taken) {
+        if (taken[i]) {
             if (placed.skipped++ == 0) {
-                placed.firstSkipped = fromUtf8(key);
+                placed.firstSkipped = fromUtf8(table->key(i));
                 p.rows.resize(table->size(), -1);
                 for (std::size_t j = 0; j < i; ++j)
                     p.rows[j] = p.first + int(j);

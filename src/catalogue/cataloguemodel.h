@@ -107,6 +107,7 @@ class CatalogueModel : public QAbstractItemModel
         int entry = -1;
         explicit operator bool() const { return node || table; }
     };
+    std::vector<bool> takenKeys(const EntryTable& table, const Reserved& reserved) const;
     Location locate(std::string_view key, std::uint32_t hash) const;
     Location locate(const QString& key) const;
     Node* nodeFor(const QString& key) const;

@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstring>
-
 namespace hx {
 
 namespace {
@@ -60,29 +58,23 @@ std::string_view textBytes(const pugi::xml_node& node, std::string& joined)
     return joined;
 }
 
-// Every element of the name below `from` in document order, without a list
-// of them first: a library is read in one pass over its tree.
-template <class Visit> void forEachElement(const pugi::xml_node& from, const char* name, Visit&& visit)
+// Every element of the name in the document, in document order. The
+// parser's own query walks the tree: tens of thousands of elements cost no
+// call per node they pass.
+pugi::xpath_node_set elementsNamed(const pugi::xml_document& doc, const char* name)
 {
-    pugi::xml_node n = from.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0)
-            visit(n);
-        if (const pugi::xml_node child = n.first_child()) {
-            n = child;
-            continue;
-        }
-        while (n != from && !n.next_sibling())
-            n = n.parent();
-        n = n == from ? pugi::xml_node() : n.next_sibling();
-    }
+    pugi::xpath_node_set found = doc.select_nodes((std::string("//") + name).c_str());
+    found.sort();
+    return found;
 }
 
 // The file name part of a path in either form of separator.
 std::string_view fileNameOf(std::string_view path)
 {
-    const std::size_t at = path.find_last_of("\\/");
-    return at == std::string_view::npos ? path : path.substr(at + 1);
+    std::size_t at = path.size();
+    while (at > 0 && path[at - 1] != '\\' && path[at - 1] != '/')
+        --at;
+    return path.substr(at);
 }
 } // namespace
 
@@ -91,16 +83,18 @@ std::shared_ptr<EntryTable> readGenericLibrary(const QString& path)
     pugi::xml_document doc;
     if (!loadXmlFile(doc, path).ok)
         return nullptr;
-    auto entries = std::make_shared<EntryTable>();
+    const pugi::xpath_node_set objects = elementsNamed(doc, "LibraryObject");
+    EntryTable::Builder entries(objects.size());
     std::string joinedKey;
     std::string joinedName;
-    forEachElement(doc, "LibraryObject", [&](const pugi::xml_node& object) {
-        const pugi::xml_node name = object.first_child();
+    for (const pugi::xpath_node& object : objects) {
+        const pugi::xml_node name = object.node().first_child();
         const pugi::xml_node key = name.next_sibling();
-        if (key)
-            entries->append(textBytes(key, joinedKey), textBytes(name, joinedName));
-    });
-    return entries;
+        if (!key)
+            continue;
+        entries.add(textBytes(key, joinedKey), textBytes(name, joinedName));
+    }
+    return entries.build();
 }
 
 std::shared_ptr<EntryTable> readEffectsFolder(const QString& folder)
@@ -125,40 +119,35 @@ QString effectsFolder(const ConfigDocument& config)
 std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind)
 {
     pugi::xml_document doc;
-    if (!loadXmlFile(doc, resolvePathCase(path)).ok)
+    if (!loadXmlFile(doc, path).ok)
         return std::nullopt;
     const LibraryForm& form = kLibraryForms[int(kind)];
+    const pugi::xpath_node_set elements = elementsNamed(doc, form.element);
     LibraryFile file;
-    file.entries = std::make_shared<EntryTable>();
-    forEachElement(doc, form.element, [&](const pugi::xml_node& element) {
-        ++file.elementCount;
-        pugi::xml_attribute key;
-        pugi::xml_attribute path;
-        // One pass over the attributes for both, the first of each name.
-        for (pugi::xml_attribute a = element.first_attribute(); a && !(key && path); a = a.next_attribute()) {
-            if (!key && std::strcmp(a.name(), form.keyAttribute) == 0)
-                key = a;
-            else if (!path && std::strcmp(a.name(), form.pathAttribute) == 0)
-                path = a;
-        }
+    file.elementCount = int(elements.size());
+    EntryTable::Builder entries(elements.size());
+    for (const pugi::xpath_node& found : elements) {
+        const pugi::xml_node element = found.node();
+        const pugi::xml_attribute key = element.attribute(form.keyAttribute);
+        const pugi::xml_attribute path = element.attribute(form.pathAttribute);
         if (key && path)
-            file.entries->append(key.value(), fileNameOf(path.value()));
+            entries.add(key.value(), fileNameOf(path.value()));
         else if (file.firstProblem.isEmpty())
             file.firstProblem =
                 QCoreApplication::translate("hx::Catalogue", "%1 element without %2 attribute")
                     .arg(QLatin1String(form.element),
                          QLatin1String(key ? form.pathAttribute : form.keyAttribute));
-    });
+    }
+    file.entries = entries.build();
     return file;
 }
 
 std::shared_ptr<EntryTable> localModelEntries(const std::vector<pugi::xml_node>& models)
 {
-    auto entries = std::make_shared<EntryTable>();
-    entries->reserve(models.size(), 0);
+    EntryTable::Builder entries(models.size());
     for (const pugi::xml_node& model : models)
-        entries->append(model.attribute("name").value(), fileNameOf(model.attribute("sourceFile").value()));
-    return entries;
+        entries.add(model.attribute("name").value(), fileNameOf(model.attribute("sourceFile").value()));
+    return entries.build();
 }
 
 } // namespace hx

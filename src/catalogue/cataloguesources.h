@@ -36,7 +36,8 @@ struct LibraryFile
 };
 
 // A user library (ModelData: name, sourceFile) or a Tarvex library (obj: guid,
-// name). Nothing when the file cannot be loaded.
+// name), by its path as it stands on disk. Nothing when the file cannot be
+// loaded.
 std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind);
 
 // ModelData declarations, as catalogue entries; declarations without a name

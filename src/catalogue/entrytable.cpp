@@ -3,24 +3,85 @@
 
 #include <QByteArrayView>
 
-namespace hx {
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
-void EntryTable::reserve(std::size_t entries, std::size_t bytes)
-{
-    m_entries.reserve(entries);
-    m_bytes.reserve(bytes);
-    m_index.reserve(entries);
-}
+namespace hx {
 
 namespace {
 bool isAscii(std::string_view bytes)
 {
-    unsigned char any = 0;
-    for (const char c : bytes)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; p < end; ++p)
+        any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080ull) == 0;
 }
 } // namespace
+
+// Room for the bytes of entries about as long as a GUID and a file name.
+constexpr std::size_t kBytesPerEntry = 48;
+
+EntryTable::Builder::Builder(std::size_t expected) : m_table(std::make_shared<EntryTable>())
+{
+    m_table->m_entries.reserve(expected);
+    m_table->m_bytes.reserve(expected * kBytesPerEntry);
+}
+
+void EntryTable::Builder::add(std::string_view key, std::string_view text)
+{
+    std::string& bytes = m_table->m_bytes;
+    Entry e{};
+    e.key = std::uint32_t(bytes.size());
+    e.keyLength = std::uint32_t(key.size());
+    bytes.append(key);
+    e.text = std::uint32_t(bytes.size());
+    e.textLength = std::uint32_t(text.size());
+    bytes.append(text);
+    e.hash = KeyIndex::hashOf(key);
+    m_table->m_entries.push_back(e);
+}
+
+std::shared_ptr<EntryTable> EntryTable::Builder::build()
+{
+    EntryTable& table = *m_table;
+    // Nearly every source is plain ASCII; any other is copied again entry by
+    // entry, each piece read as QString reads it.
+    if (!isAscii(table.m_bytes)) {
+        const std::string raw = std::move(table.m_bytes);
+        table.m_bytes.clear();
+        for (Entry& e : table.m_entries) {
+            e.key = table.store(std::string_view(raw).substr(e.key, e.keyLength));
+            e.keyLength = std::uint32_t(table.m_bytes.size()) - e.key;
+            e.text = table.store(std::string_view(raw).substr(e.text, e.textLength));
+            e.textLength = std::uint32_t(table.m_bytes.size()) - e.text;
+            e.hash = KeyIndex::hashOf(table.view(e.key, e.keyLength));
+        }
+    }
+    if (table.m_bytes.capacity() > table.m_bytes.size() + table.m_bytes.size() / 4)
+        table.m_bytes.shrink_to_fit();
+    table.m_index.reserve(table.m_entries.size());
+    table.sizeSketch(table.m_entries.size());
+    for (Entry& e : table.m_entries) {
+        table.index(e);
+        table.sketch(e.hash);
+    }
+    return std::move(m_table);
+}
+
+void EntryTable::sizeSketch(std::size_t entries)
+{
+    const std::size_t bits = std::bit_ceil(std::max<std::size_t>(64, 8 * entries));
+    m_sketchShift = 32 - std::countr_zero(bits);
+    m_sketch.assign(bits / 64, 0);
+}
 
 std::uint32_t EntryTable::store(std::string_view bytes)
 {
@@ -34,6 +95,15 @@ std::uint32_t EntryTable::store(std::string_view bytes)
     return at;
 }
 
+// The entry's hash, and whether it is the first of its key; its number is
+// its place in m_entries.
+void EntryTable::index(Entry& e)
+{
+    const std::string_view stored = view(e.key, e.keyLength);
+    e.first = m_index.insert(stored, e.hash, std::uint32_t(&e - m_entries.data()),
+                             [this](std::uint32_t i) { return this->key(i); });
+}
+
 void EntryTable::append(std::string_view key, std::string_view text)
 {
     Entry e{};
@@ -41,11 +111,10 @@ void EntryTable::append(std::string_view key, std::string_view text)
     e.keyLength = std::uint32_t(m_bytes.size()) - e.key;
     e.text = store(text);
     e.textLength = std::uint32_t(m_bytes.size()) - e.text;
-    const std::string_view stored = view(e.key, e.keyLength);
-    e.hash = KeyIndex::hashOf(stored);
-    e.first = m_index.insert(stored, e.hash, std::uint32_t(m_entries.size()),
-                             [this](std::uint32_t i) { return this->key(i); });
+    e.hash = KeyIndex::hashOf(view(e.key, e.keyLength));
     m_entries.push_back(e);
+    index(m_entries.back());
+    m_sketch.clear();
 }
 
 CatalogueEntry EntryTable::entry(std::size_t i) const

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,23 @@ struct CatalogueEntry
 class EntryTable
 {
   public:
+    // A whole source at once: each entry's bytes are copied as they are
+    // read, while they are still in the cache, into one block that grows
+    // rarely; the index is made once, for their number.
+    class Builder
+    {
+      public:
+        explicit Builder(std::size_t expected = 0);
+        void add(std::string_view key, std::string_view text);
+        std::shared_ptr<EntryTable> build();
+
+      private:
+        std::shared_ptr<EntryTable> m_table;
+    };
+
     // Bytes that are no UTF-8 are kept as the letters QString reads them as,
     // so that a key found in the tree is found again by its text.
     void append(std::string_view key, std::string_view text);
-    void reserve(std::size_t entries, std::size_t bytes);
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -43,6 +57,16 @@ class EntryTable
         return m_index.find(key, hash, [this](std::uint32_t i) { return this->key(i); });
     }
     std::uint32_t hashAt(std::size_t i) const { return m_entries[i].hash; }
+    // False when no entry has the hash; true may still be none. Answered
+    // from a bit map an eighth the size of the index, which stays in the
+    // cache while another table of its size is checked against it.
+    bool mayHold(std::uint32_t hash) const
+    {
+        if (m_sketch.empty())
+            return true;
+        const std::uint32_t bit = hash >> m_sketchShift;
+        return (m_sketch[bit >> 6] >> (bit & 63)) & 1;
+    }
     // Whether no earlier entry has the same key.
     bool isFirst(std::size_t i) const { return m_entries[i].first; }
 
@@ -63,10 +87,22 @@ class EntryTable
         return {m_bytes.data() + at, length};
     }
     std::uint32_t store(std::string_view bytes);
+    void index(Entry& e);
+
+    void sketch(std::uint32_t hash)
+    {
+        const std::uint32_t bit = hash >> m_sketchShift;
+        m_sketch[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+    }
+    void sizeSketch(std::size_t entries);
 
     std::string m_bytes;
     std::vector<Entry> m_entries;
     KeyIndex m_index;
+    // By the top bits of the hashes, about eight bits per entry; none for a
+    // table made one entry at a time, which cannot size it.
+    std::vector<std::uint64_t> m_sketch;
+    int m_sketchShift = 0;
 };
 
 } // namespace hx

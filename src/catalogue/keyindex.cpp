@@ -1,15 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/keyindex.h"
 
-#include <functional>
-
 namespace hx {
-
-std::uint32_t KeyIndex::hashOf(std::string_view key)
-{
-    const std::size_t h = std::hash<std::string_view>{}(key);
-    return std::uint32_t(h ^ (h >> 32));
-}
 
 void KeyIndex::rehash(std::size_t slots)
 {

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,28 @@ namespace hx {
 class KeyIndex
 {
   public:
-    static std::uint32_t hashOf(std::string_view key);
+    // Asked for every entry of every source as it is read: a key as long as
+    // a GUID takes four rounds of eight bytes, inline.
+    static std::uint32_t hashOf(std::string_view key)
+    {
+        constexpr std::uint64_t kMix = 0xbf58476d1ce4e5b9ull;
+        std::uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
+        const char* p = key.data();
+        std::size_t n = key.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * kMix;
+            h ^= h >> 31;
+        }
+        std::uint64_t tail = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            tail |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        h = (h ^ tail) * 0x94d049bb133111ebull;
+        h ^= h >> 29;
+        h *= kMix;
+        return std::uint32_t(h ^ (h >> 32));
+    }
 
     void clear() { m_slots.clear(), m_used = 0; }
     // Room for this many keys without growing.

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -378,17 +377,20 @@ TEST(GuidWordForm, MatchesTheKnownExample)
               QByteArray("c545a27011d2e2ec1000849c2ae60c5a"));
 }
 
+namespace {
+// The stock library objects: each one's name and its GUID in word form.
+std::vector<std::pair<QByteArray, QByteArray>> stockObjects()
+{
+    std::vector<std::pair<QByteArray, QByteArray>> objects;
+    for (const test::StockObject& object : test::stockObjects())
+        objects.emplace_back(object.name.toLatin1(), wordForm(object.braced));
+    return objects;
+}
+} // namespace
+
 TEST_F(Sources, StockLibraryOfThousandsListsAndLooksUpEveryObject)
 {
-    QFile list(test::realworld(QStringLiteral("library/stock-library-objects.txt")));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    std::vector<std::pair<QByteArray, QByteArray>> objects;
-    while (!list.atEnd()) {
-        const QStringList parts =
-            QString::fromLatin1(list.readLine()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
-        if (parts.size() >= 2)
-            objects.emplace_back(parts.first().toLatin1(), wordForm(parts.last()));
-    }
+    const std::vector<std::pair<QByteArray, QByteArray>> objects = stockObjects();
     ASSERT_EQ(objects.size(), 6292u);
     writeGeneric(objects);
     ASSERT_TRUE(catalogue().rescanObjTree());
@@ -498,4 +500,125 @@ TEST_F(Sources, ABrokenLibraryIsReportedAtEveryRescan)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(catalogue().rescanObjTree());
     EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Please select a valid user library file")));
+}
+
+// Taken off the configuration, a library is dropped from the tree and from
+// what the catalogue keeps: listed again later, it is read again, even where
+// the file changed without its size or time telling.
+TEST_F(Sources, ALibraryTakenOffTheListIsForgottenAndReadAgainWhenListedAgain)
+{
+    const QString kept =
+        library(QStringLiteral("kept.xml"), "<FSData><ModelData name=\"K1\" sourceFile=\"k.mdl\"/></FSData>");
+    const QString gone = library(
+        QStringLiteral("gone.xml"),
+        "<FSData><ModelData name=\"G1\" sourceFile=\"g.mdl\"/><obj guid=\"T1\" name=\"t.mdl\"/></FSData>");
+    for (const QString& path : {kept, gone, app.file(QStringLiteral("generic.xml"))})
+        dateBack(path, 60);
+    session.config.append("UserLibrary", kept);
+    session.config.append("TarvexLibrary", gone);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("user"), (QStringList{"kept.xml", "gone.xml"}));
+    EXPECT_EQ(children("gone.xml"), QStringList{QStringLiteral("T1")});
+    EXPECT_EQ(catalogue().keptLibraries(), 2);
+
+    // Listed as the other kind, the same file is another library.
+    session.config.root().remove_child(session.config.element("TarvexLibrary"));
+    session.config.append("UserLibrary", gone);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("gone.xml"), QStringList{QStringLiteral("G1")});
+    EXPECT_EQ(catalogue().keptLibraries(), 2);
+
+    pugi::xml_node listed = session.config.root().last_child();
+    ASSERT_EQ(nodeText(listed), gone);
+    session.config.root().remove_child(listed);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("user"), QStringList{QStringLiteral("kept.xml")});
+    EXPECT_FALSE(catalogue().model().contains(QStringLiteral("G1")));
+    EXPECT_FALSE(catalogue().model().contains(QStringLiteral("T1")));
+    EXPECT_EQ(catalogue().keptLibraries(), 1);
+
+    test::writeFile(gone, "<FSData><ModelData name=\"G2\" sourceFile=\"h.mdl\"/></FSData>");
+    dateBack(gone, 60);
+    session.config.append("UserLibrary", gone);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_EQ(children("gone.xml"), QStringList{QStringLiteral("G2")});
+    EXPECT_EQ(children("kept.xml"), QStringList{QStringLiteral("K1")});
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+namespace {
+QByteArray userLibraryXml(const std::vector<std::pair<QByteArray, QByteArray>>& objects)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<FSData version=\"9.0\">\r\n";
+    for (const auto& [name, guid] : objects)
+        xml += "  <ModelData name=\"" + guid + "\" sourceFile=\"C:\\Scenery\\" + name + ".mdl\"/>\r\n";
+    return xml + "</FSData>\r\n";
+}
+} // namespace
+
+// The stock objects split between generic.xml and a user library, with a
+// placement file that declares some of them again as its own models: after
+// each source changes, the rescan gives the tree and the lookups a catalogue
+// built from nothing gives.
+TEST_F(Sources, StockObjectsRebuiltAfterEachSourceChangesAsAWholeBuild)
+{
+    using Objects = std::vector<std::pair<QByteArray, QByteArray>>;
+    const Objects objects = stockObjects();
+    ASSERT_EQ(objects.size(), 6292u);
+    const std::ptrdiff_t half = std::ptrdiff_t(objects.size() / 2);
+    const auto slice = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+        return Objects(objects.begin() + from, objects.begin() + to);
+    };
+    writeGeneric(slice(0, half));
+    const QString lib = library(QStringLiteral("stock.xml"), userLibraryXml(slice(half, 2 * half)));
+    session.config.append("UserLibrary", lib);
+    // Local models: ten default objects, ten of the library's and ten new ones.
+    Objects local = slice(half - 10, half + 10);
+    for (const auto& [name, guid] : slice(0, 10))
+        local.emplace_back(name, "F" + guid.mid(1));
+    ASSERT_TRUE(session.document.loadBuffer(userLibraryXml(local)).ok);
+    for (const QString& path : {lib, app.file(QStringLiteral("generic.xml"))})
+        dateBack(path, 60);
+
+    const struct
+    {
+        const char* when;
+        std::function<void()> change;
+        int generic;
+        int library;
+        int local;
+    } steps[] = {
+        {"first read", [] {}, int(half), int(half), 10},
+        {"the library lost its first half",
+         [&] {
+             test::writeFile(lib, userLibraryXml(slice(half + half / 2, 2 * half)));
+             dateBack(lib, 30);
+         },
+         int(half), int(half - half / 2), 20},
+        {"generic.xml lost its last half",
+         [&] {
+             writeGeneric(slice(0, half / 2));
+             dateBack(app.file(QStringLiteral("generic.xml")), 30);
+         },
+         int(half / 2), int(half - half / 2), 30},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        ASSERT_TRUE(catalogue().rescanObjTree()) << step.when;
+        Catalogue whole(session.config, session.document);
+        ASSERT_TRUE(whole.rescanObjTree()) << step.when;
+        EXPECT_EQ(treeOf(catalogue().model()), treeOf(whole.model())) << step.when;
+        EXPECT_EQ(children("generic").size(), step.generic) << step.when;
+        EXPECT_EQ(children("stock.xml").size(), step.library) << step.when;
+        EXPECT_EQ(children("local").size(), step.local) << step.when;
+        EXPECT_EQ(catalogue().skippedDuplicates(), 30 - step.local) << step.when;
+        EXPECT_EQ(whole.skippedDuplicates(), 30 - step.local) << step.when;
+    }
+    const QString last = QString::fromLatin1(objects[std::size_t(2 * half - 1)].second);
+    EXPECT_TRUE(catalogue().isLibraryObject(last));
+    EXPECT_EQ(catalogue().getObjectName(last),
+              QString::fromLatin1(objects[std::size_t(2 * half - 1)].first) + QStringLiteral(".mdl"));
+    EXPECT_EQ(catalogue().model().parentKey(QString::fromLatin1(objects[std::size_t(half)].second)),
+              QStringLiteral("local"));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }

@@ -151,3 +151,87 @@ TEST(CatalogueFilterOverTables, SearchesEntriesOfTables)
     filter.setSearchText(QStringLiteral("g2"));
     EXPECT_EQ(filter.keyAt(filter.index(0, 0, lib)), QStringLiteral("G2"));
 }
+
+namespace {
+// Keys "<prefix><n>" for n in [from, to), each with its text.
+std::shared_ptr<EntryTable> built(const char* prefix, int from, int to)
+{
+    std::vector<std::string> keys;
+    for (int n = from; n < to; ++n)
+        keys.push_back(prefix + std::to_string(n));
+    EntryTable::Builder builder(keys.size());
+    for (const std::string& key : keys)
+        builder.add(key, "text of " + key);
+    return builder.build();
+}
+} // namespace
+
+// A table built whole holds what one filled entry by entry holds, and finds
+// every key by its text, whatever the bytes.
+TEST(EntryTableBuilder, GivesTheTableAppendingGives)
+{
+    const std::vector<std::pair<std::string, std::string>> cases[] = {
+        {{"G1", "Hangar"}, {"G2", "Tower"}},
+        {{"D", "first"}, {"E", "e"}, {"D", "again"}, {"", "no key"}},
+        {{"Caf\xc3\xa9", "M\xc3\xbcller"}, {"plain", "text"}},
+        {{"K\xFF", "name\xC3"}, {"\xE2\x82", "\xAC"}, {"ok", "fine"}},
+    };
+    for (const auto& entries : cases) {
+        EntryTable appended;
+        EntryTable::Builder builder;
+        for (const auto& [key, text] : entries) {
+            appended.append(key, text);
+            builder.add(key, text);
+        }
+        const std::shared_ptr<EntryTable> whole = builder.build();
+        ASSERT_EQ(*whole, appended) << entries.front().first;
+        for (std::size_t i = 0; i < whole->size(); ++i) {
+            const std::string_view key = whole->key(i);
+            EXPECT_EQ(whole->isFirst(i), appended.isFirst(i)) << key;
+            EXPECT_EQ(whole->hashAt(i), KeyIndex::hashOf(key)) << key;
+            EXPECT_TRUE(whole->mayHold(whole->hashAt(i))) << key;
+            EXPECT_EQ(whole->find(key, whole->hashAt(i)), appended.find(key, appended.hashAt(i))) << key;
+            EXPECT_TRUE(QString::fromUtf8(key.data(), qsizetype(key.size())).toUtf8() ==
+                        QByteArray(key.data(), qsizetype(key.size())))
+                << key;
+        }
+    }
+}
+
+// Keys taken by nodes or by earlier tables are left out whichever side is
+// the larger: a small table placed after a large one and a large one after a
+// small one, with more nodes than entries and fewer.
+TEST_F(Tree, TakenKeysAreFoundFromTheSmallerSide)
+{
+    for (int n = 0; n < 40; ++n)
+        model.add(QStringLiteral("root"), QStringLiteral("N%1").arg(n), QStringLiteral("node"));
+    const struct
+    {
+        const char* parent;
+        std::shared_ptr<EntryTable> table;
+        int skipped;
+        const char* firstSkipped;
+    } steps[] = {
+        {"big", built("K", 0, 5000), 0, ""},
+        {"small", built("K", 4990, 5010), 10, "K4990"},
+        {"nodes", built("N", 30, 45), 10, "N30"},
+        {"few", built("K", 5005, 5007), 2, "K5005"},
+        {"large", built("K", 4000, 12000), 1010, "K4000"},
+    };
+    for (const auto& step : steps) {
+        model.add(QStringLiteral("root"), QLatin1String(step.parent), QLatin1String(step.parent));
+        const auto placed = model.addEntries(QLatin1String(step.parent), step.table);
+        EXPECT_EQ(placed.skipped, step.skipped) << step.parent;
+        EXPECT_EQ(placed.firstSkipped, QLatin1String(step.firstSkipped)) << step.parent;
+        EXPECT_EQ(model.rowCount(model.indexOf(QLatin1String(step.parent))),
+                  int(step.table->size()) - step.skipped)
+            << step.parent;
+    }
+    EXPECT_EQ(model.parentKey(QStringLiteral("K4995")), QStringLiteral("big"));
+    EXPECT_EQ(model.parentKey(QStringLiteral("K5008")), QStringLiteral("small"));
+    EXPECT_EQ(model.parentKey(QStringLiteral("N35")), QStringLiteral("root"));
+    EXPECT_EQ(model.parentKey(QStringLiteral("N44")), QStringLiteral("nodes"));
+    EXPECT_EQ(model.parentKey(QStringLiteral("K11999")), QStringLiteral("large"));
+    EXPECT_EQ(model.text(QStringLiteral("K5006")), QStringLiteral("text of K5006"));
+    EXPECT_EQ(model.indexOf(QStringLiteral("K5010")).row(), 0);
+}

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,21 @@ QString realworld(const QString& relative)
     const QString base =
         env.isEmpty() ? QDir(sourceDir()).absoluteFilePath(QStringLiteral("../shared/realworld")) : env;
     return QDir(base).absoluteFilePath(relative);
+}
+
+std::vector<StockObject> stockObjects()
+{
+    QFile file(realworld(QStringLiteral("library/stock-library-objects.txt")));
+    std::vector<StockObject> out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    while (!file.atEnd()) {
+        const QStringList parts =
+            QString::fromLatin1(file.readLine()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
+        if (parts.size() >= 2)
+            out.push_back({parts.first(), parts.last()});
+    }
+    return out;
 }
 
 QByteArray readFile(const QString& path)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <ostream>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 // Readable failures for Qt strings in gtest output.
@@ -31,6 +32,15 @@ QString sourceDir();
 QString realworld(const QString& relative); // a file of the shared real-world set
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+struct StockObject
+{
+    QString name;
+    QString braced; // {xxxxxxxx-xxxx-...} as the list writes it
+};
+// The stock library objects of the real-world list, in its order; none when
+// the list cannot be read.
+std::vector<StockObject> stockObjects();
 
 // A temporary app folder, installed as AppFolder while it lives; the end of the
 // program is recorded instead of exiting.

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -252,21 +251,17 @@ TEST_F(Check, TheDemoFileHasNoProblems)
 // write them braced with dashes.
 TEST_F(Check, RealFilesWithTheStockLibraryGiveNoErrors)
 {
-    QFile list(test::realworld(QStringLiteral("library/stock-library-objects.txt")));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const std::vector<test::StockObject> objects = test::stockObjects();
+    ASSERT_FALSE(objects.empty());
     QByteArray generic = "<Library>";
-    while (!list.atEnd()) {
-        const QStringList parts =
-            QString::fromLatin1(list.readLine()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
-        if (parts.size() < 2)
-            continue;
-        const std::optional<Guid> g = parseGuid(parts.last().toLatin1().constData());
-        ASSERT_TRUE(g) << parts.last().toStdString();
+    for (const test::StockObject& object : objects) {
+        const std::optional<Guid> g = parseGuid(object.braced.toLatin1().constData());
+        ASSERT_TRUE(g) << object.braced.toStdString();
         QByteArray digits;
         for (std::uint32_t w : g->words)
             digits += QByteArray::number(w, 16).rightJustified(8, '0');
-        generic += "<LibraryObject><Name>" + parts.first().toHtmlEscaped().toUtf8() + "</Name><GUID>" +
-                   digits + "</GUID></LibraryObject>";
+        generic += "<LibraryObject><Name>" + object.name.toHtmlEscaped().toUtf8() + "</Name><GUID>" + digits +
+                   "</GUID></LibraryObject>";
     }
     test::writeFile(app.file(QStringLiteral("generic.xml")), generic + "</Library>");
     for (const char* name : {"placement/LEAB_ADEP5_ARV187.xml", "placement/newer-sim-objects.xml"}) {

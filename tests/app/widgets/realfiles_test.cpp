@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QHash>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QUuid>
@@ -34,26 +33,8 @@ namespace {
 const char* const kAirport = "placement/LEAB_ADEP5_ARV187.xml";
 const char* const kNewerSim = "placement/newer-sim-objects.xml";
 
-struct StockObject
-{
-    QString name;
-    QString braced; // {xxxxxxxx-xxxx-...} as the list writes it
-};
-
-std::vector<StockObject> stockObjects()
-{
-    QFile file(test::realworld(QStringLiteral("library/stock-library-objects.txt")));
-    std::vector<StockObject> out;
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    while (!file.atEnd()) {
-        const QStringList parts =
-            QString::fromLatin1(file.readLine()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
-        if (parts.size() >= 2)
-            out.push_back({parts.first(), parts.last()});
-    }
-    return out;
-}
+using test::StockObject;
+using test::stockObjects;
 
 // The 32-digit form of a braced GUID: its 16 bytes as stored (the first three
 // fields little-endian) read as four little-endian words.
