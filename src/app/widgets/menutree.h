@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QKeySequence>
-#include <QString>
-
 #include <array>
 
 class QAction;
@@ -11,25 +8,6 @@ class QMainWindow;
 class QMenu;
 
 namespace hx {
-
-struct MenuEntry
-{
-    const char* menu; // object name of the menu it belongs to
-    const char* name; // object name of the entry; separators too, so they can be hidden
-    const char* caption;
-    const char* shortcut; // the key the program has always had; wins over the desktop's
-    enum Flags { None = 0, Separator = 1, Disabled = 2, Hidden = 4, Checkable = 8, Checked = 16 };
-    int flags;
-    // An entry without a key of its own takes the desktop's standard one.
-    QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;
-};
-
-struct MenuHeading
-{
-    const char* name;
-    const char* caption;
-    bool inMenuBar; // the list's popup menu never shows in the bar
-};
 
 // The menus and entries the program acts on, each by its own member; the
 // object names stay for the accessibility layer and the tests.
