@@ -75,6 +75,43 @@ pugi::xml_node ConfigDocument::append(const char* name, const QString& text)
     return node;
 }
 
+namespace {
+// The tool windows whose dock place config.xml keeps, and where each starts:
+// docked and shown, along the side `align` names.
+struct DockDefault
+{
+    const char* name;
+    const char* align;
+    bool later; // came after configurations were in use: a new one lacks it too
+};
+
+constexpr DockDefault kDockDefaults[] = {
+    {"frmPreview", "4", false}, {"frmObjProp", "4", false}, {"frmObjTree", "3", false},
+    {"frmMap", "2", true},      {"frmProblems", "2", true},
+};
+
+pugi::xml_node appendDock(ConfigDocument& config, const DockDefault& d)
+{
+    pugi::xml_node node = config.append(d.name);
+    node.append_attribute("align") = d.align;
+    node.append_attribute("docked") = "1";
+    node.append_attribute("visible") = "1";
+    return node;
+}
+} // namespace
+
+pugi::xml_node ConfigDocument::dockElement(const char* name)
+{
+    pugi::xml_node node = element(name);
+    if (node)
+        return node;
+    for (const DockDefault& d : kDockDefaults) {
+        if (d.later && qstrcmp(d.name, name) == 0)
+            return appendDock(*this, d);
+    }
+    return node;
+}
+
 void ConfigDocument::createDefaults(const QString& fsPath)
 {
     m_doc.reset();
@@ -83,17 +120,9 @@ void ConfigDocument::createDefaults(const QString& fsPath)
     append("FsPath", fsPath);
     append("MDLPath");
     append("XMLPath");
-    struct Window
-    {
-        const char* name;
-        const char* align;
-    };
-    for (const Window& w :
-         {Window{"frmPreview", "4"}, Window{"frmObjProp", "4"}, Window{"frmObjTree", "3"}}) {
-        pugi::xml_node node = append(w.name);
-        node.append_attribute("align") = w.align;
-        node.append_attribute("docked") = "1";
-        node.append_attribute("visible") = "1";
+    for (const DockDefault& d : kDockDefaults) {
+        if (!d.later)
+            appendDock(*this, d);
     }
 }
 

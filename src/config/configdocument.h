@@ -31,6 +31,12 @@ class ConfigDocument
     // Appends a new element at the end of the root.
     pugi::xml_node append(const char* name, const QString& text = {});
 
+    // The element that keeps a tool window's dock place ("frmMap", with its
+    // align, docked and visible). The windows that came after configurations
+    // were in use get theirs where it is missing, with the place they start
+    // in; for the others a missing element stays missing (null).
+    pugi::xml_node dockElement(const char* name);
+
     // A fresh document with the six single elements and their defaults.
     void createDefaults(const QString& fsPath);
     XmlLoadResult load(const QString& path);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace hx;
 
 namespace {
@@ -160,6 +162,43 @@ TEST(Config, HandEditedFilesLoadAndSaveOneElementPerLine)
         EXPECT_EQ(test::readFile(app.file(QStringLiteral("config.xml"))),
                   QByteArray("<Configuration>\r\n<FsPath>C:\\FS9</FsPath>\r\n<MDLPath/>\r\n<XMLPath/>\r\n</"
                              "Configuration>\r\n"));
+    }
+}
+
+// Every configuration has the first three windows' places; the map and the
+// Problems window came later: a configuration without them gets their start,
+// docked along the bottom and shown, and keeps a place it has.
+TEST(Config, DockPlacesOfTheWindowsThatCameLaterStartAlongTheBottom)
+{
+    const struct
+    {
+        const char* name;
+        const char* stored; // in the configuration before; "" for none
+        const char* after;  // the element dockElement gives; "" for none
+    } cases[] = {
+        {"frmObjTree", "", "<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>"},
+        {"frmPreview", "", "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/>"},
+        {"frmMap", "", "<frmMap align=\"2\" docked=\"1\" visible=\"1\"/>"},
+        {"frmProblems", "", "<frmProblems align=\"2\" docked=\"1\" visible=\"1\"/>"},
+        {"frmProblems", "<frmProblems align=\"4\" docked=\"1\" visible=\"0\"/>",
+         "<frmProblems align=\"4\" docked=\"1\" visible=\"0\"/>"},
+        {"frmMap", "<frmMap align=\"1\"/>", "<frmMap align=\"1\"/>"},
+        {"frmCoorConv", "", ""},
+    };
+    for (const auto& c : cases) {
+        ConfigDocument config;
+        config.createDefaults(QStringLiteral("C:\\FS9"));
+        if (*c.stored) {
+            pugi::xml_document stored;
+            ASSERT_TRUE(stored.load_string(c.stored));
+            config.root().append_copy(stored.document_element());
+        }
+        const pugi::xml_node node = config.dockElement(c.name);
+        std::ostringstream text;
+        if (node)
+            node.print(text, "", pugi::format_raw);
+        EXPECT_EQ(text.str(), c.after) << c.name << " " << c.stored;
+        EXPECT_EQ(config.elements(c.name).size(), *c.after ? 1u : 0u) << c.name << " " << c.stored;
     }
 }
 

@@ -43,10 +43,13 @@ const char* const kProblemsWindow = "frmProblems";
 
 void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
 {
-    const std::pair<const char*, QWidget*> tools[] = {
-        {"frmObjTree", w.tree}, {"frmPreview", w.preview}, {"frmObjProp", w.properties}};
+    const std::pair<const char*, QWidget*> tools[] = {{"frmObjTree", w.tree},
+                                                      {"frmPreview", w.preview},
+                                                      {"frmObjProp", w.properties},
+                                                      {"frmMap", w.map},
+                                                      {kProblemsWindow, w.problems}};
     for (const auto& [name, window] : tools) {
-        const pugi::xml_node node = s.config.element(name);
+        const pugi::xml_node node = s.config.dockElement(name);
         if (!node)
             throw HxError(ErrObjectRequired,
                           QCoreApplication::translate("hx::Startup", "config.xml has no %1 element")
@@ -54,22 +57,6 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
         d.registerDockWindow(window, attributeNumber(node, "docked"), attributeNumber(node, "align"),
                              QString::fromLatin1(name), places::Anywhere);
     }
-    // Configurations from before the map have no element for it: it starts docked at the bottom.
-    pugi::xml_node map = s.config.element("frmMap");
-    if (!map) {
-        map = s.config.append("frmMap");
-        map.append_attribute("align") = "2";
-        map.append_attribute("docked") = "1";
-        map.append_attribute("visible") = "1";
-    }
-    d.registerDockWindow(w.map, attributeNumber(map, "docked"), attributeNumber(map, "align"),
-                         QStringLiteral("frmMap"), places::Anywhere);
-    // Configurations from before the Problems window lack its element: it
-    // then docks along the bottom, shown.
-    const pugi::xml_node problems = s.config.element(kProblemsWindow);
-    d.registerDockWindow(w.problems, problems ? attributeNumber(problems, "docked") : 1,
-                         problems ? attributeNumber(problems, "align") : 2,
-                         QString::fromLatin1(kProblemsWindow), places::Anywhere);
     d.registerDockWindow(w.coordinates, 2, 3, QStringLiteral("frmCoorConv"), places::Float);
     d.registerDockWindow(w.scaleRandomizer, 2, 3, QStringLiteral("frmScaleRand"), places::Float);
     for (int area : {3, 4, 1, 2})
@@ -175,11 +162,9 @@ bool MainWindow::MDIForm_Unload()
     runTrapped(
         QStringLiteral("MDIForm_Unload"), kForm,
         [this] {
-            if (!m_session.config.element(kProblemsWindow))
-                m_session.config.append(kProblemsWindow);
             for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp", "frmMap", kProblemsWindow}) {
                 const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(name));
-                pugi::xml_node node = m_session.config.element(name);
+                pugi::xml_node node = m_session.config.dockElement(name);
                 if (!e || !node)
                     throw HxError(ErrObjectRequired,
                                   QCoreApplication::translate("hx::Startup", "%1 is not docked")
