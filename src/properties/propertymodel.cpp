@@ -99,6 +99,8 @@ QVariant PropertyModel::data(const QModelIndex& index, int role) const
         return schema(index.row()).max;
     case PlaceholderRole:
         return value && row.differs ? tr("(different values)") : QVariant();
+    case OwnValueRole:
+        return value ? row.value : QVariant();
     default:
         return {};
     }

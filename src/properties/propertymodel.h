@@ -29,6 +29,7 @@ class PropertyModel : public QAbstractTableModel
         MinimumRole,                   // spin boxes
         MaximumRole,
         PlaceholderRole, // QString: what an empty value cell shows in its stead
+        OwnValueRole,    // QString: the current object's value, also where the objects' differ
     };
 
     using QAbstractTableModel::QAbstractTableModel;

@@ -83,6 +83,9 @@ void PropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     } else if (editor == m_spin) {
         m_spin->setMin(index.data(PropertyModel::MinimumRole).toInt());
         m_spin->setMax(index.data(PropertyModel::MaximumRole).toInt());
+        // An empty box of differing values steps from the current object's own.
+        if (!placeholder.isEmpty())
+            m_spin->setText(index.data(PropertyModel::OwnValueRole).toString());
         m_spin->setText(value);
     } else {
         m_text->setText(value);

@@ -9,11 +9,13 @@
 #include "properties/propertymodel.h"
 
 #include "editorfixture.h"
+#include "widgetinput.h"
 
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
 #include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -220,4 +222,27 @@ TEST_F(SeveralBuildings, TheSpinBoxOfDifferingValuesShowsThePlaceholderAndClosin
               QStringList({"7", "7"}));
     EXPECT_EQ(session.undo.count(), 1);
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+// The arrows of an empty box of differing values step from the current
+// object's own value, not from whatever the box held before.
+TEST_F(SeveralBuildings, TheArrowsOfDifferingValuesStepFromTheCurrentObjectsValue)
+{
+    session.selection.setCurrent(0);
+    SpinBox* spin = openSpin("windowTexture"); // the box last held 32
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin->textBox(), Qt::Key_Escape);
+    for (int current : {1, 0}) {
+        SCOPED_TRACE(current);
+        session.selection.setSelection({0, 1}, current);
+        spin = openSpin("roofTexture");
+        ASSERT_NE(spin, nullptr);
+        ASSERT_EQ(spin->Text(), QString());
+        const QString stepped = QString::number(attribute(current, "roofTexture", true).toInt() + 1);
+        test::clickSpinArrow(spin, QStyle::SC_SpinBoxUp);
+        QTest::keyClick(spin->textBox(), Qt::Key_Escape);
+        EXPECT_EQ(QStringList({attribute(0, "roofTexture", true), attribute(1, "roofTexture", true)}),
+                  QStringList({stepped, stepped}));
+        ASSERT_TRUE(session.editor.undo());
+    }
 }
