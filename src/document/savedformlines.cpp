@@ -152,26 +152,92 @@ SavedFormLines savedFormLines(const pugi::xml_document& doc)
     return out;
 }
 
+// The walk of walk() one node at a time, so that it can stop and go on: the
+// node to open next, how deep it stands and the lines counted up to it.
+class StartLineWalk::Walk
+{
+  public:
+    explicit Walk(const pugi::xml_document& doc) : m_next(doc) {}
+
+    // Opens the next node: false at the end. An element's start line goes to
+    // `element`.
+    template <typename Element> bool step(Element&& element)
+    {
+        pugi::xml_node n = m_next;
+        if (!n)
+            return false;
+        const pugi::xml_node_type type = n.type();
+        const int at = type == pugi::node_document ? m_lines.line() : openNode(m_lines, n, type);
+        if (type == pugi::node_element)
+            element(n, at);
+        if (const pugi::xml_node child = n.first_child()) {
+            m_next = child;
+            ++m_depth;
+            return true;
+        }
+        m_next = m_depth == 0 ? pugi::xml_node() : n.next_sibling();
+        while (!m_next && m_depth > 0) {
+            n = n.parent(); // has a child, so its end tag has a line of its own
+            if (--m_depth == 0)
+                break; // the document, which has no end tag
+            m_lines.markup();
+            m_next = n.next_sibling();
+        }
+        return true;
+    }
+
+  private:
+    pugi::xml_node m_next;
+    int m_depth = 0;
+    LineCounter m_lines{1};
+};
+
+StartLineWalk::StartLineWalk(const pugi::xml_document& doc, const std::vector<pugi::xml_node>& objects,
+                             const std::vector<pugi::xml_node>& models)
+    : m_walk(std::make_unique<Walk>(doc)), m_objects(objects), m_models(models)
+{
+    m_lines.objects.reserve(objects.size());
+    m_lines.models.reserve(models.size());
+}
+
+StartLineWalk::~StartLineWalk() = default;
+
+int StartLineWalk::objectLine(int index)
+{
+    return lineIn(m_lines.objects, m_objects, index);
+}
+
+int StartLineWalk::modelLine(int index)
+{
+    return lineIn(m_lines.models, m_models, index);
+}
+
+int StartLineWalk::lineIn(const std::vector<int>& lines, const std::vector<pugi::xml_node>& of, int index)
+{
+    if (index < 0 || std::size_t(index) >= of.size())
+        return 0;
+    const auto element = [this](const pugi::xml_node& n, int line) {
+        if (m_lines.objects.size() < m_objects.size() && n == m_objects[m_lines.objects.size()])
+            m_lines.objects.push_back(line);
+        else if (m_lines.models.size() < m_models.size() && n == m_models[m_lines.models.size()])
+            m_lines.models.push_back(line);
+    };
+    while (lines.size() <= std::size_t(index) && m_walk->step(element)) {
+    }
+    return std::size_t(index) < lines.size() ? lines[std::size_t(index)] : 0;
+}
+
+StartLines StartLineWalk::all() &&
+{
+    objectLine(int(m_objects.size()) - 1);
+    modelLine(int(m_models.size()) - 1);
+    return std::move(m_lines);
+}
+
 StartLines savedFormStartLines(const pugi::xml_document& doc, const std::vector<pugi::xml_node>& objects,
                                const std::vector<pugi::xml_node>& models)
 {
-    StartLines out;
-    out.objects.reserve(objects.size());
-    out.models.reserve(models.size());
-    LineCounter lines(1);
-    walk(
-        doc, lines,
-        [&](const pugi::xml_node& n, pugi::xml_node_type type, int line) {
-            if (type != pugi::node_element)
-                return true;
-            if (out.objects.size() < objects.size() && n == objects[out.objects.size()])
-                out.objects.push_back(line);
-            else if (out.models.size() < models.size() && n == models[out.models.size()])
-                out.models.push_back(line);
-            return true;
-        },
-        [](const pugi::xml_node&, int) {});
-    return out;
+    return StartLineWalk(doc, objects, models).all();
 }
 
 int SavedFormLines::objectAt(int line) const

@@ -3,6 +3,7 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace hx {
@@ -44,6 +45,36 @@ struct StartLines
 };
 StartLines savedFormStartLines(const pugi::xml_document& doc, const std::vector<pugi::xml_node>& objects,
                                const std::vector<pugi::xml_node>& models);
+
+// The same start lines, each told when first asked for: the walk goes on from
+// where the last question left it and keeps what it passed, so questions in
+// about document order cost one walk up to the last one asked, and a walk
+// that follows close behind another pass over the objects finds their nodes
+// still in the cache. The document and both lists must not change meanwhile.
+class StartLineWalk
+{
+  public:
+    StartLineWalk(const pugi::xml_document& doc, const std::vector<pugi::xml_node>& objects,
+                  const std::vector<pugi::xml_node>& models);
+    ~StartLineWalk();
+    StartLineWalk(const StartLineWalk&) = delete;
+    StartLineWalk& operator=(const StartLineWalk&) = delete;
+
+    // 0 for an index out of its list.
+    int objectLine(int index);
+    int modelLine(int index);
+    // Walks to the end: every start line told.
+    StartLines all() &&;
+
+  private:
+    class Walk;
+    int lineIn(const std::vector<int>& lines, const std::vector<pugi::xml_node>& of, int index);
+
+    std::unique_ptr<Walk> m_walk;
+    const std::vector<pugi::xml_node>& m_objects;
+    const std::vector<pugi::xml_node>& m_models;
+    StartLines m_lines;
+};
 
 // The line of `node`, a descendant of `element` or the element itself, when
 // element's start tag is on `elementLine`. Costs a walk over element only.

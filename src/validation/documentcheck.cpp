@@ -487,7 +487,8 @@ class DocumentCheck
   public:
     DocumentCheck(const PlacementDocument& document, const CheckSources& sources)
         : m_document(document), m_sources(sources), m_rules(ruleTables()),
-          m_root(document.xml().document_element())
+          m_root(document.xml().document_element()),
+          m_startLines(document.xml(), document.objects(), document.models())
     {
     }
 
@@ -561,23 +562,22 @@ class DocumentCheck
     }
 
     // The lines of the saved form, told only when there is a problem to place:
-    // a file without problems costs no walk over its lines.
+    // a file without problems costs no walk over its lines. Each problem's
+    // object has its start line told when the problem is found (see add()).
     void placeOnLines()
     {
-        if (m_problems.empty())
-            return;
-        const StartLines lines =
-            savedFormStartLines(m_document.xml(), m_document.objects(), m_document.models());
-        const auto startLine = [](const std::vector<int>& starts, int index) {
-            return index >= 0 && std::size_t(index) < starts.size() ? starts[std::size_t(index)] : 0;
-        };
         for (std::size_t k = 0; k < m_problems.size(); ++k) {
             Problem& p = m_problems[k];
             const Subject& at = m_problemSubjects[k];
-            const int top = at.objectIndex >= 0 ? startLine(lines.objects, at.objectIndex)
-                                                : startLine(lines.models, at.modelIndex);
+            const int top = startLine(at);
             p.line = top > 0 ? lineWithin(at.top, top, p.element) : 0;
         }
+    }
+
+    int startLine(const Subject& at)
+    {
+        return at.objectIndex >= 0 ? m_startLines.objectLine(at.objectIndex)
+                                   : m_startLines.modelLine(at.modelIndex);
     }
 
     // Whether a library of the catalogue holds the GUID, asked once per GUID.
@@ -999,6 +999,9 @@ class DocumentCheck
         p.modelKey = m_subject.modelKey;
         m_problems.push_back(std::move(p));
         m_problemSubjects.push_back({m_subject.top, m_subject.objectIndex, m_subject.modelIndex, {}, {}});
+        // Found in about document order, so the walk over the lines follows
+        // close behind the check, over nodes it has just read.
+        (void)startLine(m_problemSubjects.back());
     }
 
     QString objectName(const pugi::xml_node& object) const
@@ -1041,6 +1044,7 @@ class DocumentCheck
     std::vector<Placement> m_placements;
     std::vector<Problem> m_problems;
     std::vector<Subject> m_problemSubjects; // what each problem is about, for its line
+    StartLineWalk m_startLines;             // of the objects and models, told as problems need them
 };
 } // namespace
 

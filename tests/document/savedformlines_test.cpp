@@ -71,6 +71,25 @@ void expectLinesMatchTheSavedText(const PlacementDocument& doc, const char* what
     ASSERT_EQ(starts.models.size(), saved.models.size()) << what;
     for (std::size_t i = 0; i < saved.models.size(); ++i)
         EXPECT_EQ(starts.models[i], saved.models[i].first) << what << " model " << i;
+
+    // Told one at a time, the walk stopping at every object and going on from
+    // there; a model asked for behind or ahead of it, an object already passed
+    // and indexes out of the lists.
+    StartLineWalk walk(doc.xml(), doc.objects(), models);
+    const int modelCount = int(models.size());
+    for (int i = 0; i < doc.objectCount(); ++i) {
+        EXPECT_EQ(walk.objectLine(i), saved.objects[size_t(i)].first) << what << " object " << i;
+        if (i > 0)
+            EXPECT_EQ(walk.objectLine(i / 2), saved.objects[size_t(i / 2)].first)
+                << what << " again " << i / 2;
+        if (modelCount > 0) {
+            const int m = i * 7 % modelCount;
+            EXPECT_EQ(walk.modelLine(m), saved.models[size_t(m)].first) << what << " model " << m;
+        }
+    }
+    EXPECT_EQ(walk.objectLine(doc.objectCount()), 0) << what;
+    EXPECT_EQ(walk.objectLine(-1), 0) << what;
+    EXPECT_EQ(walk.modelLine(modelCount), 0) << what;
 }
 } // namespace
 
