@@ -58,8 +58,15 @@ PlacementDocument::PlacementDocument(QObject* parent) : QObject(parent) {}
 
 PlacementDocument::~PlacementDocument() = default;
 
+void PlacementDocument::aboutToChange()
+{
+    ++m_revision;
+    Q_EMIT changing();
+}
+
 void PlacementDocument::createEmpty()
 {
+    aboutToChange();
     auto doc = std::make_unique<pugi::xml_document>();
     pugi::xml_node root = doc->append_child("FSData");
     root.append_attribute("version") = "9.0";
@@ -82,6 +89,7 @@ void PlacementDocument::adopt(ParsedXml&& parsed)
 {
     if (!parsed.result.ok)
         return;
+    aboutToChange();
     m_doc = std::move(parsed.doc);
     m_form = parsed.result.form;
     m_indexValid = false;
@@ -167,6 +175,7 @@ QByteArray PlacementDocument::formatted() const
 
 void PlacementDocument::close()
 {
+    aboutToChange();
     m_doc.reset();
     m_indexValid = false;
     m_objects.clear();
@@ -253,6 +262,7 @@ const std::vector<pugi::xml_node>& PlacementDocument::models() const
 
 void PlacementDocument::structureChanged()
 {
+    aboutToChange();
     if (m_appending && m_indexValid)
         m_extendPending = true;
     else
@@ -266,6 +276,7 @@ void PlacementDocument::objectsSwapped(int upper)
         structureChanged();
         return;
     }
+    aboutToChange();
     std::swap(m_objects[size_t(upper)], m_objects[size_t(upper) + 1]);
     // The position map is filled lazily and holds a prefix of the objects; it
     // must stay one, as indexOf goes on from its end.
@@ -282,6 +293,7 @@ void PlacementDocument::objectsSwapped(int upper)
 
 void PlacementDocument::objectChanged(int index)
 {
+    aboutToChange();
     Q_EMIT objectModified(index);
 }
 

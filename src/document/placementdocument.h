@@ -16,6 +16,14 @@ namespace hx {
 // (any depth).
 // Verb methods that change the structure call structureChanged(), which drops
 // the object index and tells the views.
+//
+// Nothing may change the tree while a reader on another thread (an undo
+// snapshot being written) serialises it. Every change therefore passes
+// aboutToChange() before it touches the tree: the document's own
+// replacements and close call it themselves, the undo history calls it when
+// it grants a step, the moves before they move; the change notifications
+// below pass it again, so that a change that slipped past it still stops
+// the reader before its result can be taken.
 struct ParsedXml
 {
     std::unique_ptr<pugi::xml_document> doc;
@@ -84,7 +92,15 @@ class PlacementDocument : public QObject
     // for work that changes nothing before the end of the document.
     void setAppending(bool on) { m_appending = on; }
 
+    // The gate every change passes first (see above): `changing` is emitted
+    // before it returns, and the revision counts the passages, so that a
+    // reader can tell whether the tree is still the one it read.
+    void aboutToChange();
+    quint64 revision() const { return m_revision; }
+
   Q_SIGNALS:
+    // Connected directly: a reader of the tree on another thread stops here.
+    void changing();
     void documentReplaced(); // created, loaded or reloaded
     void documentClosed();
     void structureModified();
@@ -109,6 +125,7 @@ class PlacementDocument : public QObject
     mutable std::unordered_map<const void*, int> m_positions;
     // About the size of the document serialised: where its bytes grow in place.
     mutable qsizetype m_sizeHint = 0;
+    quint64 m_revision = 0;
 };
 
 std::vector<pugi::xml_node> descendantsNamed(const pugi::xml_node& from, const char* name);

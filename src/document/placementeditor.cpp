@@ -228,6 +228,7 @@ EditResult PlacementEditor::moveObject(int index, bool upwards)
     const pugi::xml_node moved = m_document.isOpen() ? m_document.object(index) : pugi::xml_node();
     if (!moved)
         return {};
+    m_document.aboutToChange(); // no undo step grants this change
     const pugi::xml_node other = moveObjectPair(moved, upwards);
     if (!other)
         return {};
@@ -314,6 +315,8 @@ EditResult PlacementEditor::moveObjects(std::vector<int> indices, bool upwards)
     std::vector<pugi::xml_node> set;
     for (int i : validSorted(std::move(indices)))
         set.push_back(m_document.object(i));
+    if (!set.empty())
+        m_document.aboutToChange(); // no undo step grants this change
     if (!upwards)
         std::reverse(set.begin(), set.end());
     std::unordered_set<const void*> stayed;

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 namespace hx {
 
@@ -62,8 +63,29 @@ bool writeSnapshot(const QString& path, const PlacementDocument& document, QStri
 }
 } // namespace
 
+namespace {
+// How soon a snapshot held back by a nested event loop is tried again.
+constexpr int kRetryMs = 50;
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+} // namespace
+
 UndoHistory::UndoHistory(PlacementDocument& document, QObject* parent) : QObject(parent), m_document(document)
 {
+    connect(&document, &PlacementDocument::changing, this, &UndoHistory::documentChanging,
+            Qt::DirectConnection);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &UndoHistory::startSnapshot);
+}
+
+// The writer reads the document, which outlives the history: it stops first.
+UndoHistory::~UndoHistory()
+{
+    m_writer.stop();
 }
 
 QString UndoHistory::snapshotFile(int step) const
@@ -74,7 +96,10 @@ QString UndoHistory::snapshotFile(int step) const
 
 void UndoHistory::prepareSnapshots()
 {
-    m_folder.open();
+    if (!m_folder.isOpen()) {
+        m_folder.open();
+        scheduleSnapshot(); // of the document as it stands
+    }
     if (m_told || m_folder.notice().isEmpty())
         return;
     m_told = true;
@@ -100,12 +125,20 @@ bool UndoHistory::saveUndoStep(int kind)
     if (!m_document.isOpen())
         return false;
     prepareSnapshots();
-    if (!undoAvailable())
-        return true;
-    if (saveRunStep(kind)) {
-        Q_EMIT stepsChanged();
+    if (!undoAvailable()) {
+        m_document.aboutToChange();
         return true;
     }
+    if (!saveRunStep(kind) && !saveSnapshotStep(kind))
+        return false;
+    // The change follows as soon as this returns.
+    m_document.aboutToChange();
+    Q_EMIT stepsChanged();
+    return true;
+}
+
+bool UndoHistory::saveSnapshotStep(int kind)
+{
     if (m_count >= kMaxSteps) {
         prompts().message(Message::info(
             QCoreApplication::translate(
@@ -115,14 +148,22 @@ bool UndoHistory::saveUndoStep(int kind)
                 .arg(kMaxSteps)));
         return false;
     }
-    QString error;
-    if (!writeSnapshot(snapshotFile(m_count), m_document, error)) {
-        prompts().message(Message::error(
-            QCoreApplication::translate(
-                "hx::Undo", "The change was not made: its undo snapshot could not be written.\n%1")
-                .arg(error)));
-        return false;
+    // The snapshot written in the background is this step's when it is of
+    // this very state; one still being written is waited for.
+    collectSnapshot();
+    if (m_ready != now()) {
+        QString error;
+        noteFile(m_count);
+        m_ready.reset();
+        if (!writeSnapshot(snapshotFile(m_count), m_document, error)) {
+            prompts().message(Message::error(
+                QCoreApplication::translate(
+                    "hx::Undo", "The change was not made: its undo snapshot could not be written.\n%1")
+                    .arg(error)));
+            return false;
+        }
     }
+    m_ready.reset();
     dropRunsFrom(m_count);
     m_kinds.resize(size_t(m_count));
     m_kinds.push_back(kind);
@@ -130,7 +171,6 @@ bool UndoHistory::saveUndoStep(int kind)
     m_highest = std::max(m_highest, m_count);
     if (m_inRun && kind == UndoAddObject)
         m_runs.push_back({m_count - 1, 1, rootChildCount(m_document), {}});
-    Q_EMIT stepsChanged();
     return true;
 }
 
@@ -139,7 +179,8 @@ bool UndoHistory::undoLastStep()
     if (m_count <= 0 || !m_document.isOpen())
         return false;
     const int step = m_count - 1;
-    const XmlLoadResult loaded = restore(step);
+    bool fromFile = false;
+    const XmlLoadResult loaded = restore(step, fromFile);
     if (!loaded.ok) {
         prompts().message(
             Message::error(QCoreApplication::translate(
@@ -149,6 +190,10 @@ bool UndoHistory::undoLastStep()
     }
     const int kind = m_kinds[size_t(step)];
     m_count = step;
+    // The document is now what that file holds: the next step's snapshot.
+    // A state worked out for a run is still to be written.
+    if (fromFile)
+        m_ready = now();
     if (kind == UndoAddModel || kind == UndoRemoveModel)
         Q_EMIT catalogueChanged();
     Q_EMIT restored();
@@ -166,19 +211,95 @@ UndoMenuState UndoHistory::updateUndoMenu() const
 
 void UndoHistory::reset()
 {
+    m_writer.stop();
+    m_writing.reset();
+    m_ready.reset();
     m_count = 0;
     m_runs.clear();
+    scheduleSnapshot();
     Q_EMIT stepsChanged();
 }
 
 void UndoHistory::clearUndoSteps()
 {
+    // One being written goes with the others.
+    m_writer.stop();
+    m_writing.reset();
+    m_ready.reset();
     // A file already gone is no reason to keep the others.
     if (!m_folder.isOpen())
         return;
-    for (int n = 0; n < m_highest; ++n)
+    for (int n = 0; n < std::max(m_highest, m_files); ++n)
         QFile::remove(snapshotFile(n));
     m_folder.close();
+}
+
+UndoHistory::Written UndoHistory::now() const
+{
+    return {m_count, m_document.revision()};
+}
+
+bool UndoHistory::waitForSnapshot()
+{
+    collectSnapshot();
+    return m_ready == now();
+}
+
+// The gate of the document: the tree is about to change, so what the writer
+// reads would be neither the old state nor the new one.
+void UndoHistory::documentChanging()
+{
+    if (m_writer.busy()) {
+        m_writer.stop();
+        m_writing.reset();
+    }
+    m_changeLevel = std::min(m_changeLevel, loopLevel());
+    scheduleSnapshot();
+}
+
+// Queued, so that it runs once the change that asked for it is complete.
+void UndoHistory::scheduleSnapshot()
+{
+    if (m_startQueued)
+        return;
+    m_startQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_startQueued = false;
+            startSnapshot();
+        },
+        Qt::QueuedConnection);
+}
+
+void UndoHistory::startSnapshot()
+{
+    const Written wanted = now();
+    if (m_writer.busy() || m_ready == wanted || !m_document.isOpen() || m_inRun || m_count >= kMaxSteps ||
+        !m_folder.isOpen() || m_folder.path().isEmpty())
+        return;
+    // An event loop nested inside a change (a question asked half-way) runs
+    // this too: the change may go on once it ends.
+    if (loopLevel() > m_changeLevel) {
+        m_retry.start();
+        return;
+    }
+    m_changeLevel = std::numeric_limits<int>::max();
+    // Whatever the file held is of no recorded step: steps below m_count only.
+    m_ready.reset();
+    noteFile(m_count);
+    m_writing = wanted;
+    m_writer.start(m_document, snapshotFile(m_count));
+}
+
+void UndoHistory::collectSnapshot()
+{
+    if (!m_writer.busy())
+        return;
+    const bool ok = m_writer.wait();
+    if (ok && m_writing == now())
+        m_ready = m_writing;
+    m_writing.reset();
 }
 
 } // namespace hx
@@ -193,6 +314,8 @@ void UndoHistory::beginAddRun()
 void UndoHistory::endAddRun()
 {
     m_inRun = false;
+    // The state the run leaves is the next step's snapshot.
+    scheduleSnapshot();
     if (m_runs.empty() || m_runs.back().first + m_runs.back().length != m_count ||
         !m_runs.back().after.isEmpty())
         return;
@@ -239,8 +362,9 @@ void UndoHistory::dropRunsFrom(int step)
     }
 }
 
-XmlLoadResult UndoHistory::restore(int step)
+XmlLoadResult UndoHistory::restore(int step, bool& fromFile)
 {
+    fromFile = false;
     for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
         if (step <= it->first || step >= it->first + it->length || it->after.isEmpty())
             continue;
@@ -260,6 +384,7 @@ XmlLoadResult UndoHistory::restore(int step)
         }
         return m_document.restoreSnapshot(serializeXml(state, parsed.form));
     }
+    fromFile = true;
     return m_document.restoreSnapshotFile(snapshotFile(step));
 }
 

@@ -4,10 +4,13 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "common/xmlservices.h"
 #include "document/snapshotfolder.h"
+#include "document/snapshotwriter.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -34,6 +37,13 @@ struct UndoMenuState
 
 // Whole-file snapshots on disk, one per recorded change, undone newest first.
 // Only the step kinds stay in memory.
+//
+// The snapshot a step needs is the state the change before it left, so it is
+// written in the background once control is back in the event loop after a
+// change (an edit, an open, a new file): the next edit then finds it on disk
+// and only waits for it while it is still being written. After an undo the
+// state is the snapshot just read, which is already that file. An edit with
+// no such snapshot of exactly its state writes its own, as it always did.
 class UndoHistory : public QObject
 {
     Q_OBJECT
@@ -41,6 +51,7 @@ class UndoHistory : public QObject
     static constexpr int kMaxSteps = 32001;
 
     explicit UndoHistory(PlacementDocument& document, QObject* parent = nullptr);
+    ~UndoHistory() override;
 
     // Snapshot before a change. False when the change must not be made: no
     // document is open, the history is full or the snapshot cannot be written
@@ -68,6 +79,10 @@ class UndoHistory : public QObject
     void beginAddRun();
     void endAddRun();
 
+    // Waits for the snapshot being written in the background, if any; true
+    // when the snapshot of the document as it is now is complete on disk.
+    bool waitForSnapshot();
+
     int count() const { return m_count; }
     int highest() const { return m_highest; }
     int kindOf(int step) const;
@@ -91,10 +106,25 @@ class UndoHistory : public QObject
         std::size_t rootChildren = 0; // children of the root before the first step
         QByteArray after;             // the document when the run ended
     };
+    // The state a snapshot holds: which step's file, of which revision.
+    struct Written
+    {
+        int step = -1;
+        quint64 revision = 0;
+        bool operator==(const Written&) const = default;
+    };
+    bool saveSnapshotStep(int kind);
     bool saveRunStep(int kind);
     void dropRunsFrom(int step);
     // The document as it was before `step`; on failure the open one stays.
-    XmlLoadResult restore(int step);
+    // `fromFile` tells whether it was read from that step's file or worked out.
+    XmlLoadResult restore(int step, bool& fromFile);
+    Written now() const;
+    void documentChanging();
+    void scheduleSnapshot();
+    void startSnapshot();
+    void collectSnapshot();
+    void noteFile(int step) { m_files = std::max(m_files, step + 1); }
 
     PlacementDocument& m_document;
     bool m_inRun = false;
@@ -104,6 +134,15 @@ class UndoHistory : public QObject
     std::vector<int> m_kinds;
     SnapshotFolder m_folder;
     bool m_told = false;
+    SnapshotWriter m_writer;
+    std::optional<Written> m_writing; // what the writer is busy with
+    std::optional<Written> m_ready;   // complete on disk
+    int m_files = 0;                  // one past the highest file number written
+    // The lowest event-loop level a change passed the gate at since the last
+    // start: a loop nested below it may run inside a change not yet complete.
+    int m_changeLevel = std::numeric_limits<int>::max();
+    bool m_startQueued = false;
+    QTimer m_retry;
 };
 
 } // namespace hx

@@ -7,9 +7,13 @@
 #include "scriptedprompts.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +245,188 @@ TEST_F(Undo, AnEightBitFileOfAnotherEncodingIsRestoredInIt)
     ASSERT_TRUE(undo.undoLastStep());
     EXPECT_EQ(doc.form().codec, QByteArray("windows-1252"));
     EXPECT_TRUE(state().contains("<!--\x80--><SceneryObject lat=\"\x8a\"/>")) << state().toStdString();
+}
+
+// ---- snapshots written in the background between edits
+
+namespace {
+// What a test does between and instead of edits. Return gives control back
+// to the event loop once (the writer starts and may still be running);
+// Pause waits until the user could have read the screen (the writer is done)
+// and marks the snapshot it left, so that an undo shows which step used it;
+// Ready marks it too, but expects it complete with no event loop run.
+enum class Act { Return, Pause, Ready, Edit, Refused, Undo, Block, Unblock, Close };
+struct Op
+{
+    Act act;
+    const char* value = "";
+};
+// A step undone, newest first: the value it gives back and whether it came
+// from a snapshot written in the background (marked at a pause).
+struct Undone
+{
+    const char* value;
+    bool marked;
+};
+struct Ordering
+{
+    const char* name;
+    std::vector<Op> ops;
+    std::vector<Undone> undone;
+    int messages = 0;
+};
+
+struct Background : Undo
+{
+    Background() { undo.prepareSnapshots(); }
+
+    QString next() const { return undo.snapshotFile(undo.count()); }
+    void pause()
+    {
+        QCoreApplication::processEvents();
+        if (undo.waitForSnapshot())
+            mark();
+    }
+    void mark()
+    {
+        // The snapshot is the state as it is now, completely.
+        QByteArray bytes = test::readFile(next());
+        PlacementDocument written;
+        ASSERT_TRUE(written.loadBuffer(bytes).ok) << next().toStdString();
+        EXPECT_EQ(written.root().attribute("v").value(), std::string(doc.root().attribute("v").value()));
+        EXPECT_EQ(written.snapshot(), doc.snapshot());
+        bytes.replace("<FSData ", "<FSData marked=\"1\" ");
+        test::writeFile(next(), bytes);
+    }
+    void closeAndOpen()
+    {
+        const QByteArray before = doc.snapshot();
+        const QString file = next();
+        doc.close();
+        // Stopped before it committed, or complete: never half a file.
+        if (QFile::exists(file))
+            EXPECT_EQ(test::readFile(file), before);
+        undo.reset();
+        ASSERT_TRUE(doc.loadBuffer("<FSData v=\"c\"><SceneryObject lat=\"1\"/></FSData>").ok);
+    }
+    void run(const Op& op)
+    {
+        switch (op.act) {
+        case Act::Return:
+            QCoreApplication::processEvents();
+            break;
+        case Act::Pause:
+            pause();
+            break;
+        case Act::Ready:
+            ASSERT_TRUE(undo.waitForSnapshot());
+            mark();
+            break;
+        case Act::Edit:
+            change(UndoChangeParameter, op.value);
+            break;
+        case Act::Refused:
+            EXPECT_FALSE(undo.saveUndoStep(UndoChangeParameter));
+            break;
+        case Act::Undo:
+            EXPECT_TRUE(undo.undoLastStep());
+            break;
+        case Act::Block:
+            // A folder in the way of the next snapshot file: no writer can create it.
+            QFile::remove(next());
+            ASSERT_TRUE(QDir().mkpath(next() + QStringLiteral("/in-the-way")));
+            break;
+        case Act::Unblock:
+            ASSERT_TRUE(QDir(next()).removeRecursively());
+            break;
+        case Act::Close:
+            closeAndOpen();
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST_F(Background, EveryOrderingOfEditsAndWritersUndoesToTheStateBeforeEachEdit)
+{
+    const Ordering orderings[] = {
+        {"edits with no pause write their own",
+         {{Act::Edit, "1"}, {Act::Edit, "2"}},
+         {{"1", false}, {"0", false}}},
+        {"an edit at once waits for the writer",
+         {{Act::Return}, {Act::Edit, "1"}, {Act::Return}, {Act::Edit, "2"}},
+         {{"1", false}, {"0", false}}},
+        {"an edit after the writer finished takes its file",
+         {{Act::Pause}, {Act::Edit, "1"}, {Act::Pause}, {Act::Edit, "2"}},
+         {{"1", true}, {"0", true}}},
+        {"an undo leaves the next step's file: the edit after it writes none",
+         {{Act::Edit, "1"}, {Act::Edit, "2"}, {Act::Undo}, {Act::Ready}, {Act::Edit, "3"}},
+         {{"1", true}, {"0", false}}},
+        {"a writer that failed: the edit writes its own",
+         {{Act::Block}, {Act::Pause}, {Act::Unblock}, {Act::Edit, "1"}},
+         {{"0", false}}},
+        {"a writer that failed and an edit that cannot write either: refused, told once",
+         {{Act::Block}, {Act::Pause}, {Act::Refused}, {Act::Unblock}, {Act::Edit, "1"}},
+         {{"0", false}},
+         1},
+        {"a close while the writer runs",
+         {{Act::Edit, "1"}, {Act::Return}, {Act::Close}, {Act::Pause}, {Act::Edit, "1"}},
+         {{"c", true}}},
+        {"a writer of an older state is not taken",
+         {{Act::Pause}, {Act::Edit, "1"}, {Act::Return}, {Act::Undo}, {Act::Edit, "2"}},
+         {{"0", true}}},
+    };
+    for (const Ordering& o : orderings) {
+        undo.reset();
+        prompts.messages.clear();
+        ASSERT_TRUE(doc.loadBuffer("<FSData v=\"0\"><SceneryObject lat=\"1\"/></FSData>").ok);
+        for (const Op& op : o.ops)
+            run(op);
+        for (const Undone& u : o.undone) {
+            ASSERT_TRUE(undo.undoLastStep()) << o.name;
+            EXPECT_STREQ(doc.root().attribute("v").value(), u.value) << o.name;
+            EXPECT_EQ(bool(doc.root().attribute("marked")), u.marked) << o.name << " at " << u.value;
+        }
+        EXPECT_FALSE(undo.undoLastStep()) << o.name;
+        ASSERT_EQ(prompts.messages.size(), size_t(o.messages)) << o.name;
+        if (o.messages > 0)
+            EXPECT_TRUE(
+                prompts.messages[0].text.contains(QStringLiteral("its undo snapshot could not be written")))
+                << o.name;
+    }
+}
+
+// A question asked half-way through a change runs an event loop of its own:
+// the writer must not read the tree before the change is complete.
+TEST_F(Background, NoWriterStartsInALoopNestedInAChange)
+{
+    ASSERT_TRUE(undo.saveUndoStep(UndoChangeParameter));
+    QEventLoop nested;
+    QTimer::singleShot(20, &nested, &QEventLoop::quit);
+    nested.exec();
+    EXPECT_FALSE(QFile::exists(next()));
+    doc.root().attribute("v") = "after";
+    // Held back, it starts once the loop it was asked in comes round again.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(next()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(undo.waitForSnapshot());
+    EXPECT_TRUE(test::readFile(next()).contains("v=\"after\""));
+}
+
+// Quitting deletes the snapshots, the one being written among them; a reset
+// for the next file forgets one that was ready.
+TEST_F(Background, QuitAndResetLeaveNoSnapshotOfTheOldStateBehind)
+{
+    change(UndoChangeParameter, "1");
+    QCoreApplication::processEvents(); // the writer of file 1 starts
+    undo.clearUndoSteps();
+    EXPECT_TRUE(QDir(app.path()).entryList({QStringLiteral("undo*.xml")}, QDir::Files).isEmpty());
+
+    change(UndoChangeParameter, "2");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo.waitForSnapshot());
+    undo.reset();
+    EXPECT_FALSE(undo.waitForSnapshot()) << "a reset history has no snapshot yet";
 }

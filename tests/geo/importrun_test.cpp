@@ -7,6 +7,7 @@
 #include "scriptedprompts.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -103,6 +104,41 @@ TEST_F(ImportUndo, NewStepsAfterPartialUndoReplaceTheRestOfTheRun)
         EXPECT_EQ(doc.serialized(), state);
     }
     EXPECT_EQ(undo.count(), 0);
+}
+
+// The progress dialog lets the event loop run between points, and the user
+// pauses before and after the import: the run still writes no snapshot of its
+// own steps, the states before and after it are written in the background, and
+// every point undoes to the state before it.
+TEST_F(ImportUndo, PausesAroundAndBetweenThePointsKeepTheRunsRules)
+{
+    undo.prepareSnapshots();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo.waitForSnapshot()); // the state before the import
+    undo.beginAddRun();
+    for (int i = 0; i < 4; ++i) {
+        addPoint(doc, undo, templates, i);
+        states.push_back(doc.serialized());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(undo.waitForSnapshot()) << "no snapshot within the run, point " << i;
+    }
+    undo.endAddRun();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo.waitForSnapshot()); // the state after it, for the next change
+    EXPECT_EQ(snapshotFiles(app.path()), 2);
+    ASSERT_TRUE(undo.saveUndoStep(UndoChangeParameter));
+    doc.object(1).attribute("lat").set_value("9");
+    EXPECT_EQ(snapshotFiles(app.path()), 2); // the change took the one written
+
+    ASSERT_TRUE(undo.undoLastStep());
+    EXPECT_EQ(doc.serialized(), states[4]);
+    for (int k = 3; k >= 0; --k) {
+        ASSERT_TRUE(undo.undoLastStep()) << k;
+        EXPECT_EQ(doc.serialized(), states[size_t(k)]) << "before point " << k;
+        // A state worked out for the run has no file yet; one read back has.
+        EXPECT_EQ(undo.waitForSnapshot(), k == 0) << k;
+    }
+    EXPECT_FALSE(undo.undoLastStep());
 }
 
 TEST(ImportRun, AppendingKeepsTheObjectIndexEqualToAFullScan)

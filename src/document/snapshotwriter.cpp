@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/snapshotwriter.h"
+
+#include "common/checkedfilewriter.h"
+#include "document/placementdocument.h"
+
+namespace hx {
+
+namespace {
+// Passes the serialiser's pieces on until told to stop; after that the rest
+// of the serialisation only runs out in memory, and nothing is committed.
+struct StoppableWriter final : pugi::xml_writer
+{
+    StoppableWriter(pugi::xml_writer& o, const std::atomic<bool>& s) : out(o), stop(s) {}
+    void write(const void* data, size_t size) override
+    {
+        if (!stop.load(std::memory_order_relaxed))
+            out.write(data, size);
+    }
+    pugi::xml_writer& out;
+    const std::atomic<bool>& stop;
+};
+} // namespace
+
+SnapshotWriter::~SnapshotWriter()
+{
+    stop();
+}
+
+void SnapshotWriter::start(const PlacementDocument& document, const QString& path)
+{
+    stop();
+    m_stop = false;
+    m_ok = false;
+    m_thread = std::thread([this, &document, path] {
+        CheckedFileWriter file(path, CheckedFileWriter::Mode::Fresh);
+        StoppableWriter out(file, m_stop);
+        // A text that needs the slower whole-text pass is left to the edit,
+        // which writes its snapshot itself when none is ready.
+        m_ok = document.writeSnapshot(out) && !m_stop && file.commit();
+    });
+}
+
+bool SnapshotWriter::wait()
+{
+    if (!m_thread.joinable())
+        return false;
+    m_thread.join();
+    return m_ok;
+}
+
+void SnapshotWriter::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stop = true;
+    m_thread.join();
+    m_ok = false;
+}
+
+} // namespace hx
