@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bencheditor.h"
 
+#include <QCoreApplication>
+
 #include "common/appfolder.h"
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
@@ -69,6 +71,8 @@ BenchEditor::BenchEditor(const QString& folder, int libraryEntries) : m_folder(f
     AppFolder::set(folder);
     session.config.createDefaults(QDir::toNativeSeparators(sim));
     session.config.append("UserLibrary", libraryPath());
+    // As start-up does: the snapshots of this run have their folder from the start.
+    session.undo.prepareSnapshots();
     // What the windows connect besides the session: the catalogue rebuilt for
     // a new file and after an undo of local models, the property rows and the
     // catalogue entry of each new current object.
@@ -145,6 +149,18 @@ void BenchEditor::editProperty(const QString& value)
     const PlacementListModel& list = session.listModel;
     for (int c = 0; c < list.columnCount(); ++c)
         (void)list.data(list.index(index, c), Qt::DisplayRole);
+}
+
+void BenchEditor::returnToLoop()
+{
+    QCoreApplication::processEvents();
+}
+
+void BenchEditor::idle()
+{
+    returnToLoop();
+    if (!session.undo.waitForSnapshot())
+        qFatal("bench: no undo snapshot was written in the background");
 }
 
 bool BenchEditor::undo()

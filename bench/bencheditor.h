@@ -36,6 +36,12 @@ class BenchEditor
     // A property grid commit on the current object's first row: the editor's
     // verb with its undo snapshot, then the list's row repainted.
     void editProperty(const QString& value);
+    // Control back in the event loop once: what the last step queued runs
+    // (the undo snapshot of its result starts being written in the background).
+    void returnToLoop();
+    // The user reads the screen before the next command: back in the event
+    // loop, and the snapshot written in the background complete.
+    void idle();
     // Edit > Undo, the list refilled and painted.
     bool undo();
     // The import command's own sink over the editor: each point its undo step,

@@ -55,13 +55,28 @@ void runFile(int objects, Encoding encoding, Figures& figures)
     record(QStringLiteral("save with formatting"), medianSeconds([&] { editor.session.store.saveXML(); }),
            serialiseWrite, 1.5);
     editor.select(objects / 2);
+    editor.idle();
     int edits = 0;
-    const double edit =
-        medianSeconds([&] { editor.editProperty(QString::number(52.5 + 1e-6 * ++edits, 'f', 7)); });
-    record(QStringLiteral("property edit with its undo snapshot"), edit, serialise, 1);
-    if (goals && encoding == Encoding::Utf8)
-        step(QStringLiteral("property edit back to the event loop") + tag, edit,
+    const auto editOnce = [&] {
+        editor.editProperty(QString::number(52.5 + 1e-6 * ++edits, 'f', 7));
+        editor.returnToLoop();
+    };
+    // The whole of an edit's snapshot work: the edit, and the snapshot of its
+    // result (the next edit's) written in the background until complete.
+    record(QStringLiteral("property edit with its undo snapshot"), medianSeconds([&] {
+               editOnce();
+               editor.idle();
+           }),
+           serialise, 1);
+    if (goals && encoding == Encoding::Utf8) {
+        // At a user's pace the snapshot of the last change is written before the next edit.
+        step(QStringLiteral("property edit back to the event loop, last snapshot written before it") + tag,
+             medianSeconds(editOnce, kRuns, [&] { editor.idle(); }),
              {QStringLiteral("one frame (16 ms)"), 0.016}, 1);
+        // Edits in quick succession: each waits for the snapshot the one before it started.
+        step(QStringLiteral("property edit right after another, waiting for its snapshot") + tag,
+             medianSeconds(editOnce, kRuns, editOnce), serialise);
+    }
     const auto editFirst = [&] {
         editor.select(objects / 2);
         editor.editProperty(QStringLiteral("52.25"));

@@ -10,6 +10,7 @@
 #include "shapefilefixtures.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <functional>
@@ -348,4 +349,53 @@ TEST_F(Editing, UndoingSeveralStepsKeepsEachStepsPlaces)
     ASSERT_TRUE(editor.undo()); // the addition: the object before it
     EXPECT_EQ(s.selection.current(), 3);
     EXPECT_EQ(rows(), objects());
+}
+
+// At a user's pace, with every view of the session following: each verb finds
+// the state before it written in the background, an undo leaves the next
+// step's snapshot in place, and undoing everything gives the file back.
+TEST_F(Editing, AtAUsersPaceEveryStepTakesTheSnapshotWrittenBetweenEdits)
+{
+    const QByteArray opened = s.document.serialized();
+    s.undo.prepareSnapshots();
+    const auto pause = [&](const char* after) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(s.undo.waitForSnapshot()) << after;
+    };
+    std::vector<QByteArray> before;
+    const auto verbs = std::vector<std::pair<const char*, std::function<bool()>>>{
+        {"edit",
+         [&] {
+             editor.showProperties(1);
+             return bool(editor.setProperty(1, 0, QStringLiteral("52.5")));
+         }},
+        {"move", [&] { return bool(editor.moveDown(0)); }},
+        {"add",
+         [&] {
+             return bool(editor.addNewObject(QStringLiteral("fx_beacon.fx"), 2, {1, 2, 3}));
+         }},
+        {"remove",
+         [&] {
+             return bool(editor.removeObjects({0, 3}));
+         }},
+    };
+    pause("open");
+    for (const auto& [name, verb] : verbs) {
+        before.push_back(s.document.serialized());
+        ASSERT_TRUE(verb()) << name;
+        pause(name);
+    }
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(s.undo.waitForSnapshot()) << "the file just read is the next step's";
+    editor.showProperties(0);
+    ASSERT_TRUE(editor.setProperty(0, 0, QStringLiteral("7")));
+    pause("edit after undo");
+    // The move has no step: it goes with the undo of the edit before it.
+    for (const QByteArray& state : {before[3], before[2], before[0]}) {
+        ASSERT_TRUE(editor.undo());
+        EXPECT_EQ(s.document.serialized(), state);
+        EXPECT_EQ(rows(), objects());
+    }
+    EXPECT_EQ(s.undo.count(), 0);
+    EXPECT_EQ(s.document.serialized(), opened);
 }
