@@ -2,6 +2,7 @@
 #include "document/snapshotwriter.h"
 
 #include "common/checkedfilewriter.h"
+#include "common/errors.h"
 #include "document/placementdocument.h"
 
 namespace hx {
@@ -33,11 +34,16 @@ void SnapshotWriter::start(const PlacementDocument& document, const QString& pat
     m_stop = false;
     m_ok = false;
     m_thread = std::thread([this, &document, path] {
-        CheckedFileWriter file(path, CheckedFileWriter::Mode::Fresh);
-        StoppableWriter out(file, m_stop);
-        // A text that needs the slower whole-text pass is left to the edit,
-        // which writes its snapshot itself when none is ready.
-        m_ok = document.writeSnapshot(out) && !m_stop && file.commit();
+        // Whatever goes wrong here only means no snapshot is ready: the edit
+        // then writes its own, and reports a failure as it always did. A text
+        // that needs the slower whole-text pass is left to it too.
+        bool ok = false;
+        const bool ran = !failureOf([&] {
+            CheckedFileWriter file(path, CheckedFileWriter::Mode::Fresh);
+            StoppableWriter out(file, m_stop);
+            ok = document.writeSnapshot(out) && !m_stop && file.commit();
+        });
+        m_ok = ran && ok;
     });
 }
 

@@ -61,9 +61,7 @@ bool writeSnapshot(const QString& path, const PlacementDocument& document, QStri
     error = file.errorString();
     return false;
 }
-} // namespace
 
-namespace {
 // How soon a snapshot held back by a nested event loop is tried again.
 constexpr int kRetryMs = 50;
 
@@ -211,9 +209,7 @@ UndoMenuState UndoHistory::updateUndoMenu() const
 
 void UndoHistory::reset()
 {
-    m_writer.stop();
-    m_writing.reset();
-    m_ready.reset();
+    forgetSnapshot();
     m_count = 0;
     m_runs.clear();
     scheduleSnapshot();
@@ -223,9 +219,7 @@ void UndoHistory::reset()
 void UndoHistory::clearUndoSteps()
 {
     // One being written goes with the others.
-    m_writer.stop();
-    m_writing.reset();
-    m_ready.reset();
+    forgetSnapshot();
     // A file already gone is no reason to keep the others.
     if (!m_folder.isOpen())
         return;
@@ -290,6 +284,13 @@ void UndoHistory::startSnapshot()
     noteFile(m_count);
     m_writing = wanted;
     m_writer.start(m_document, snapshotFile(m_count));
+}
+
+void UndoHistory::forgetSnapshot()
+{
+    m_writer.stop();
+    m_writing.reset();
+    m_ready.reset();
 }
 
 void UndoHistory::collectSnapshot()

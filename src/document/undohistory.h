@@ -123,7 +123,10 @@ class UndoHistory : public QObject
     void documentChanging();
     void scheduleSnapshot();
     void startSnapshot();
+    // Waits for the writer; its file becomes the ready one when it is of this state.
     void collectSnapshot();
+    // Stops the writer and takes no file as ready: a new history, or none.
+    void forgetSnapshot();
     void noteFile(int step) { m_files = std::max(m_files, step + 1); }
 
     PlacementDocument& m_document;
