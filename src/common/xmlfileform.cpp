@@ -211,6 +211,15 @@ constexpr WideEncoding kWideEncodings[] = {
 };
 } // namespace
 
+std::optional<QStringConverter::Encoding> wideEncoding(pugi::xml_encoding encoding)
+{
+    for (const WideEncoding& e : kWideEncodings) {
+        if (e.xml == encoding)
+            return e.qt;
+    }
+    return std::nullopt;
+}
+
 XmlCharacterWriter::XmlCharacterWriter(const XmlFileForm& form)
     : m_latin1(form.encoding == pugi::encoding_latin1 && form.codec.isEmpty()), m_codec(form.codec)
 {
@@ -341,12 +350,10 @@ QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form)
                            ? !utf8.contains('\xED')
                            : std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
     QByteArray out = plain ? utf8 : encodeWithReferences(utf8, writer);
-    for (const WideEncoding& e : kWideEncodings) {
-        if (e.xml == form.encoding) {
-            QStringEncoder encoder(e.qt, form.byteOrderMark ? QStringConverter::Flag::WriteBom
-                                                            : QStringConverter::Flag::Default);
-            return encoder.encode(QString::fromUtf8(out));
-        }
+    if (const std::optional<QStringConverter::Encoding> wide = wideEncoding(form.encoding)) {
+        QStringEncoder encoder(*wide, form.byteOrderMark ? QStringConverter::Flag::WriteBom
+                                                         : QStringConverter::Flag::Default);
+        return encoder.encode(QString::fromUtf8(out));
     }
     if (form.byteOrderMark && form.encoding == pugi::encoding_utf8 && form.codec.isEmpty())
         out.prepend("\xEF\xBB\xBF");

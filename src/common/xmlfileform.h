@@ -4,8 +4,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringConverter>
 
 #include <pugixml.hpp>
+
+#include <optional>
 
 namespace hx {
 
@@ -44,6 +47,10 @@ bool isValidXmlText(const QByteArray& bytes);
 // character reference in text and attribute values; in names, comments,
 // instructions and the doctype XML has none, and it becomes "?".
 QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form);
+
+// The converter of a wide encoding (UTF-16 or UTF-32, either byte order);
+// nothing for the others.
+std::optional<QStringConverter::Encoding> wideEncoding(pugi::xml_encoding encoding);
 
 // Writes the characters of UTF-8 markup in the file's own encoding, one at a
 // time, as encodeXmlOutput does.

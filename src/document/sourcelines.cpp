@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/sourcelines.h"
 
+#include "common/xmlfileform.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -20,26 +22,10 @@ QByteArray parserText(const QByteArray& bytes)
 {
     pugi::xml_document probe;
     const pugi::xml_parse_result r = probe.load_buffer(bytes.constData(), size_t(bytes.size()), kFlags);
-    std::optional<QStringConverter::Encoding> from;
-    switch (r.encoding) {
-    case pugi::encoding_latin1:
-        from = QStringConverter::Latin1;
-        break;
-    case pugi::encoding_utf16_le:
-        from = QStringConverter::Utf16LE;
-        break;
-    case pugi::encoding_utf16_be:
-        from = QStringConverter::Utf16BE;
-        break;
-    case pugi::encoding_utf32_le:
-        from = QStringConverter::Utf32LE;
-        break;
-    case pugi::encoding_utf32_be:
-        from = QStringConverter::Utf32BE;
-        break;
-    default: // UTF-8 and 8-bit files read byte for byte: their offsets are the file's
+    const std::optional<QStringConverter::Encoding> from =
+        r.encoding == pugi::encoding_latin1 ? QStringConverter::Latin1 : wideEncoding(r.encoding);
+    if (!from) // UTF-8 and 8-bit files read byte for byte: their offsets are the file's
         return bytes;
-    }
     QStringDecoder decode(*from);
     return QString(decode(bytes)).toUtf8();
 }
