@@ -69,6 +69,17 @@ struct CliRun
         return open(args.positional[0]) ? CliSuccess : CliUnusable;
     }
 
+    // The --format asked for: `plain` (the default) or json; "" after saying
+    // in `refusal` (a text of hx::Cli with %1 for the format) what it takes.
+    QString format(QLatin1StringView plain, const char* refusal)
+    {
+        const QString asked = args.value("--format", QString(plain));
+        if (asked == plain || asked == QLatin1String("json"))
+            return asked;
+        fail(CliUnusable, QCoreApplication::translate("hx::Cli", refusal).arg(asked));
+        return {};
+    }
+
     int fail(int code, const QString& message)
     {
         err << "halvoret-xml-cli: " << message << Qt::endl;
@@ -120,11 +131,10 @@ QString numberField(const pugi::xml_node& element, const char* name)
 
 int listObjects(CliRun& run)
 {
-    const QString format = run.args.value("--format", QStringLiteral("csv"));
-    if (format != QLatin1String("csv") && format != QLatin1String("json"))
-        return run.fail(
-            CliUnusable,
-            QCoreApplication::translate("hx::Cli", "--format is csv or json, not %1").arg(format));
+    const QString format =
+        run.format(QLatin1StringView("csv"), QT_TRANSLATE_NOOP("hx::Cli", "--format is csv or json, not %1"));
+    if (format.isEmpty())
+        return CliUnusable;
     if (const int status = run.start(1, QT_TRANSLATE_NOOP("hx::Cli", "list takes one FILE"));
         status != CliSuccess)
         return status;
@@ -195,11 +205,10 @@ QString problemText(const QString& file, int line, const Problem& p)
 
 int checkFile(CliRun& run)
 {
-    const QString format = run.args.value("--format", QStringLiteral("text"));
-    if (format != QLatin1String("text") && format != QLatin1String("json"))
-        return run.fail(
-            CliUnusable,
-            QCoreApplication::translate("hx::Cli", "--format is text or json, not %1").arg(format));
+    const QString format = run.format(QLatin1StringView("text"),
+                                      QT_TRANSLATE_NOOP("hx::Cli", "--format is text or json, not %1"));
+    if (format.isEmpty())
+        return CliUnusable;
     if (const int status = run.start(1, QT_TRANSLATE_NOOP("hx::Cli", "check takes one FILE"));
         status != CliSuccess)
         return status;

@@ -183,6 +183,8 @@ TEST_F(Cli, UnusableArgumentsAndInputExitWithTwoAndOneLineNamingTheFile)
         {{QStringLiteral("list"), broken}, "broken.xml: Start-end tags mismatch (line 2, column 18)"},
         {{QStringLiteral("list"), demoFile, QStringLiteral("--format"), QStringLiteral("xml")},
          "csv or json"},
+        {{QStringLiteral("check"), demoFile, QStringLiteral("--format"), QStringLiteral("csv")},
+         "--format is text or json, not csv"},
         {{QStringLiteral("list"), demoFile, QStringLiteral("--colour")}, "unknown option --colour"},
         {{QStringLiteral("list")}, "one FILE"},
         {{QStringLiteral("frobnicate")}, "unknown command frobnicate"},
