@@ -143,8 +143,9 @@ void ObjectCommands::removeSelected()
     if (set.empty())
         return;
     if (set.size() > 1) {
-        if (m_session.editor.removeObjects(set))
-            logStatus(QCoreApplication::translate("hx::Objects", "%1 objects removed").arg(set.size()));
+        // Counted as the clipboard commands count: with the objects they held.
+        if (const EditResult removed = m_session.editor.removeObjects(set))
+            logStatus(QCoreApplication::translate("hx::Objects", "%1 objects removed").arg(removed.objects));
         return;
     }
     // The catalogue shows the current object, so its entry names the object.

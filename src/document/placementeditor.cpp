@@ -289,7 +289,10 @@ EditResult PlacementEditor::removeObjects(std::vector<int> indices)
     recordRemoved(ranges);
     Q_EMIT objectsRemoved(ranges);
     const int count = m_document.objectCount();
-    return done(count == 0 ? -1 : std::min(indices.front(), count - 1));
+    EditResult result = done(count == 0 ? -1 : std::min(indices.front(), count - 1));
+    for (const ObjectRange& r : ranges)
+        result.objects += r.count;
+    return result;
 }
 
 EditResult PlacementEditor::moveObjectsUp(std::vector<int> indices)

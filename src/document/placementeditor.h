@@ -32,6 +32,8 @@ struct EditResult
     // The object the edit leaves to show: the one added, the one moved (where
     // it stands now), the one that took a removed object's place; -1 for none.
     int index = -1;
+    // A removal: the objects gone, those held by the removed ones included.
+    int objects = 0;
 
     bool done() const { return status == EditStatus::Done; }
     explicit operator bool() const { return done(); }

@@ -332,8 +332,8 @@ TEST_F(ClipboardCommands, TheRealAirportCopiesAndPastesItsOwnObjects)
     EXPECT_EQ(s.document.serialized(), opened);
 }
 
-// Copy, cut, paste and duplicate count alike: every object they carry, those
-// held by a carried object included, whichever of them were selected.
+// Copy, cut, paste, duplicate and remove count alike: every object they
+// carry, those held by a carried object included, whichever were selected.
 TEST_F(ClipboardCommands, EveryClipboardCommandCountsTheObjectsItCarries)
 {
     // A hangar that holds two objects, then one plain object.
@@ -370,5 +370,12 @@ TEST_F(ClipboardCommands, EveryClipboardCommandCountsTheObjectsItCarries)
         EXPECT_TRUE(said("cut")) << status().toStdString();
         ASSERT_TRUE(commands.paste());
         EXPECT_TRUE(said("pasted")) << status().toStdString();
+        // A removal of several counts them so too (one object is named instead).
+        if (c.selected.size() > 1) {
+            ASSERT_TRUE(s.document.loadBuffer(file).ok);
+            select(c.selected, c.selected.front());
+            commands.removeSelected();
+            EXPECT_TRUE(said("removed")) << status().toStdString();
+        }
     }
 }
