@@ -29,23 +29,30 @@ bool isText(const pugi::xml_node& n)
     return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
 }
 
-// The text content of a node as UTF-8: a single text child is read where it
-// lies, anything else is joined into `joined`.
+// generic.xml is only read: the parser keeps the text an element opens with
+// as the element's value rather than as a node of its own, which leaves a
+// large list a third fewer nodes to make and to walk.
+constexpr unsigned kOpeningTextAsValue = pugi::parse_embed_pcdata;
+
+// The text content of a node as UTF-8, an element's opening text (its value)
+// first: a single text is read where it lies, anything else is joined into
+// `joined`.
 std::string_view textBytes(const pugi::xml_node& node, std::string& joined)
 {
     if (node.type() != pugi::node_element && node.type() != pugi::node_document)
         return node.value();
     const pugi::xml_node only = node.first_child();
+    const char* opening = node.value();
     if (!only)
-        return {};
-    if (isText(only) && !only.next_sibling())
+        return opening;
+    if (!*opening && isText(only) && !only.next_sibling())
         return only.value();
     // A walk in document order, not recursion: a library nested thousands of
     // levels deep must not run out of stack.
-    joined.clear();
+    joined = opening;
     pugi::xml_node n = only;
     while (n) {
-        if (isText(n))
+        if (isText(n) || n.type() == pugi::node_element)
             joined += n.value();
         if (n.type() == pugi::node_element && n.first_child()) {
             n = n.first_child();
@@ -81,18 +88,24 @@ std::string_view fileNameOf(std::string_view path)
 std::shared_ptr<EntryTable> readGenericLibrary(const QString& path)
 {
     pugi::xml_document doc;
-    if (!loadXmlFile(doc, path).ok)
+    if (!loadXmlFile(doc, path, kOpeningTextAsValue).ok)
         return nullptr;
     const pugi::xpath_node_set objects = elementsNamed(doc, "LibraryObject");
     EntryTable::Builder entries(objects.size());
     std::string joinedKey;
     std::string joinedName;
-    for (const pugi::xpath_node& object : objects) {
-        const pugi::xml_node name = object.node().first_child();
-        const pugi::xml_node key = name.next_sibling();
-        if (!key)
+    for (const pugi::xpath_node& found : objects) {
+        const pugi::xml_node object = found.node();
+        const pugi::xml_node first = object.first_child();
+        // The text the element opens with is its first child node.
+        if (*object.value()) {
+            if (first)
+                entries.add(textBytes(first, joinedKey), object.value());
             continue;
-        entries.add(textBytes(key, joinedKey), textBytes(name, joinedName));
+        }
+        const pugi::xml_node key = first.next_sibling();
+        if (key)
+            entries.add(textBytes(key, joinedKey), textBytes(first, joinedName));
     }
     return entries.build();
 }

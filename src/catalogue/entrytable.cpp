@@ -32,19 +32,39 @@ constexpr std::size_t kBytesPerEntry = 48;
 EntryTable::Builder::Builder(std::size_t expected) : m_table(std::make_shared<EntryTable>())
 {
     m_table->m_entries.reserve(expected);
-    m_table->m_bytes.reserve(expected * kBytesPerEntry);
+    m_table->m_bytes.resize(expected * kBytesPerEntry);
+}
+
+// A piece is a few dozen bytes, copied here rather than by the C library:
+// a call to its copy for every piece measured three times the whole walk
+// over a large library's document.
+std::uint32_t EntryTable::Builder::put(std::string_view piece)
+{
+    std::string& bytes = m_table->m_bytes;
+    if (m_used + piece.size() > bytes.size())
+        bytes.resize(std::max(2 * bytes.size(), m_used + piece.size()));
+    char* to = bytes.data() + m_used;
+    const char* from = piece.data();
+    std::size_t n = piece.size();
+    for (; n >= 8; n -= 8, to += 8, from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        std::memcpy(to, &word, 8);
+    }
+    for (; n > 0; --n)
+        *to++ = *from++;
+    const std::uint32_t at = std::uint32_t(m_used);
+    m_used += piece.size();
+    return at;
 }
 
 void EntryTable::Builder::add(std::string_view key, std::string_view text)
 {
-    std::string& bytes = m_table->m_bytes;
     Entry e{};
-    e.key = std::uint32_t(bytes.size());
+    e.key = put(key);
     e.keyLength = std::uint32_t(key.size());
-    bytes.append(key);
-    e.text = std::uint32_t(bytes.size());
+    e.text = put(text);
     e.textLength = std::uint32_t(text.size());
-    bytes.append(text);
     e.hash = KeyIndex::hashOf(key);
     m_table->m_entries.push_back(e);
 }
@@ -52,6 +72,7 @@ void EntryTable::Builder::add(std::string_view key, std::string_view text)
 std::shared_ptr<EntryTable> EntryTable::Builder::build()
 {
     EntryTable& table = *m_table;
+    table.m_bytes.resize(m_used);
     // Nearly every source is plain ASCII; any other is copied again entry by
     // entry, each piece read as QString reads it.
     if (!isAscii(table.m_bytes)) {

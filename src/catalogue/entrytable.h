@@ -37,7 +37,10 @@ class EntryTable
         std::shared_ptr<EntryTable> build();
 
       private:
+        std::uint32_t put(std::string_view piece);
+
         std::shared_ptr<EntryTable> m_table;
+        std::size_t m_used = 0; // of the table's bytes, which are sized ahead
     };
 
     // Bytes that are no UTF-8 are kept as the letters QString reads them as,

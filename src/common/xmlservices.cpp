@@ -140,7 +140,8 @@ namespace {
 // parsed where they lie instead of being held twice while the document is
 // built. `failedAt` gets the parser's offset when a parse in place failed:
 // it has changed the bytes, which then tell no place.
-XmlLoadResult parseXml(pugi::xml_document& doc, const QByteArray& bytes, void* owned, qsizetype& failedAt)
+XmlLoadResult parseXml(pugi::xml_document& doc, const QByteArray& bytes, void* owned, qsizetype& failedAt,
+                       unsigned flags)
 {
     XmlLoadResult result;
     const XmlInput input = decodeXmlInput(bytes);
@@ -169,10 +170,10 @@ XmlLoadResult parseXml(pugi::xml_document& doc, const QByteArray& bytes, void* o
     pugi::xml_parse_result parsed;
     if (inPlace) {
         owned = nullptr; // the document's now, whatever the parse gives
-        parsed = target.load_buffer_inplace_own(const_cast<char*>(bytes.constData()), size_t(size),
-                                                kLoadFlags, input.encoding);
+        parsed = target.load_buffer_inplace_own(const_cast<char*>(bytes.constData()), size_t(size), flags,
+                                                input.encoding);
     } else {
-        parsed = target.load_buffer(input.bytes.constData(), size_t(size), kLoadFlags, input.encoding);
+        parsed = target.load_buffer(input.bytes.constData(), size_t(size), flags, input.encoding);
         release();
     }
     const auto refuse = [&](const QString& error, qsizetype offset) {
@@ -204,13 +205,13 @@ XmlLoadResult parseXml(pugi::xml_document& doc, const QByteArray& bytes, void* o
 }
 } // namespace
 
-XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes)
+XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes, unsigned moreFlags)
 {
     qsizetype unused = -1;
-    return parseXml(doc, bytes, nullptr, unused);
+    return parseXml(doc, bytes, nullptr, unused, kLoadFlags | moreFlags);
 }
 
-XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
+XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path, unsigned moreFlags)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -222,20 +223,21 @@ XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path)
     void* owned =
         size > 0 && !doc.first_child() ? pugi::get_memory_allocation_function()(size_t(size)) : nullptr;
     if (!owned)
-        return loadXmlBuffer(doc, file.readAll());
+        return loadXmlBuffer(doc, file.readAll(), moreFlags);
     if (file.read(static_cast<char*>(owned), size) != size) {
         // Shorter than it said (it changes while read): read it as it comes.
         pugi::get_memory_deallocation_function()(owned);
         file.seek(0);
-        return loadXmlBuffer(doc, file.readAll());
+        return loadXmlBuffer(doc, file.readAll(), moreFlags);
     }
     qsizetype failedAt = -1;
-    XmlLoadResult result = parseXml(
-        doc, QByteArray::fromRawData(static_cast<const char*>(owned), qsizetype(size)), owned, failedAt);
+    XmlLoadResult result =
+        parseXml(doc, QByteArray::fromRawData(static_cast<const char*>(owned), qsizetype(size)), owned,
+                 failedAt, kLoadFlags | moreFlags);
     // A refused file is read once more from memory, for the very message and
     // place that its bytes give there.
     if (failedAt >= 0 && file.seek(0))
-        return loadXmlBuffer(doc, file.readAll());
+        return loadXmlBuffer(doc, file.readAll(), moreFlags);
     return result;
 }
 

@@ -22,8 +22,10 @@ struct XmlLoadResult
 // Loads keeping comments, declarations, processing instructions and the doctype;
 // whitespace-only text between elements is dropped. A document without a root
 // element is a failure. On failure the target document is left untouched.
-XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path);
-XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes);
+// `moreFlags` are parse flags of the parser's own beside those: a file that is
+// only read may take the text that opens an element as the element's value.
+XmlLoadResult loadXmlFile(pugi::xml_document& doc, const QString& path, unsigned moreFlags = 0);
+XmlLoadResult loadXmlBuffer(pugi::xml_document& doc, const QByteArray& bytes, unsigned moreFlags = 0);
 
 // All markup on one line: no line break that the document does not hold.
 // `sizeHint`, when known, is about the size of the result, which then grows

@@ -622,3 +622,37 @@ TEST_F(Sources, StockObjectsRebuiltAfterEachSourceChangesAsAWholeBuild)
               QStringLiteral("local"));
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
+
+// An entry's name and key read as the whole text of their nodes, whatever
+// markup the elements hold.
+TEST_F(Sources, GenericNamesAndKeysAreTheWholeTextOfTheirNodes)
+{
+    const struct
+    {
+        const char* object;
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {"<n>plain</n><g>K1</g>", "K1", "plain"},
+        {"<n>a<b>c</b>d</n><g>K2</g>", "K2", "acd"},
+        {"<n><![CDATA[x]]>y</n><g>K3</g>", "K3", "xy"},
+        {"<n>a<!--left out-->b</n><g>K4</g>", "K4", "ab"},
+        {"label<g>K5</g><h>ignored</h>", "K5", "label"},
+        {"<n/><g><![CDATA[K6]]></g>", "K6", ""},
+        {"<n><i><j>deep</j></i>er</n><g>K<x/>7</g>", "K7", "deeper"},
+        {"<n>a &amp; b</n><g>K8</g>", "K8", "a & b"},
+        {"<?title of nine?><g>K9</g>", "K9", "of nine"},
+        {"<n>ten</n>K10<g>ignored</g>", "K10", "ten"},
+    };
+    QByteArray xml = "<Library>";
+    for (const auto& c : cases)
+        xml += QByteArray("<LibraryObject>") + c.object + "</LibraryObject>";
+    test::writeFile(app.file(QStringLiteral("generic.xml")), xml + "</Library>");
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    QStringList keys;
+    for (const auto& c : cases) {
+        keys << QLatin1String(c.key);
+        EXPECT_EQ(catalogue().getObjectName(QLatin1String(c.key)), QLatin1String(c.name)) << c.object;
+    }
+    EXPECT_EQ(children("generic"), keys);
+}
