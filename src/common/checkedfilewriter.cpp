@@ -38,6 +38,20 @@ QString reserve(QFile& file, qint64 size)
     return {};
 }
 
+// The disk starts on content already written while the rest is still being
+// made, so that the sync before the replacing rename finds little left to
+// wait for. Only a hint: the sync at commit still decides.
+void startWriteback(QFileDevice& file, qint64 from, qint64 size)
+{
+#ifdef Q_OS_LINUX
+    (void)::sync_file_range(file.handle(), off_t(from), off_t(size), SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(from);
+    Q_UNUSED(size);
+#endif
+}
+
 bool syncToDisk(QFile& file)
 {
 #ifdef Q_OS_UNIX
@@ -102,9 +116,8 @@ void CheckedFileWriter::write(const void* data, size_t size)
     }
     if (qsizetype(size) >= kPendingBytes) {
         // Large already: straight to the file, after what came before it.
-        QFileDevice& file = m_save ? static_cast<QFileDevice&>(*m_save) : *m_fresh;
-        if (flushPending() && file.write(bytes, qint64(size)) != qint64(size))
-            fail(file.errorString());
+        if (flushPending())
+            writeToFile(bytes, qint64(size));
         return;
     }
     if (m_pending.capacity() < kPendingBytes)
@@ -118,11 +131,22 @@ bool CheckedFileWriter::flushPending()
 {
     if (failed() || m_pending.isEmpty())
         return !failed();
-    QFileDevice& file = m_save ? static_cast<QFileDevice&>(*m_save) : *m_fresh;
-    if (file.write(m_pending) != m_pending.size())
-        fail(file.errorString());
+    writeToFile(m_pending.constData(), m_pending.size());
     m_pending.resize(0);
     return !failed();
+}
+
+void CheckedFileWriter::writeToFile(const char* bytes, qint64 size)
+{
+    QFileDevice& file = m_save ? static_cast<QFileDevice&>(*m_save) : *m_fresh;
+    if (file.write(bytes, size) != size) {
+        fail(file.errorString());
+        return;
+    }
+    // A replaced file is synced before its rename; a fresh one never is.
+    if (m_save)
+        startWriteback(file, m_written, size);
+    m_written += size;
 }
 
 bool CheckedFileWriter::commit()

@@ -49,6 +49,7 @@ class CheckedFileWriter final : public pugi::xml_writer
   private:
     void fail(const QString& reason);
     bool flushPending();
+    void writeToFile(const char* bytes, qint64 size);
     bool commitDirect();
     bool commitFresh();
 
@@ -61,6 +62,7 @@ class CheckedFileWriter final : public pugi::xml_writer
     // What the serialiser handed over in its small pieces, written to the file
     // in large ones: the file itself is opened unbuffered.
     QByteArray m_pending;
+    qint64 m_written = 0; // to the file so far
     std::unique_ptr<QSaveFile> m_save;
     std::unique_ptr<QFile> m_fresh;
 };
