@@ -76,6 +76,23 @@ void runFile(int objects, Encoding encoding, Figures& figures)
         // Edits in quick succession: each waits for the snapshot the one before it started.
         step(QStringLiteral("property edit right after another, waiting for its snapshot") + tag,
              medianSeconds(editOnce, kRuns, editOnce), serialise);
+        // A move has no snapshot of its own but changes the file under the
+        // one being written for the edit before it: that one is stopped.
+        const int moved = objects / 2 + 2;
+        step(QStringLiteral("move right after an edit, stopping its snapshot") + tag,
+             medianSeconds(
+                 [&] {
+                     if (!editor.session.editor.moveDown(moved))
+                         qFatal("bench: the object did not move");
+                     editor.returnToLoop();
+                 },
+                 kRuns,
+                 [&] {
+                     editor.session.editor.setPropertyOf({moved + 3}, QStringLiteral("lat"),
+                                                         QString::number(51.5 + 1e-6 * ++edits, 'f', 7));
+                     editor.returnToLoop();
+                 }),
+             {QStringLiteral("one frame (16 ms)"), 0.016});
     }
     const auto editFirst = [&] {
         editor.select(objects / 2);

@@ -8,15 +8,21 @@
 namespace hx {
 
 namespace {
-// Passes the serialiser's pieces on until told to stop; after that the rest
-// of the serialisation only runs out in memory, and nothing is committed.
+struct Stopped
+{
+};
+
+// Passes the serialiser's pieces on until told to stop, and then ends the
+// serialisation at its next piece: the change that waits for the stop waits
+// a few kilobytes, not the rest of the file. Nothing is committed then.
 struct StoppableWriter final : pugi::xml_writer
 {
     StoppableWriter(pugi::xml_writer& o, const std::atomic<bool>& s) : out(o), stop(s) {}
     void write(const void* data, size_t size) override
     {
-        if (!stop.load(std::memory_order_relaxed))
-            out.write(data, size);
+        if (stop.load(std::memory_order_relaxed))
+            throw Stopped();
+        out.write(data, size);
     }
     pugi::xml_writer& out;
     const std::atomic<bool>& stop;
@@ -34,9 +40,10 @@ void SnapshotWriter::start(const PlacementDocument& document, const QString& pat
     m_stop = false;
     m_ok = false;
     m_thread = std::thread([this, &document, path] {
-        // Whatever goes wrong here only means no snapshot is ready: the edit
-        // then writes its own, and reports a failure as it always did. A text
-        // that needs the slower whole-text pass is left to it too.
+        // Whatever goes wrong here, a stop included, only means no snapshot
+        // is ready: the edit then writes its own, and reports a failure as it
+        // always did. A text that needs the slower whole-text pass is left to
+        // it too.
         bool ok = false;
         const bool ran = !failureOf([&] {
             CheckedFileWriter file(path, CheckedFileWriter::Mode::Fresh);

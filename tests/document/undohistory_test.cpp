@@ -430,3 +430,26 @@ TEST_F(Background, QuitAndResetLeaveNoSnapshotOfTheOldStateBehind)
     undo.reset();
     EXPECT_FALSE(undo.waitForSnapshot()) << "a reset history has no snapshot yet";
 }
+
+// A change while the writer is half-way stops it at once: no part of a file is
+// left to pass for a snapshot, and the one of the changed state follows.
+TEST_F(Background, AWriterStoppedHalfWayLeavesNoPartOfAFile)
+{
+    QByteArray big = "<FSData v=\"0\">";
+    for (int i = 0; i < 100000; ++i)
+        big += "<SceneryObject lat=\"" + QByteArray::number(i) + "\"/>";
+    big += "</FSData>";
+    ASSERT_TRUE(doc.loadBuffer(big).ok);
+    undo.reset();
+    const QByteArray before = doc.snapshot();
+    QCoreApplication::processEvents(); // the writer starts
+    doc.aboutToChange();               // as every change does first
+    doc.object(0).attribute("lat") = "changed";
+    doc.objectChanged(0);
+    if (QFile::exists(next()))
+        EXPECT_EQ(test::readFile(next()), before) << "finished before the change, or gone";
+    EXPECT_FALSE(undo.waitForSnapshot());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo.waitForSnapshot());
+    EXPECT_EQ(test::readFile(next()), doc.snapshot());
+}
