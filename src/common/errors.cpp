@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace hx {
 
@@ -28,21 +29,22 @@ struct Failure
     QString description;
 };
 
-// Turns whatever was thrown into the number and description of the report.
-Failure describeCurrentException()
+// Runs the work; whatever it threw, as the number and description of the report.
+std::optional<Failure> failureIn(const std::function<void()>& work)
 {
     try {
-        throw;
+        work();
+        return std::nullopt;
     } catch (const HxError& e) {
-        return {e.number(), e.description()};
+        return Failure{e.number(), e.description()};
     } catch (const std::bad_alloc&) {
-        return {7, QCoreApplication::translate("hx::Errors", "Out of memory")};
+        return Failure{7, QCoreApplication::translate("hx::Errors", "Out of memory")};
     } catch (const std::out_of_range& e) {
-        return {ErrSubscriptOutOfRange, QString::fromUtf8(e.what())};
+        return Failure{ErrSubscriptOutOfRange, QString::fromUtf8(e.what())};
     } catch (const std::exception& e) {
-        return {ErrInvalidProcedureCall, QString::fromUtf8(e.what())};
+        return Failure{ErrInvalidProcedureCall, QString::fromUtf8(e.what())};
     } catch (...) {
-        return {ErrInvalidProcedureCall, QCoreApplication::translate("hx::Errors", "Unknown failure")};
+        return Failure{ErrInvalidProcedureCall, QCoreApplication::translate("hx::Errors", "Unknown failure")};
     }
 }
 } // namespace
@@ -62,13 +64,10 @@ QString errorReportText(int number, const QString& description, const QString& p
 bool runTrapped(const QString& procedure, const QString& form, const std::function<void()>& work,
                 AfterReport after)
 {
-    try {
-        work();
+    const std::optional<Failure> f = failureIn(work);
+    if (!f)
         return true;
-    } catch (...) {
-        const Failure f = describeCurrentException();
-        prompts().message(Message::plain(errorReportText(f.number, f.description, procedure, form)));
-    }
+    prompts().message(Message::plain(errorReportText(f->number, f->description, procedure, form)));
     if (after == AfterReport::HandleUnexpectedError)
         handleUnexpectedError();
     return false;
@@ -76,25 +75,17 @@ bool runTrapped(const QString& procedure, const QString& form, const std::functi
 
 bool runReported(const std::function<void()>& work)
 {
-    try {
-        work();
-        return true;
-    } catch (...) {
-        const Failure f = describeCurrentException();
+    const std::optional<Failure> f = failureIn(work);
+    if (f)
         prompts().message(Message::plain(
-            QCoreApplication::translate("hx::Errors", "Error %1 (%2)").arg(f.number).arg(f.description)));
-    }
-    return false;
+            QCoreApplication::translate("hx::Errors", "Error %1 (%2)").arg(f->number).arg(f->description)));
+    return !f;
 }
 
 std::optional<QString> failureOf(const std::function<void()>& work)
 {
-    try {
-        work();
-        return std::nullopt;
-    } catch (...) {
-        return describeCurrentException().description;
-    }
+    const std::optional<Failure> f = failureIn(work);
+    return f ? std::optional<QString>(f->description) : std::nullopt;
 }
 
 void setUnexpectedErrorHandler(std::function<void()> handler)
