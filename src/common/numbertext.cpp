@@ -87,6 +87,15 @@ double leadingNumber(const QString& text)
     return error == std::errc() && end == ascii.cend() ? value : 0.0;
 }
 
+std::string_view trimmedBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
 double leadingNumberOf(const char* text, bool* isNumber)
 {
     if (isNumber)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace hx {
 
 // A number written into a document: "." as decimal point whatever the locale,
@@ -17,6 +19,10 @@ double leadingNumber(const QString& text);
 double leadingNumberOf(const char* text, bool* isNumber = nullptr);
 // Whether the text starts with such a number at all.
 bool startsWithNumber(const QString& text);
+
+// The text without the blanks and tabs around it, as the compiler reads an
+// attribute's number or name.
+std::string_view trimmedBlanks(std::string_view text);
 
 // Nearest whole number, a half going to the even neighbour.
 double roundHalfEven(double value);

@@ -292,16 +292,6 @@ const RuleIndex* rulesFor(const std::vector<RuleIndex>& table, const char* eleme
     return nullptr;
 }
 
-std::string_view trimmed(const char* text)
-{
-    std::string_view s(text);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -748,7 +738,7 @@ class DocumentCheck
         const std::optional<double> value =
             plainDecimal(a.value(), rule.whole, plain)
                 ? std::optional<double>(plain)
-                : wholeTextNumber(trimmed(a.value()), rule.whole,
+                : wholeTextNumber(trimmedBlanks(a.value()), rule.whole,
                                   rule.range == Range::Any && rule.keep == Keep::None ? Need::Form
                                                                                       : Need::Value);
         if (!value) {
@@ -821,7 +811,7 @@ class DocumentCheck
         if (!alt)
             return;
         const AttributeAtFault atFault(m_attribute, alt.name());
-        std::string_view s = trimmed(alt.value());
+        std::string_view s = trimmedBlanks(alt.value());
         if (!s.empty() && (s.back() == 'M' || s.back() == 'F'))
             s.remove_suffix(1);
         if (!wholeTextNumber(s, false, Need::Form))
@@ -881,7 +871,7 @@ class DocumentCheck
 
     void checkEffect(const pugi::xml_node& effect, const pugi::xml_attribute& name)
     {
-        if (!m_sources.catalogue || !name || effectsHold(trimmed(name.value())))
+        if (!m_sources.catalogue || !name || effectsHold(trimmedBlanks(name.value())))
             return;
         add(CheckId::UnknownEffect, effect,
             QCoreApplication::translate(
@@ -901,7 +891,7 @@ class DocumentCheck
         PlacedKey key{kind.name(), n.guid, {}};
         if (!key.guid) {
             const pugi::xml_attribute effect = effectName ? *effectName : kind.attribute("effectName");
-            key.detail = effect ? trimmed(effect.value())
+            key.detail = effect ? trimmedBlanks(effect.value())
                                 : std::string_view(kind.find_child([](const pugi::xml_node& c) {
                                                            return c.type() == pugi::node_element;
                                                        })

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "validation/guidtext.h"
 
+#include "common/numbertext.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -34,15 +36,6 @@ std::optional<std::uint32_t> hexWord(std::string_view digits)
 std::uint32_t swapBytes(std::uint32_t w)
 {
     return (w >> 24) | (w >> 8 & 0xff00u) | (w << 8 & 0xff0000u) | (w << 24);
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
 }
 
 std::optional<Guid> plainForm(std::string_view s)
@@ -82,7 +75,7 @@ std::optional<Guid> dashedForm(std::string_view s)
 
 std::optional<Guid> parseGuid(const char* text)
 {
-    std::string_view s = trimmed(text ? std::string_view(text) : std::string_view());
+    std::string_view s = trimmedBlanks(text ? std::string_view(text) : std::string_view());
     if (s.size() >= 2 && s.front() == '{' && s.back() == '}')
         s = s.substr(1, s.size() - 2);
     if (s.size() == 32)
