@@ -11,6 +11,17 @@
 
 namespace hx {
 
+QSurfaceFormat buildingSurfaceFormat()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(16);
+    format.setStencilBufferSize(8);
+    return format;
+}
+
 namespace {
 constexpr GLenum kBgr = 0x80E0; // GL_BGR_EXT
 }

@@ -4,6 +4,7 @@
 #include "preview/buildingsink.h"
 #include "preview/buildingtextures.h"
 
+#include <QSurfaceFormat>
 #include <QtGui/qopengl.h>
 
 #include <array>
@@ -15,6 +16,11 @@ class QOpenGLFunctions_1_1;
 namespace hx {
 
 class PreviewRenderer;
+
+// The context the renderer needs, for the preview window and for a picture
+// drawn without one: the fixed-function pipeline, which only a compatibility
+// context of GL 2.1 or lower is sure to have.
+QSurfaceFormat buildingSurfaceFormat();
 
 // Draws recorded buildings with the fixed-function pipeline of GL 1.1:
 // immediate mode, one light, 2-D textures, back faces culled, no depth test.

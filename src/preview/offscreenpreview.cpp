@@ -39,14 +39,7 @@ OffscreenPreview picture(const QString& key, int size)
 OffscreenPreview building(const pugi::xml_node& genericBuilding, const ConfigDocument& config, int size,
                           float angle)
 {
-    // The same context the preview window asks for: the building is drawn with the
-    // fixed-function pipeline.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(16);
-    format.setStencilBufferSize(8);
+    const QSurfaceFormat format = buildingSurfaceFormat();
     QOffscreenSurface surface;
     surface.setFormat(format);
     surface.create();

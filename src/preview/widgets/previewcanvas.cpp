@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preview/widgets/previewcanvas.h"
 
+#include "preview/glbuildingrenderer.h"
 #include "preview/previewrenderer.h"
 
 #include <QCoreApplication>
@@ -14,15 +15,7 @@ namespace hx {
 PreviewCanvas::PreviewCanvas(PreviewRenderer& state, QWidget* parent) : QOpenGLWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("picPreview"));
-    // The building is drawn with the fixed-function pipeline, which only a
-    // compatibility context of GL 2.1 or lower is sure to have.
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(16);
-    format.setStencilBufferSize(8);
-    setFormat(format);
+    setFormat(buildingSurfaceFormat());
 }
 
 void PreviewCanvas::showPicture(const QImage& picture, int side)
