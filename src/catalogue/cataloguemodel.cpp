@@ -132,6 +132,8 @@ std::vector<bool> CatalogueModel::takenKeys(const EntryTable& table, const Reser
     for (std::size_t i = 0; i < n; ++i)
         taken[i] = table.key(i).empty() || !table.isFirst(i) || (reserved && reserved(table.key(i)));
     const auto take = [&](std::string_view key, std::uint32_t hash) {
+        if (!table.mayHold(hash))
+            return;
         if (const int i = table.find(key, hash); i >= 0)
             taken[std::size_t(i)] = true;
     };
@@ -169,30 +171,30 @@ CatalogueModel::Placed CatalogueModel::addEntries(const QString& parentKey,
     if (!parent || !table || table->empty())
         return placed;
     const std::vector<bool> taken = takenKeys(*table, reserved);
-    Placement p{table, parent, int(parent->children.size()), {}};
-    std::vector<Child> rows;
-    rows.reserve(table->size());
-    for (std::size_t i = 0; i < table->size(); ++i) {
-        if (taken[i]) {
-            if (placed.skipped++ == 0) {
-                placed.firstSkipped = fromUtf8(table->key(i));
-                p.rows.resize(table->size(), -1);
-                for (std::size_t j = 0; j < i; ++j)
-                    p.rows[j] = p.first + int(j);
-            }
-            continue;
-        }
-        if (!p.rows.empty())
-            p.rows[i] = p.first + int(rows.size());
-        rows.push_back({table.get(), int(i)});
-    }
-    if (rows.empty())
+    const int kept = int(std::count(taken.begin(), taken.end(), false));
+    placed.skipped = int(table->size()) - kept;
+    if (placed.skipped > 0)
+        placed.firstSkipped =
+            fromUtf8(table->key(std::size_t(std::find(taken.begin(), taken.end(), true) - taken.begin())));
+    if (kept == 0)
         return placed;
-    const int first = p.first;
+    // The rows go straight below the parent, which grows for them at most once.
+    std::vector<Child>& children = parent->children;
+    Placement p{table, parent, int(children.size()), {}};
     if (!m_rebuilding)
-        beginInsertRows(indexOfNode(parent), first, first + int(rows.size()) - 1);
-    parent->children.insert(parent->children.end(), rows.begin(), rows.end());
-    m_entryRows += int(rows.size());
+        beginInsertRows(indexOfNode(parent), p.first, p.first + kept - 1);
+    if (placed.skipped > 0)
+        p.rows.assign(table->size(), -1);
+    if (children.size() + std::size_t(kept) > children.capacity())
+        children.reserve(std::max(2 * children.capacity(), children.size() + std::size_t(kept)));
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        if (taken[i])
+            continue;
+        if (!p.rows.empty())
+            p.rows[i] = int(children.size());
+        children.push_back({table.get(), int(i)});
+    }
+    m_entryRows += kept;
     m_placements.push_back(std::move(p));
     if (parent->entrySlot < 0) {
         parent->entrySlot = int(m_entryParents.size());
