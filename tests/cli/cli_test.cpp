@@ -509,8 +509,9 @@ TEST_F(Cli, CompileRefusesAFileWithErrorsUnlessForced)
         EXPECT_EQ(QFileInfo::exists(bgl), c.compiled) << what;
         EXPECT_EQ(r.out.contains("bglcomp: done"), c.compiled) << what << ": the compiler ran";
         EXPECT_TRUE(r.err.contains(c.saysOnStderr)) << what << '\n' << r.err.constData();
-        if (c.file == warned)
+        if (c.file == warned) {
             EXPECT_FALSE(r.err.contains("error")) << r.err.constData();
+        }
     }
 }
 

@@ -173,7 +173,7 @@ TEST(XmlEncodings, SurrogateBytesInAUtf8NameComeBackAsTheyWere)
 // the pass alike: no line break goes inside it, behind a doctype or not.
 TEST(LineBreakPass, ACommentOpeningWithAnArrowRunsToItsClose)
 {
-    for (const QByteArray before : {QByteArray(), QByteArray("<!DOCTYPE FSData>")}) {
+    for (const QByteArray& before : {QByteArray(), QByteArray("<!DOCTYPE FSData>")}) {
         const QByteArray in = before + "<FSData><!--><a/>--><b/></FSData>";
         const QByteArray broken = breakLinesBetweenMarkup(in);
         EXPECT_EQ(broken, before + (before.isEmpty() ? "" : "\r\n") +

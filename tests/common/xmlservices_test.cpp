@@ -32,7 +32,7 @@ TEST(LineBreakPass, SplitsOnlyBetweenMarkup)
         {"<!-->x--><a/>", "<!-->x-->\r\n<a/>\r\n"},
         {"<!--->x--><a/>", "<!--->x-->\r\n<a/>\r\n"},
         {"<?>x?><a/>", "<?>x?><a/>\r\n"},
-        {"<??>?><a/>", "<??>?><a/>\r\n"},
+        {"<?\?>?><a/>", "<?\?>?><a/>\r\n"},
         {"<!DOCTYPE a [<!ENTITY e '>'>]><a/><b>", "<!DOCTYPE a [<!ENTITY e '>'>]>\r\n<a/>\r\n<b>\r\n"},
         {"<!><a/><![x]><b/>", "<!>\r\n<a/>\r\n<![x]>\r\n<b/>\r\n"},
         {"<![CDATA[]]]]><a/>", "<![CDATA[]]]]>\r\n<a/>\r\n"},

@@ -207,9 +207,10 @@ TEST(ObjectFragmentRead, FormsOfTextIn)
         EXPECT_EQ(int(read.fragment.objects().size()), c.objects) << c.what;
         EXPECT_EQ(int(read.fragment.models().size()), c.models) << c.what;
         EXPECT_EQ(read.leftOut, c.leftOut) << c.what;
-        if (c.objects > 0)
+        if (c.objects > 0) {
             EXPECT_EQ(QString::fromUtf8(read.fragment.objects()[0].comment.value()), c.firstComment)
                 << c.what;
+        }
     }
 }
 

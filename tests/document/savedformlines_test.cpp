@@ -79,9 +79,10 @@ void expectLinesMatchTheSavedText(const PlacementDocument& doc, const char* what
     const int modelCount = int(models.size());
     for (int i = 0; i < doc.objectCount(); ++i) {
         EXPECT_EQ(walk.objectLine(i), saved.objects[size_t(i)].first) << what << " object " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(walk.objectLine(i / 2), saved.objects[size_t(i / 2)].first)
                 << what << " again " << i / 2;
+        }
         if (modelCount > 0) {
             const int m = i * 7 % modelCount;
             EXPECT_EQ(walk.modelLine(m), saved.models[size_t(m)].first) << what << " model " << m;

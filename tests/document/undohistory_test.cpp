@@ -304,8 +304,9 @@ struct Background : Undo
         const QString file = next();
         doc.close();
         // Stopped before it committed, or complete: never half a file.
-        if (QFile::exists(file))
+        if (QFile::exists(file)) {
             EXPECT_EQ(test::readFile(file), before);
+        }
         undo.reset();
         ASSERT_TRUE(doc.loadBuffer("<FSData v=\"c\"><SceneryObject lat=\"1\"/></FSData>").ok);
     }
@@ -389,10 +390,11 @@ TEST_F(Background, EveryOrderingOfEditsAndWritersUndoesToTheStateBeforeEachEdit)
         }
         EXPECT_FALSE(undo.undoLastStep()) << o.name;
         ASSERT_EQ(prompts.messages.size(), size_t(o.messages)) << o.name;
-        if (o.messages > 0)
+        if (o.messages > 0) {
             EXPECT_TRUE(
                 prompts.messages[0].text.contains(QStringLiteral("its undo snapshot could not be written")))
                 << o.name;
+        }
     }
 }
 
@@ -446,8 +448,9 @@ TEST_F(Background, AWriterStoppedHalfWayLeavesNoPartOfAFile)
     doc.aboutToChange();               // as every change does first
     doc.object(0).attribute("lat") = "changed";
     doc.objectChanged(0);
-    if (QFile::exists(next()))
+    if (QFile::exists(next())) {
         EXPECT_EQ(test::readFile(next()), before) << "finished before the change, or gone";
+    }
     EXPECT_FALSE(undo.waitForSnapshot());
     QCoreApplication::processEvents();
     ASSERT_TRUE(undo.waitForSnapshot());

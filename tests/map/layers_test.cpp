@@ -74,8 +74,9 @@ struct UtmRaster
                     const QRgb c = colourAt(x, y);
                     band[std::size_t(y * 200 + x)] = GByte(b == 0 ? qRed(c) : b == 1 ? qGreen(c) : qBlue(c));
                 }
-            (void)mem->GetRasterBand(b + 1)->RasterIO(GF_Write, 0, 0, 200, 200, band.data(), 200, 200,
-                                                      GDT_Byte, 0, 0);
+            if (mem->GetRasterBand(b + 1)->RasterIO(GF_Write, 0, 0, 200, 200, band.data(), 200, 200, GDT_Byte,
+                                                    0, 0) != CE_None)
+                ADD_FAILURE() << "the test raster could not be written";
         }
         double gt[6] = {east, 1, 0, north, 0, -1};
         mem->SetGeoTransform(gt);
