@@ -54,6 +54,13 @@ struct RecordingLog : CompileLog
     QString text() const { return events.join(QString()); }
 };
 
+// A log that also keeps the source the compile wrote, to check its lines.
+struct SourceCapture : RecordingLog
+{
+    CompileSource source;
+    void sourceWritten(const CompileSource& s) override { source = s; }
+};
+
 const QByteArray kFailingCompiler = "echo 'ERROR C2012: compile.xml(1): parse error' >&2\nexit 1\n";
 
 // A wine prefix of its own for a test; its server is stopped at the end.
@@ -516,13 +523,8 @@ TEST_F(Compile, CompilerLineReferencesLeadToTheirObject)
     installCompiler("echo \"$1(12): error C2203: unknown library object\"\n"
                     "echo 'warning: line 7 has a typo' >&2\n"
                     "grep -n '' \"$1\" | sed -n '3p'\n");
-    CompileSource source;
-    struct Capture : RecordingLog
-    {
-        CompileSource* into;
-        void sourceWritten(const CompileSource& s) override { *into = s; }
-    } capturing;
-    capturing.into = &source;
+    SourceCapture capturing;
+    const CompileSource& source = capturing.source;
     test::writeFile(tmp.file(QStringLiteral("Out/Three.bgl")), "old");
     prompts.file(tmp.file(QStringLiteral("Out/Three.bgl")));
     ASSERT_TRUE(compile.mCompile(capturing));
@@ -574,13 +576,8 @@ TEST_F(Compile, TheCompilerReadsTheFilesEncodingAndTheLinksItsLinesAsText)
                                   "name=\"0123456789abcdef0123456789abcdef\" scale=\"1\"/></SceneryObject>\n"
                                   "</FSData>\n");
         ASSERT_TRUE(s.store.loadXML(path));
-        CompileSource source;
-        struct Capture : RecordingLog
-        {
-            CompileSource* into;
-            void sourceWritten(const CompileSource& s) override { *into = s; }
-        } capturing;
-        capturing.into = &source;
+        SourceCapture capturing;
+        const CompileSource& source = capturing.source;
         const QString target = tmp.file(QStringLiteral("Out/Encoded.bgl"));
         prompts.file(target);
         ASSERT_TRUE(compile.mCompile(capturing)) << capturing.text().toStdString();
