@@ -54,6 +54,7 @@ void Editor::openShown(const QString& name, const QByteArray& content)
 void EditorTest::TearDown()
 {
     setUnexpectedErrorHandler({});
+    EXPECT_EQ(warnings.seen(), QStringList());
 }
 
 } // namespace hx::test

@@ -65,8 +65,12 @@ struct Editor
     void openShown(const QString& name, const QByteArray& content);
 };
 
+// A Qt warning while the test runs fails it: each one seen so far showed a
+// mistake in the code under test (an editor closed twice, a message missing
+// an argument).
 struct EditorTest : ::testing::Test, Editor
 {
+    QtWarnings warnings;
     void TearDown() override;
 };
 

@@ -95,4 +95,27 @@ QString layOutCatalogue(const TempAppFolder& app, Session& session, const QByteA
     return sim;
 }
 
+namespace {
+QtWarnings* recording = nullptr;
+}
+
+QtWarnings::QtWarnings() : m_previous(qInstallMessageHandler(&QtWarnings::record))
+{
+    recording = this;
+}
+
+QtWarnings::~QtWarnings()
+{
+    recording = nullptr;
+    qInstallMessageHandler(m_previous);
+}
+
+void QtWarnings::record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (recording && (type == QtWarningMsg || type == QtCriticalMsg))
+        recording->m_seen.append(message);
+    else if (recording && recording->m_previous)
+        recording->m_previous(type, context, message);
+}
+
 } // namespace hx::test

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <ostream>
 #include <vector>
@@ -94,6 +96,23 @@ class FakeWinePrefix
   private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
+};
+
+// Records the warnings Qt reports while it lives (in place of printing them),
+// so that a test fails on one that shows a mistake in the code under test.
+class QtWarnings
+{
+  public:
+    QtWarnings();
+    ~QtWarnings();
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    const QStringList& seen() const { return m_seen; }
+
+  private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    QStringList m_seen;
+    QtMessageHandler m_previous;
 };
 
 } // namespace hx::test

@@ -343,12 +343,15 @@ bool PropertyWindow::editorOpen() const
     return m_editor && m_grid->indexWidget(m_model->index(m_editorRow, kValueColumn)) == m_editor;
 }
 
-// Closed editors are never committed, so this discards what they hold.
+// Closed editors are never committed, so this discards what they hold. One
+// the view closed already (its cell left) is not closed again: the view lets
+// go of it before it takes the focus back, and that focus loss comes here.
 void PropertyWindow::hideEditors()
 {
+    const bool open = editorOpen();
     QWidget* editor = m_editor;
     m_editor = nullptr;
-    if (editor)
+    if (open)
         m_delegate->close(editor);
 }
 

@@ -621,8 +621,9 @@ TEST_F(GeoTools, RefusedAndFailedImportsSayWhyInOneMessageAndKeepThePointsBefore
         }
         const std::vector<Message> m = said();
         ASSERT_EQ(m.size(), 1u) << c.path.toStdString();
-        EXPECT_TRUE(m[0].text.startsWith(QString::fromLatin1(c.message).arg(c.path)))
-            << m[0].text.toStdString();
+        const QString message = QString::fromLatin1(c.message);
+        const QString expected = message.contains(QLatin1String("%1")) ? message.arg(c.path) : message;
+        EXPECT_TRUE(m[0].text.startsWith(expected)) << m[0].text.toStdString();
         EXPECT_EQ(m[0].icon, c.icon);
         EXPECT_EQ(m[0].caption, QStringLiteral("Halvoret XML"));
     }

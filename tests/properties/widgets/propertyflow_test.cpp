@@ -22,6 +22,7 @@ using namespace hx;
 namespace {
 struct Flow : ::testing::Test
 {
+    test::QtWarnings warnings; // none is expected from anything the grid does
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
     Session session;
@@ -39,6 +40,7 @@ struct Flow : ::testing::Test
         props->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(props.get()));
     }
+    void TearDown() override { EXPECT_EQ(warnings.seen(), QStringList()); }
     QStringList names()
     {
         QStringList n;

@@ -95,6 +95,7 @@ class FakeSim final : public SimPosition
 
 struct Grid : ::testing::Test
 {
+    test::QtWarnings warnings; // none is expected from anything the grid does
     test::TempAppFolder app;
     test::ScriptedPrompts prompts;
     Session session;
@@ -120,6 +121,7 @@ struct Grid : ::testing::Test
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
+    void TearDown() override { EXPECT_EQ(warnings.seen(), QStringList()); }
 
     void fill(int objectIndex, const Rows& rows)
     {
