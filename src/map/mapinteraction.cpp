@@ -2,6 +2,8 @@
 #include "map/mapinteraction.h"
 
 #include "document/objectselection.h"
+#include "document/placementdocument.h"
+#include "document/placementeditor.h"
 #include "map/mapscene.h"
 
 #include <cmath>
@@ -18,6 +20,13 @@ MapInteraction::MapInteraction(MapScene& scene, PlacementEditor& editor, ObjectS
     connect(&scene, &MapScene::changed, this, &MapInteraction::changed);
     connect(&selection, &ObjectSelection::currentChanged, this, &MapInteraction::centreOnCurrent);
     connect(&selection, &ObjectSelection::selectionChanged, this, &MapInteraction::changed);
+    // The selection hears of an insertion, removal or move before the scene
+    // (it was there first): the object that became current is looked for
+    // again once the scene, connected before this, has its shapes in place.
+    const auto followCurrent = [this] { centreOnCurrent(m_selection.current()); };
+    connect(&editor, &PlacementEditor::objectsInserted, this, followCurrent);
+    connect(&editor, &PlacementEditor::objectsRemoved, this, followCurrent);
+    connect(&editor, &PlacementEditor::objectsSwapped, this, followCurrent);
 }
 
 void MapInteraction::sceneReplaced()
@@ -65,7 +74,12 @@ void MapInteraction::zoomToCurrent()
 
 void MapInteraction::centreOnCurrent(int index)
 {
-    if (index >= 0 && index < int(m_scene.shapes().size())) {
+    // A finished scene whose shapes do not stand for the document's objects
+    // yet would centre on an object that is gone or elsewhere. (While a file
+    // is read, the shapes read so far are right.)
+    const bool sceneCurrent =
+        !m_scene.complete() || int(m_scene.shapes().size()) == m_editor.document().objectCount();
+    if (sceneCurrent && index >= 0 && index < int(m_scene.shapes().size())) {
         const QPointF at = m_scene.shapes()[std::size_t(index)].position;
         if (!m_view.showsOnScreen(at)) {
             m_autoFit = false;

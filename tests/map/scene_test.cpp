@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace hx {
 namespace {
@@ -595,6 +596,36 @@ TEST_F(MapDragTest, SelectingElsewhereCentresTheMapOnAnObjectOffScreen)
     selection.setCurrent(4);
     selection.setCurrent(4);
     EXPECT_EQ(map.view().centre, centre) << "an object in view leaves the view alone";
+}
+
+// The selection hears of an edit before the scene does: the map must show the
+// object that is current after it, not the one that stood at that place before.
+TEST_F(MapDragTest, AnEditBesideTheCurrentObjectKeepsItOnTheMap)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"the current object removed: the next one takes its place", [this] { editor.removeObject(3); }},
+        {"an object added before the current one",
+         [this] {
+             editor.addNewObject(QStringLiteral("rectangular"), 0, {52.3, 4.76, 0});
+         }},
+        {"an object removed before the current one", [this] { editor.removeObject(0); }},
+    };
+    const QByteArray opened = document.serialized();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(document.loadBuffer(opened).ok);
+        selection.setCurrent(3);
+        map.zoomAt(at(3), 50); // its neighbours are off the screen
+        ASSERT_FALSE(map.view().showsOnScreen(scene.shapes()[4].position));
+        c.edit();
+        const int current = selection.current();
+        ASSERT_GE(current, 0);
+        EXPECT_TRUE(map.view().showsOnScreen(scene.shapes()[std::size_t(current)].position));
+    }
 }
 
 } // namespace
