@@ -540,6 +540,10 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <translation>%1 opgeslagen</translation>
     </message>
     <message>
+        <source>%1 was saved, but %2 character(s) in comments or names cannot be written in the file&apos;s encoding and were saved as &quot;?&quot;.</source>
+        <translation>%1 is opgeslagen, maar %2 teken(s) in opmerkingen of namen kunnen niet in de codering van het bestand worden geschreven en zijn als &quot;?&quot; opgeslagen.</translation>
+    </message>
+    <message>
         <source>Save XML file as</source>
         <translation>XML-bestand opslaan als</translation>
     </message>

@@ -27,6 +27,10 @@ struct Message
     {
         return Message{text, QStringLiteral("Halvoret XML"), Buttons::Ok, Icon::Information};
     }
+    static Message warning(const QString& text)
+    {
+        return Message{text, QStringLiteral("Halvoret XML"), Buttons::Ok, Icon::Warning};
+    }
     static Message yesNo(const QString& text, const QString& caption = QStringLiteral("Halvoret XML"))
     {
         return Message{text, caption, Buttons::YesNo, Icon::None, Answer::Yes};

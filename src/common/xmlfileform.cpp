@@ -254,8 +254,14 @@ qsizetype XmlCharacterWriter::encode(const char* p, qsizetype available, bool re
     // read, even the bytes of a surrogate: a "?" there would break the file.
     if (keepsUtf8() && (!isSurrogate(code) || !referable))
         out.append(p, length);
-    else if (isSurrogate(code) || !write(code, out))
-        out += referable ? "&#" + QByteArray::number(quint32(code)) + ';' : QByteArray("?");
+    else if (isSurrogate(code) || !write(code, out)) {
+        if (referable) {
+            out += "&#" + QByteArray::number(quint32(code)) + ';';
+        } else {
+            out += '?';
+            ++m_unwritten;
+        }
+    }
     return length;
 }
 
@@ -341,7 +347,7 @@ bool isValidXmlText(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form)
+QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form, int* unwritten)
 {
     XmlCharacterWriter writer(form);
     // Plain ASCII is the same bytes in every 8-bit encoding, and UTF-8 needs a
@@ -350,6 +356,8 @@ QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form)
                            ? !utf8.contains('\xED')
                            : std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
     QByteArray out = plain ? utf8 : encodeWithReferences(utf8, writer);
+    if (unwritten)
+        *unwritten = writer.unwritten();
     if (const std::optional<QStringConverter::Encoding> wide = wideEncoding(form.encoding)) {
         QStringEncoder encoder(*wide, form.byteOrderMark ? QStringConverter::Flag::WriteBom
                                                          : QStringConverter::Flag::Default);

@@ -45,8 +45,9 @@ bool isValidXmlText(const QByteArray& bytes);
 // UTF-8 markup as the parser writes it, in the file's own encoding. A
 // character the encoding cannot hold (a lone surrogate in any of them) stays a
 // character reference in text and attribute values; in names, comments,
-// instructions and the doctype XML has none, and it becomes "?".
-QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form);
+// instructions and the doctype XML has none, and it becomes "?"; `unwritten`,
+// when given, gets how many did.
+QByteArray encodeXmlOutput(const QByteArray& utf8, const XmlFileForm& form, int* unwritten = nullptr);
 
 // The converter of a wide encoding (UTF-16 or UTF-32, either byte order);
 // nothing for the others.
@@ -69,11 +70,14 @@ class XmlCharacterWriter
     qsizetype encode(const char* p, qsizetype available, bool referable, QByteArray& out);
     // encodeXmlOutput of whole markup in this writer's 8-bit encoding.
     QByteArray encodeMarkup(const QByteArray& utf8);
+    // How many characters went out as "?" so far: they are lost to the file.
+    int unwritten() const { return m_unwritten; }
 
   private:
     bool write(char32_t code, QByteArray& out);
 
     bool m_latin1;
+    int m_unwritten = 0;
     QByteArray m_codec;
     QHash<char32_t, QByteArray> m_cache;
 };

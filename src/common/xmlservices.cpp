@@ -611,7 +611,8 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 // is formatted while the parser writes it, before it takes the file's own
 // encoding, where in UTF-16 a "<" byte may be half of another letter. An
 // 8-bit encoding is written by the same pass.
-QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form, qsizetype sizeHint)
+QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form, qsizetype sizeHint,
+                        int* unwritten)
 {
     QByteArray lines;
     lines.reserve(roomFor(sizeHint));
@@ -620,14 +621,19 @@ QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form, 
     LineBreakingWriter writer(lines, eightBit ? &encoder : nullptr);
     doc.save(writer, "", kRawFlags, pugi::encoding_utf8);
     writer.finish();
-    return eightBit ? lines : encodeXmlOutput(lines, form);
+    if (!eightBit)
+        return encodeXmlOutput(lines, form, unwritten);
+    if (unwritten)
+        *unwritten = encoder.unwritten();
+    return lines;
 }
 
 namespace {
 // The formatted bytes straight from the serialiser into the file, for UTF-8
 // and the 8-bit encodings: false, and the file not committed, when a lone
 // surrogate in UTF-8 needs the pass over the whole text.
-bool streamFormatted(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form)
+bool streamFormatted(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form,
+                     int& unwritten)
 {
     XmlCharacterWriter encoder(form);
     const bool eightBit = !encoder.keepsUtf8();
@@ -643,16 +649,19 @@ bool streamFormatted(const pugi::xml_document& doc, const QString& path, const X
     if (watch.seen)
         return false;
     file.commitOrThrow();
+    unwritten = encoder.unwritten();
     return true;
 }
 } // namespace
 
-void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form,
-                     qsizetype sizeHint)
+int saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form,
+                    qsizetype sizeHint)
 {
+    int unwritten = 0;
     const bool streams = !XmlCharacterWriter(form).keepsUtf8() || form.encoding == pugi::encoding_utf8;
-    if (!streams || !streamFormatted(doc, path, form))
-        writeFileAtomically(path, formattedXml(doc, form, sizeHint));
+    if (!streams || !streamFormatted(doc, path, form, unwritten))
+        writeFileAtomically(path, formattedXml(doc, form, sizeHint, &unwritten));
+    return unwritten;
 }
 
 void formatXMLFile(const QString& path)

@@ -100,12 +100,16 @@ struct SurrogateWatch : pugi::xml_writer
 // the old file is then untouched.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// The bytes saving writes: serialised, the line-break pass, the file's own encoding.
-QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form = {}, qsizetype sizeHint = 0);
+// The bytes saving writes: serialised, the line-break pass, the file's own
+// encoding; `unwritten`, when given, gets how many characters it could not
+// hold where no reference can stand (comments, names) and wrote as "?".
+QByteArray formattedXml(const pugi::xml_document& doc, const XmlFileForm& form = {}, qsizetype sizeHint = 0,
+                        int* unwritten = nullptr);
 
-// Serialises, formats and writes the document atomically.
-void saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form = {},
-                     qsizetype sizeHint = 0);
+// Serialises, formats and writes the document atomically. Returns how many
+// characters went into the file as "?" (see formattedXml).
+int saveXmlDocument(const pugi::xml_document& doc, const QString& path, const XmlFileForm& form = {},
+                    qsizetype sizeHint = 0);
 
 // The formatting pass over a file on disk.
 void formatXMLFile(const QString& path);

@@ -30,9 +30,19 @@ void DocumentStore::saveXML()
 void DocumentStore::saveXMLAs(const QString& path)
 {
     Q_EMIT aboutToSave();
-    m_document.saveTo(path);
+    const int unwritten = m_document.saveTo(path);
     m_recent.addLastFile(path.toLower());
     logStatus(QCoreApplication::translate("hx::Files", "%1 saved").arg(path));
+    // XML has no way to write such a character in a comment or a name in this
+    // encoding; the file keeps its encoding, which its readers expect, and the
+    // user learns what it could not hold while the editor still shows it.
+    if (unwritten > 0)
+        prompts().message(Message::warning(
+            QCoreApplication::translate("hx::Files",
+                                        "%1 was saved, but %2 character(s) in comments or names cannot be "
+                                        "written in the file's encoding and were saved as \"?\".")
+                .arg(path)
+                .arg(unwritten)));
 }
 
 QString xmlFileFilter()

@@ -156,9 +156,9 @@ XmlLoadResult PlacementDocument::adoptSnapshot(ParsedXml&& parsed)
     return result;
 }
 
-void PlacementDocument::saveTo(const QString& path) const
+int PlacementDocument::saveTo(const QString& path) const
 {
-    saveXmlDocument(*m_doc, path, m_form, m_sizeHint);
+    return saveXmlDocument(*m_doc, path, m_form, m_sizeHint);
 }
 
 QByteArray PlacementDocument::serialized() const

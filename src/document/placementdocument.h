@@ -66,8 +66,10 @@ class PlacementDocument : public QObject
     // The same for a snapshot written to a file, parsed where it is read
     // rather than copied first: an undo holds the text once, not twice.
     XmlLoadResult restoreSnapshotFile(const QString& path);
-    // Serialised, formatted and written atomically.
-    void saveTo(const QString& path) const;
+    // Serialised, formatted and written atomically. Returns how many
+    // characters of comments or names the file's encoding could not hold:
+    // they went into the file as "?".
+    int saveTo(const QString& path) const;
     QByteArray serialized() const;
     // The bytes a save writes: one piece of markup per line, the file's encoding.
     QByteArray formatted() const;

@@ -200,4 +200,50 @@ TEST_F(Store, Latin1FileKeepsItsBytes)
         if (uchar(c) > 127)
             highSaved += c;
     EXPECT_EQ(highSaved, highOriginal);
+    EXPECT_TRUE(prompts.messages.empty()) << "every character of the file fits its encoding";
+}
+
+// A character the file's encoding cannot hold stays a reference where one may
+// stand; in a comment or a name XML has none, so it goes out as "?", and the
+// save says so instead of reporting only success.
+TEST_F(Store, CharactersTheEncodingCannotHoldInCommentsAreCountedAndTold)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray declaration;
+        QByteArray comment; // as the saved file holds it
+        int lost;
+    } cases[] = {
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "Caf\xE9 ? ?", 2},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "Caf\xE9 \x80 ?", 1},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "Caf\xC3\xA9 \xE2\x82\xAC \xC5\x9D", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.messages.clear();
+        const QString path = file(QStringLiteral("encoded.xml"));
+        test::writeFile(path, c.declaration +
+                                  "<FSData version=\"9.0\"><!--x--><SceneryObject lat=\"1\" lon=\"2\" "
+                                  "alt=\"0M\"><LibraryObject name=\"abc\"/></SceneryObject></FSData>");
+        ASSERT_TRUE(s.store.loadXML(path));
+        // What a paste from a UTF-8 file brings in.
+        pugi::xml_node object = s.document.object(0);
+        object.previous_sibling().set_value("Caf\xC3\xA9 \xE2\x82\xAC \xC5\x9D");
+        object.append_attribute("note") = "\xE2\x82\xAC";
+        s.store.saveXML();
+        const QByteArray bytes = test::readFile(path);
+        EXPECT_TRUE(bytes.contains("<!--" + c.comment + "-->")) << bytes.constData();
+        EXPECT_FALSE(bytes.contains("note=\"?\"")) << "a value keeps a reference: " << bytes.constData();
+        EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral(" saved")));
+        if (c.lost == 0) {
+            EXPECT_TRUE(prompts.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].icon, Icon::Warning);
+        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("but %1 character(s)").arg(c.lost)))
+            << prompts.messages[0].text.toStdString();
+        EXPECT_TRUE(prompts.messages[0].text.contains(path));
+    }
 }
