@@ -45,8 +45,7 @@ void appendFolded(std::string& out, const char* text)
 ObjectFinder::ObjectFinder(PlacementEditor& editor, QObject* parent)
     : QObject(parent), m_document(editor.document())
 {
-    for (auto whole : {&PlacementEditor::documentLoaded, &PlacementEditor::documentReset,
-                       &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
+    for (auto whole : kObjectListReplaced)
         connect(&editor, whole, this, &ObjectFinder::forgetAll);
     connect(&editor, &PlacementEditor::objectsInserted, this, &ObjectFinder::inserted);
     connect(&editor, &PlacementEditor::objectsRemoved, this, &ObjectFinder::removed);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -262,5 +263,12 @@ class PlacementEditor : public QObject
     std::map<int, std::vector<int>> m_removedRows;
     UndoneRows m_undone;
 };
+
+// After any of these no row of the object list stands as it did before: the
+// document was loaded, reset or closed, or its objects were reset as a whole.
+// A view of the rows starts again from the document on each.
+inline constexpr std::array kObjectListReplaced = {
+    &PlacementEditor::documentLoaded, &PlacementEditor::documentReset, &PlacementEditor::documentClosed,
+    &PlacementEditor::objectsReset};
 
 } // namespace hx

@@ -27,8 +27,7 @@ PlacementListModel::PlacementListModel(PlacementEditor& editor, QObject* parent)
 {
     // A document replaced under the list (load, undo, close) must never be read
     // through rows of the old one.
-    for (auto whole : {&PlacementEditor::documentLoaded, &PlacementEditor::documentReset,
-                       &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
+    for (auto whole : kObjectListReplaced)
         connect(&editor, whole, this, &PlacementListModel::refill);
     connect(&editor, &PlacementEditor::objectsInserted, this, &PlacementListModel::objectInserted);
     connect(&editor, &PlacementEditor::objectsRemoved, this, &PlacementListModel::objectsRemoved);

@@ -214,8 +214,7 @@ void MainWindow::wireObjectsMenu()
 void MainWindow::wireEntryStates()
 {
     const PlacementEditor* editor = &m_session.editor;
-    for (auto change : {&PlacementEditor::documentLoaded, &PlacementEditor::documentReset,
-                        &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
+    for (auto change : kObjectListReplaced)
         connect(editor, change, this, &MainWindow::updateEntryStates);
     connect(editor, &PlacementEditor::objectsInserted, this, &MainWindow::updateEntryStates);
     connect(editor, &PlacementEditor::objectsRemoved, this, &MainWindow::updateEntryStates);

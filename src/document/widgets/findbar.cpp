@@ -58,8 +58,7 @@ FindBar::FindBar(Session& session, QWidget* parent)
     connect(editor, &PlacementEditor::objectsInserted, m_recount, qOverload<>(&QTimer::start));
     connect(editor, &PlacementEditor::objectsRemoved, m_recount, qOverload<>(&QTimer::start));
     connect(editor, &PlacementEditor::objectChanged, m_recount, qOverload<>(&QTimer::start));
-    for (auto whole : {&PlacementEditor::documentLoaded, &PlacementEditor::documentReset,
-                       &PlacementEditor::documentClosed, &PlacementEditor::objectsReset})
+    for (auto whole : kObjectListReplaced)
         connect(editor, whole, m_recount, qOverload<>(&QTimer::start));
 }
 
