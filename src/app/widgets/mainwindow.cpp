@@ -5,6 +5,7 @@
 #include "app/entrystates.h"
 #include "app/filecommands.h"
 #include "app/session.h"
+#include "app/shapefilecommands.h"
 #include "app/widgets/accessiblenames.h"
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainstatusbar.h"
@@ -16,8 +17,8 @@
 #include "compile/widgets/compilecommand.h"
 #include "document/widgets/placementlistwindow.h"
 #include "geo/widgets/coordinatewindow.h"
+#include "geo/widgets/importprogressdialog.h"
 #include "geo/widgets/scalerandomizerwindow.h"
-#include "geo/widgets/shapefilecommands.h"
 #include "map/widgets/mapwindow.h"
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
@@ -99,7 +100,7 @@ void MainWindow::wireWindows()
     });
     connect(m_timer, &QTimer::timeout, m_simLink, &SimLinkMonitor::Timer1_Timer);
     m_compile->setOwner(this);
-    m_shapefiles->setProgressFactory([this] { return dialogImportProgress(this); });
+    m_shapefiles->setProgressFactory([this] { return std::make_unique<ImportProgressDialog>(this); });
     const auto dockState = [this](const char* key) {
         return [this, k = QString::fromLatin1(key)] { return getFormDockStatus(k); };
     };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/session.h"
+#include "app/shapefilecommands.h"
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
 #include "common/numbertext.h"
@@ -10,8 +11,8 @@
 #include "geo/rdconverter.h"
 #include "geo/rdtransform.h"
 #include "geo/widgets/coordinatewindow.h"
+#include "geo/widgets/importprogressdialog.h"
 #include "geo/widgets/scalerandomizerwindow.h"
-#include "geo/widgets/shapefilecommands.h"
 #include "properties/widgets/propertywindow.h"
 
 #include "editorfixture.h"
@@ -648,7 +649,7 @@ TEST_F(GeoTools, CancelledImportKeepsThePointsAddedSoFar)
 
 TEST_F(GeoTools, TheProgressDialogsCancelStopsTheImport)
 {
-    const std::unique_ptr<ImportProgress> p = dialogImportProgress(window.get());
+    const auto p = std::make_unique<ImportProgressDialog>(window.get());
     p->start(1000);
     EXPECT_TRUE(p->advance(10));
     auto* dialog = window->findChild<QProgressDialog*>();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geo/widgets/shapefilecommands.h"
+#include "app/shapefilecommands.h"
 
 #include "app/session.h"
 #include "common/errors.h"
@@ -9,11 +9,8 @@
 #include "geo/editorimport.h"
 #include "geo/shapefileexchange.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMenu>
-#include <QProgressDialog>
 
 namespace hx {
 
@@ -24,42 +21,16 @@ QString shpFilter()
     return QCoreApplication::translate("hx::Geo", "SHP file (*.shp)|*.shp|");
 }
 
-class DialogProgress : public ImportProgress
+// Progress nobody watches: the import runs to its end.
+class UnwatchedProgress : public ImportProgress
 {
   public:
-    explicit DialogProgress(QWidget* parent)
-        : m_dialog(QCoreApplication::translate("hx::Geo", "Importing points..."),
-                   QCoreApplication::translate("hx::Geo", "Cancel"), 0, 1, parent)
-    {
-        m_dialog.setWindowTitle(QStringLiteral("Halvoret XML"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(500);
-        m_dialog.setAutoReset(false);
-    }
-    void start(qsizetype total) override
-    {
-        m_total = total;
-        m_dialog.setMaximum(int(std::max<qsizetype>(total, 1)));
-        m_dialog.setValue(0);
-    }
-    bool advance(qsizetype done) override
-    {
-        // Some hundred updates whatever the size: each one runs the event loop.
-        if (done - m_shown >= std::max<qsizetype>(1, m_total / 200)) {
-            m_shown = done;
-            m_dialog.setValue(int(done));
-        }
-        return !m_dialog.wasCanceled();
-    }
-    void finish() override { m_dialog.close(); }
-
-  private:
-    QProgressDialog m_dialog;
-    qsizetype m_total = 0;
-    qsizetype m_shown = 0;
+    void start(qsizetype) override {}
+    bool advance(qsizetype) override { return true; }
+    void finish() override {}
 };
 
-// The editor's import with the progress dialog on top; the last point
+// The editor's import with its progress shown; the last point
 // becomes the current object once, at the end.
 class EditorSink : public EditorImportSink
 {
@@ -93,11 +64,6 @@ class EditorSink : public EditorImportSink
 
 } // namespace
 
-std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent)
-{
-    return std::make_unique<DialogProgress>(parent);
-}
-
 ShapefileCommands::ShapefileCommands(Session& session, QObject* parent) : QObject(parent), m_session(session)
 {
 }
@@ -113,11 +79,7 @@ void ShapefileCommands::mExportSHP_Click()
         path = showSaveDialog(QCoreApplication::translate("hx::Geo", "Export as SHP"), shpFilter(), proposed);
         if (path.isEmpty())
             return;
-        if (!QFileInfo::exists(path))
-            break;
-        const Message ask = Message::yesNo(QCoreApplication::translate(
-            "hx::Files", "File already exists. Are you sure you want to overwrite it?"));
-        if (prompts().message(ask) == Answer::Yes)
+        if (DocumentStore::confirmOverwrite(path))
             break;
     }
     const ShapefileResult r = exportSHP(
@@ -145,7 +107,7 @@ void ShapefileCommands::importShapefile(const QString& path, const QString& crsW
     if (!m_session.document.isOpen())
         return;
     const std::unique_ptr<ImportProgress> progress =
-        m_progress ? m_progress() : dialogImportProgress(nullptr);
+        m_progress ? m_progress() : std::make_unique<UnwatchedProgress>();
     EditorSink sink(m_session, *progress);
     ImportResult result;
     // A failure inside an add (a snapshot that cannot be written) ends the

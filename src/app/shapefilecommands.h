@@ -8,8 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace hx {
 
 class Session;
@@ -25,9 +23,9 @@ class ImportProgress
     virtual void finish() = 0;
 };
 
-std::unique_ptr<ImportProgress> dialogImportProgress(QWidget* parent);
-
-// "Export as SHP file" and "Import SHP points (RD coordinates)...".
+// "Export as SHP file" and "Import SHP points (RD coordinates)...". The
+// import shows its progress through what the factory makes (the main window's
+// dialog); without a factory it runs to its end unwatched.
 class ShapefileCommands : public QObject
 {
     Q_OBJECT
