@@ -6,6 +6,7 @@
 #include "app/filecommands.h"
 #include "app/session.h"
 #include "app/shapefilecommands.h"
+#include "app/simlinkmonitor.h"
 #include "app/widgets/accessiblenames.h"
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainstatusbar.h"
@@ -22,7 +23,6 @@
 #include "map/widgets/mapwindow.h"
 #include "preview/widgets/previewwindow.h"
 #include "properties/widgets/propertywindow.h"
-#include "properties/widgets/simlinkmonitor.h"
 #include "validation/widgets/problemswindow.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 // Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+D in the list through the desktop's
 // clipboard, text from other programs, and the map's Paste here.
 #include "app/session.h"
+#include "app/simlinkmonitor.h"
 #include "app/widgets/mainwindow.h"
 #include "catalogue/widgets/cataloguewindow.h"
 #include "common/statuslog.h"
@@ -10,7 +11,6 @@
 #include "map/mapinteraction.h"
 #include "map/widgets/mapcanvas.h"
 #include "map/widgets/mapwindow.h"
-#include "properties/widgets/simlinkmonitor.h"
 
 #include "editorfixture.h"
 

@@ -3,6 +3,7 @@
 // placed objects through the add commands and the property grid, and goes
 // back to the simulator from the grid.
 #include "app/session.h"
+#include "app/simlinkmonitor.h"
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/mainwindow.h"
 #include "catalogue/widgets/cataloguewindow.h"
@@ -11,7 +12,6 @@
 #include "properties/simconversions.h"
 #include "properties/websocketsimlink.h"
 #include "properties/widgets/propertywindow.h"
-#include "properties/widgets/simlinkmonitor.h"
 
 #include "../simstubprocess.h"
 #include "editorfixture.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/session.h"
+#include "app/simlinkmonitor.h"
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/mainwindow.h"
 #include "properties/simconversions.h"
 #include "properties/websocketsimlink.h"
-#include "properties/widgets/simlinkmonitor.h"
 
 #include "../simstubprocess.h"
 #include "editorfixture.h"

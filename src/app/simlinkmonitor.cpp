@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "properties/widgets/simlinkmonitor.h"
+#include "app/simlinkmonitor.h"
 
 #include "app/session.h"
 #include "properties/simconversions.h"
