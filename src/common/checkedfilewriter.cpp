@@ -74,6 +74,12 @@ CheckedFileWriter::CheckedFileWriter(const QString& path, Mode mode) : m_path(pa
             fail(m_fresh->errorString());
         return;
     }
+    // A pipe or a device cannot be renamed over: replacing it would put a
+    // file in its place and the content would never reach it.
+    if (const QFileInfo target(path); target.exists() && !target.isFile() && !target.isDir()) {
+        m_stream = true;
+        return;
+    }
     m_save = std::make_unique<QSaveFile>(path);
     if (m_save->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
@@ -110,7 +116,7 @@ void CheckedFileWriter::write(const void* data, size_t size)
     if (failed() || m_done || size == 0)
         return;
     const char* bytes = static_cast<const char*>(data);
-    if (m_direct) {
+    if (m_direct || m_stream) {
         m_buffer.append(bytes, qsizetype(size));
         return;
     }
@@ -154,13 +160,15 @@ bool CheckedFileWriter::commit()
     if (m_done)
         return !failed();
     bool ok = false;
-    if (!m_direct)
+    if (!m_direct && !m_stream)
         flushPending();
     if (!failed()) {
         if (m_mode == Mode::Fresh)
             ok = commitFresh();
         else if (m_direct)
             ok = commitDirect();
+        else if (m_stream)
+            ok = commitStream();
         // The buffered tail must reach the disk before the rename: a failure
         // that only showed at close would otherwise replace the file.
         else if (!m_save->flush())
@@ -207,6 +215,18 @@ bool CheckedFileWriter::commitDirect()
     }
     if (!syncToDisk(file)) {
         fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+bool CheckedFileWriter::commitStream()
+{
+    // Whatever reads it gets the content once, complete: a save that starts
+    // over (a lone surrogate found half-way) has written nothing yet.
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(m_buffer) != m_buffer.size()) {
+        fail(file.errorString());
         return false;
     }
     return true;

@@ -24,7 +24,7 @@ class CheckedFileWriter final : public pugi::xml_writer
         // beside the file and renamed over it. When the folder refuses the file
         // beside it but the file itself is writable, the content is kept in
         // memory and written into the file at commit, after room for all of it
-        // was reserved.
+        // was reserved. A pipe or a device takes the content as it is and stays.
         Replace,
         // A file that only this run reads (an undo snapshot): whatever is at the
         // path is removed and a new file created exclusively, so that a link
@@ -52,13 +52,15 @@ class CheckedFileWriter final : public pugi::xml_writer
     void writeToFile(const char* bytes, qint64 size);
     bool commitDirect();
     bool commitFresh();
+    bool commitStream();
 
     QString m_path;
     Mode m_mode;
     QString m_reason;
     bool m_done = false;
     bool m_direct = false;
-    QByteArray m_buffer; // the content of a direct write, complete before the file is touched
+    bool m_stream = false; // a pipe or a device: written into, never replaced
+    QByteArray m_buffer;   // the content of a direct or stream write, complete before the file is touched
     // What the serialiser handed over in its small pieces, written to the file
     // in large ones: the file itself is opened unbuffered.
     QByteArray m_pending;

@@ -19,12 +19,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +252,39 @@ TEST(SaveTarget, ALinkStaysALinkAndItsFileTakesTheWholeNewContent)
     saveXmlDocument(doc, link);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(test::readFile(real), breakLinesBetweenMarkup(placementFile(2, "new")));
+}
+
+// A pipe or a device is no file to replace: it takes the content as it is
+// written and stays what it was, and one that refuses it says so.
+TEST(SaveTarget, APipeOrADeviceTakesTheContentAndStaysWhatItWas)
+{
+    QTemporaryDir dir;
+    pugi::xml_document doc;
+    ASSERT_TRUE(loadXmlBuffer(doc, placementFile(2, "new")).ok);
+    const QByteArray expected = breakLinesBetweenMarkup(placementFile(2, "new"));
+    const QString pipePath = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    // The reader is there first, so the save's open does not wait; the
+    // content is far smaller than what the pipe holds.
+    const int reader = ::open(QFile::encodeName(pipePath).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    saveXmlDocument(doc, pipePath);
+    QByteArray received(int(expected.size()) + 100, '\0');
+    const ssize_t got = ::read(reader, received.data(), size_t(received.size()));
+    ::close(reader);
+    EXPECT_EQ(received.left(int(std::max<ssize_t>(got, 0))), expected);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(pipePath).constData(), &info), 0);
+    // A save that replaces a pipe would replace the device below too.
+    ASSERT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced by a file";
+    const QString device = QStringLiteral("/dev/full");
+    if (!QFileInfo::exists(device))
+        GTEST_SKIP() << "no /dev/full here";
+    expectNamedFailure([&] { saveXmlDocument(doc, device); }, device, "No space left on device");
+    ASSERT_EQ(::stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST(Snapshot, AnythingLeftAtItsNameIsReplacedNeverFollowed)
