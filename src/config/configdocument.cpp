@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configdocument.h"
 
+#include "common/numbertext.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -110,6 +112,39 @@ pugi::xml_node ConfigDocument::dockElement(const char* name)
             return appendDock(*this, d);
     }
     return node;
+}
+
+namespace {
+int attributeNumber(const pugi::xml_node& node, const char* name)
+{
+    return roundToInt(leadingNumber(QString::fromUtf8(node.attribute(name).value())));
+}
+
+pugi::xml_attribute attributeOf(pugi::xml_node node, const char* name)
+{
+    pugi::xml_attribute a = node.attribute(name);
+    return a ? a : node.append_attribute(name);
+}
+} // namespace
+
+std::optional<DockPlace> ConfigDocument::dockPlace(const char* name)
+{
+    const pugi::xml_node node = dockElement(name);
+    if (!node)
+        return std::nullopt;
+    return DockPlace{attributeNumber(node, "docked"), attributeNumber(node, "align"),
+                     qstrcmp(node.attribute("visible").value(), "0") != 0};
+}
+
+bool ConfigDocument::setDockPlace(const char* name, const DockPlace& place)
+{
+    const pugi::xml_node node = dockElement(name);
+    if (!node)
+        return false;
+    attributeOf(node, "align").set_value(place.align);
+    attributeOf(node, "docked").set_value(place.docked);
+    attributeOf(node, "visible").set_value(place.visible ? "1" : "0");
+    return true;
 }
 
 void ConfigDocument::createDefaults(const QString& fsPath)

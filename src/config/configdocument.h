@@ -5,9 +5,19 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace hx {
+
+// A tool window's place as config.xml keeps it: docked (1 docked, 2 floating),
+// align (1 top, 2 bottom, 3 left, 4 right) and whether it is shown.
+struct DockPlace
+{
+    int docked = 0;
+    int align = 0;
+    bool visible = true;
+};
 
 // config.xml in memory, for the whole run. Single elements are the first child
 // element of the root with their name; list elements are all of that name, at
@@ -36,6 +46,11 @@ class ConfigDocument
     // were in use get theirs where it is missing, with the place they start
     // in; for the others a missing element stays missing (null).
     pugi::xml_node dockElement(const char* name);
+    // The place kept on that element (a number that is no number reads 0);
+    // none when the configuration has no element for the window.
+    std::optional<DockPlace> dockPlace(const char* name);
+    // Keeps the place on the element; false when there is none to keep it on.
+    bool setDockPlace(const char* name, const DockPlace& place);
 
     // A fresh document with the six single elements and their defaults.
     void createDefaults(const QString& fsPath);

@@ -2,7 +2,9 @@
 #include "config/systemfiles.h"
 
 #include "common/appfolder.h"
+#include "common/errors.h"
 #include "common/paths.h"
+#include "common/prompts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -57,6 +59,29 @@ QString missingRuntimeFilesMessage(const QStringList& missing)
     for (const QString& f : missing)
         text += QLatin1Char('\n') + f;
     return text;
+}
+
+bool checkRuntimeFiles(const QStringList& files)
+{
+    const QStringList missing = missingRuntimeFiles(files);
+    if (missing.isEmpty())
+        return true;
+    prompts().message(Message::error(missingRuntimeFilesMessage(missing)));
+    endProgram(1);
+    return false;
+}
+
+void checkSimulatorModule(const QString& fsPath)
+{
+    // Installs spell it "Modules\FSUIPC.dll"; a disk that tells case apart
+    // must still find it.
+    const QString modules = joinPath(fsPath, QStringLiteral("modules"));
+    for (const char* module : {"fsuipc.dll", "fsuipc4.dll"}) {
+        if (QFileInfo::exists(resolvePathCase(joinPath(modules, QLatin1String(module)))))
+            return;
+    }
+    prompts().message(Message::info(QCoreApplication::translate(
+        "hx::Startup", "FSUIPC was not found on your system, communication with FS will not be possible")));
 }
 
 } // namespace hx

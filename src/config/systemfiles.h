@@ -19,4 +19,11 @@ bool shapefileSupportPresent();
 QStringList missingRuntimeFiles(const QStringList& files);
 QString missingRuntimeFilesMessage(const QStringList& missing);
 
+// The start-up's check of the files: tells which are missing and ends the
+// program; true when none is.
+bool checkRuntimeFiles(const QStringList& files = runtimeFiles());
+// Tells, as a notice only, when the simulator folder's modules hold no offset
+// server module: the simulator link will not find a simulator.
+void checkSimulatorModule(const QString& fsPath);
+
 } // namespace hx

@@ -11,10 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 using namespace hx;
@@ -202,6 +204,45 @@ TEST(Config, DockPlacesOfTheWindowsThatCameLaterStartAlongTheBottom)
     }
 }
 
+// A place reads as the start-up registers it (leading digits, anything but
+// "0" shown) and is kept on the element, adding what a hand edit left out.
+TEST(Config, DockPlacesReadAndKeptOnTheirElements)
+{
+    const struct
+    {
+        const char* stored; // "" for no element
+        std::optional<DockPlace> read;
+        const char* kept; // after keeping {2, 1, hidden}; "" for none
+    } cases[] = {
+        {"<frmMap align=\"3\" docked=\"1\" visible=\"1\"/>", DockPlace{1, 3, true},
+         "<frmMap align=\"1\" docked=\"2\" visible=\"0\"/>"},
+        {"<frmMap align=\"4x\" docked=\"2.6\" visible=\"0\"/>", DockPlace{3, 4, false},
+         "<frmMap align=\"1\" docked=\"2\" visible=\"0\"/>"},
+        {"<frmMap align=\"left\"/>", DockPlace{0, 0, true},
+         "<frmMap align=\"1\" docked=\"2\" visible=\"0\"/>"},
+        {"", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        ConfigDocument config;
+        ASSERT_TRUE(config.xml().load_string(
+            (std::string("<Configuration>") + c.stored + "</Configuration>").c_str()));
+        // frmCoorConv stands for a window whose element a configuration may lack.
+        const char* name = *c.stored ? "frmMap" : "frmCoorConv";
+        const std::optional<DockPlace> place = config.dockPlace(name);
+        ASSERT_EQ(place.has_value(), c.read.has_value()) << c.stored;
+        if (place) {
+            EXPECT_EQ(place->docked, c.read->docked) << c.stored;
+            EXPECT_EQ(place->align, c.read->align) << c.stored;
+            EXPECT_EQ(place->visible, c.read->visible) << c.stored;
+        }
+        EXPECT_EQ(config.setDockPlace(name, {2, 1, false}), *c.kept != 0) << c.stored;
+        std::ostringstream text;
+        if (const pugi::xml_node node = config.element(name))
+            node.print(text, "", pugi::format_raw);
+        EXPECT_EQ(text.str(), c.kept) << c.stored;
+    }
+}
+
 TEST(Config, HandEditedFilesMayLackXmlPathOrHoldTooManyRecentFiles)
 {
     test::TempAppFolder app;
@@ -288,4 +329,50 @@ TEST(SystemFiles, MissingRuntimeFilesMessageListsEachBelowAnEmptyLine)
                              "which includes all needed runtime files\n\ntabdock.ocx"));
     EXPECT_TRUE(missingRuntimeFilesMessage({QStringLiteral("a.dll"), QStringLiteral("b.dll")})
                     .endsWith(QStringLiteral("runtime files\n\na.dll\nb.dll")));
+}
+
+TEST(SystemFiles, AStartWithoutARuntimeFileSaysWhichAndEnds)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    test::writeFile(app.file(QStringLiteral("own.dll")), "");
+    EXPECT_TRUE(checkRuntimeFiles({QStringLiteral("own.dll")}));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(app.endCount(), 0);
+    EXPECT_FALSE(checkRuntimeFiles({QStringLiteral("own.dll"), QStringLiteral("gone.ocx")}));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, missingRuntimeFilesMessage({QStringLiteral("gone.ocx")}));
+    EXPECT_EQ(prompts.messages[0].icon, Icon::Error);
+    EXPECT_EQ(app.endCount(), 1);
+}
+
+// The offset server's module in the simulator's modules folder, however a
+// disk that tells case apart spells it; without it a notice, and the start goes on.
+TEST(SystemFiles, TheSimulatorModuleIsFoundInAnyCaseOrNoticed)
+{
+    const struct
+    {
+        const char* file; // under the simulator folder; "" for none
+        bool noticed;
+    } cases[] = {
+        {"Modules/FSUIPC.dll", false}, {"modules/fsuipc4.dll", false}, {"MODULES/Fsuipc.DLL", false},
+        {"Modules/FSUIPC.ini", true},  {"FSUIPC.dll", true},           {"", true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir sim;
+        test::ScriptedPrompts prompts;
+        if (*c.file) {
+            const QString path = sim.filePath(QString::fromLatin1(c.file));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            test::writeFile(path, "");
+        }
+        checkSimulatorModule(sim.path());
+        ASSERT_EQ(prompts.messages.size(), c.noticed ? 1u : 0u) << c.file;
+        if (c.noticed) {
+            EXPECT_EQ(prompts.messages[0].text,
+                      QStringLiteral(
+                          "FSUIPC was not found on your system, communication with FS will not be possible"));
+            EXPECT_EQ(prompts.messages[0].icon, Icon::Information);
+        }
+    }
 }

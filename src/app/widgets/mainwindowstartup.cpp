@@ -6,9 +6,6 @@
 #include "app/widgets/splashwindow.h"
 #include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
-#include "common/numbertext.h"
-#include "common/paths.h"
-#include "common/prompts.h"
 #include "config/configstore.h"
 #include "config/systemfiles.h"
 #include "document/widgets/placementlistwindow.h"
@@ -21,18 +18,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace hx {
 
 namespace {
 const QString kForm = QStringLiteral("MDIForm1");
-
-// Leading digits of an attribute; text that does not start with a number is 0.
-int attributeNumber(const pugi::xml_node& node, const char* name)
-{
-    return roundToInt(leadingNumber(QString::fromUtf8(node.attribute(name).value())));
-}
 
 struct ToolWindows
 {
@@ -49,13 +39,13 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
                                                       {"frmMap", w.map},
                                                       {kProblemsWindow, w.problems}};
     for (const auto& [name, window] : tools) {
-        const pugi::xml_node node = s.config.dockElement(name);
-        if (!node)
+        const std::optional<DockPlace> place = s.config.dockPlace(name);
+        if (!place)
             throw HxError(ErrObjectRequired,
                           QCoreApplication::translate("hx::Startup", "config.xml has no %1 element")
                               .arg(QLatin1String(name)));
-        d.registerDockWindow(window, attributeNumber(node, "docked"), attributeNumber(node, "align"),
-                             QString::fromLatin1(name), places::Anywhere);
+        d.registerDockWindow(window, place->docked, place->align, QString::fromLatin1(name),
+                             places::Anywhere);
     }
     d.registerDockWindow(w.coordinates, 2, 3, QStringLiteral("frmCoorConv"), places::Float);
     d.registerDockWindow(w.scaleRandomizer, 2, 3, QStringLiteral("frmScaleRand"), places::Float);
@@ -67,41 +57,14 @@ void registerToolWindows(Session& s, DockingLayer& d, const ToolWindows& w)
         d.hideDockWindow(QString::fromLatin1(key));
     }
     for (const char* name : {"frmPreview", "frmObjProp", "frmObjTree", "frmMap", kProblemsWindow}) {
-        const bool hidden = qstrcmp(s.config.element(name).attribute("visible").value(), "0") == 0;
-        if (hidden)
+        // Every one of them has its place by now: a missing one ended the start above.
+        if (!s.config.dockPlace(name)->visible)
             d.hideDockWindow(QString::fromLatin1(name));
         else
             d.showDockWindow(QString::fromLatin1(name));
     }
 }
 
-pugi::xml_attribute attributeOf(pugi::xml_node node, const char* name)
-{
-    pugi::xml_attribute a = node.attribute(name);
-    return a ? a : node.append_attribute(name);
-}
-
-bool checkRuntimeFiles()
-{
-    const QStringList missing = missingRuntimeFiles(runtimeFiles());
-    if (missing.isEmpty())
-        return true;
-    prompts().message(Message::error(missingRuntimeFilesMessage(missing)));
-    endProgram(1);
-    return false;
-}
-
-void checkSimulatorModule(const Session& s)
-{
-    // Installs spell it "Modules\FSUIPC.dll"; a disk that tells case apart
-    // must still find it.
-    const QString modules = joinPath(s.config.fsPath(), QStringLiteral("modules"));
-    if (QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc.dll")))) ||
-        QFileInfo::exists(resolvePathCase(joinPath(modules, QStringLiteral("fsuipc4.dll")))))
-        return;
-    prompts().message(Message::info(QCoreApplication::translate(
-        "hx::Startup", "FSUIPC was not found on your system, communication with FS will not be possible")));
-}
 } // namespace
 
 // The built-in texture decoder stands in for the image-conversion libraries.
@@ -141,7 +104,7 @@ bool MainWindow::MDIForm_Load()
             splash->setSplashText(QCoreApplication::translate("hx::Startup", "Checking for runtime files"));
             if (!(keepGoing = checkRuntimeFiles()))
                 return;
-            checkSimulatorModule(m_session);
+            checkSimulatorModule(m_session.config.fsPath());
             splash->setSplashText(
                 QCoreApplication::translate("hx::Startup", "Initializing generic building preview"));
             if (graphicsDllsPresent())
@@ -164,14 +127,10 @@ bool MainWindow::MDIForm_Unload()
         [this] {
             for (const char* name : {"frmPreview", "frmObjTree", "frmObjProp", "frmMap", kProblemsWindow}) {
                 const DockEntry* e = m_docking->findDockWindow(QString::fromLatin1(name));
-                pugi::xml_node node = m_session.config.dockElement(name);
-                if (!e || !node)
+                if (!e || !m_session.config.setDockPlace(name, {e->state, e->area, e->visible}))
                     throw HxError(ErrObjectRequired,
                                   QCoreApplication::translate("hx::Startup", "%1 is not docked")
                                       .arg(QLatin1String(name)));
-                attributeOf(node, "align").set_value(e->area);
-                attributeOf(node, "docked").set_value(e->state);
-                attributeOf(node, "visible").set_value(e->visible ? "1" : "0");
             }
             saveConfig(m_session.config);
             m_session.sim().closeSimLink();
