@@ -7,6 +7,7 @@
 #include "cli/cliprompts.h"
 #include "common/errors.h"
 #include "common/installedappfolder.h"
+#include "common/paths.h"
 #include "compile/compilejob.h"
 #include "compile/dosoutputs.h"
 #include "config/configstore.h"
@@ -36,6 +37,13 @@
 namespace hx {
 
 namespace {
+
+// A path as a script gives it, with either separator, made whole from the
+// working folder.
+QString fullPath(const QString& given)
+{
+    return QDir::toNativeSeparators(QFileInfo(nativePath(given)).absoluteFilePath());
+}
 
 struct CliRun;
 using CommandWork = int (*)(CliRun&);
@@ -92,11 +100,11 @@ struct CliRun
     {
         if (!readConfig())
             return false;
-        if (!QFileInfo(path).isFile()) {
+        const QString full = fullPath(path);
+        if (!QFileInfo(full).isFile()) {
             fail(CliUnusable, QCoreApplication::translate("hx::Cli", "%1: no such file").arg(path));
             return false;
         }
-        const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
         if (!session.store.loadXML(full)) // the store has said why, with the line and column
             return false;
         if (!session.catalogue.rescanObjTree())
@@ -165,7 +173,7 @@ bool saveAsAsked(CliRun& run)
         if (target.isEmpty())
             run.session.store.saveXML();
         else
-            run.session.store.saveXMLAs(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
+            run.session.store.saveXMLAs(fullPath(target));
     });
 }
 
@@ -213,8 +221,8 @@ int checkFile(CliRun& run)
         status != CliSuccess)
         return status;
     const QString file = run.args.positional[0];
-    const std::vector<Problem> problems =
-        checkDocument(run.session.document, {&run.session.catalogue, QFileInfo(file).absolutePath()});
+    const std::vector<Problem> problems = checkDocument(
+        run.session.document, {&run.session.catalogue, QFileInfo(fullPath(file)).absolutePath()});
     bool errors = false;
     std::vector<CliRecord> records;
     for (const Problem& p : problems) {
@@ -304,9 +312,9 @@ int exportShapefile(CliRun& run)
     if (const int status = run.start(2, QT_TRANSLATE_NOOP("hx::Cli", "export-shp takes FILE and OUT.shp"));
         status != CliSuccess)
         return status;
-    const ShapefileResult result = exportSHP(
-        QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath()), run.session.document,
-        [&run](const QString& key) { return run.session.catalogue.getObjectName(key); });
+    const ShapefileResult result =
+        exportSHP(fullPath(run.args.positional[1]), run.session.document,
+                  [&run](const QString& key) { return run.session.catalogue.getObjectName(key); });
     if (!result.ok)
         return run.fail(CliProblems, result.failure);
     return CliSuccess;
@@ -356,7 +364,7 @@ int importShapefile(CliRun& run)
     if (const int status = run.start(2, QT_TRANSLATE_NOOP("hx::Cli", "import-shp takes FILE and IN.shp"));
         status != CliSuccess)
         return status;
-    const QString in = QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath());
+    const QString in = fullPath(run.args.positional[1]);
     if (!QFileInfo(in).isFile())
         return run.fail(CliUnusable, QCoreApplication::translate("hx::Cli", "%1: no such file").arg(in));
     // As the menu adds them, heading 0 standing in for the aircraft's: there is no simulator link.
@@ -418,7 +426,7 @@ int compileFile(CliRun& run)
     }
     StreamedLog log(run.out);
     bool created = false;
-    const QString target = QDir::toNativeSeparators(QFileInfo(run.args.positional[1]).absoluteFilePath());
+    const QString target = fullPath(run.args.positional[1]);
     if (!runReported([&] { created = compile.compileTo(target, log); }))
         return CliProblems;
     if (!created)
@@ -471,7 +479,7 @@ int renderPreview(CliRun& run)
         return run.fail(
             CliProblems,
             QCoreApplication::translate("hx::Cli", "object %1: %2").arg(object).arg(preview.problem));
-    if (!preview.image.save(target, "PNG"))
+    if (!preview.image.save(fullPath(target), "PNG"))
         return run.fail(CliProblems,
                         QCoreApplication::translate("hx::Cli", "%1 cannot be written").arg(target));
     return CliSuccess;

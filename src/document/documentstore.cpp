@@ -30,7 +30,8 @@ void DocumentStore::saveXML()
 void DocumentStore::saveXMLAs(const QString& path)
 {
     Q_EMIT aboutToSave();
-    const int unwritten = m_document.saveTo(path);
+    // The file the overwrite question asked about, whichever separators the path has.
+    const int unwritten = m_document.saveTo(nativePath(path));
     m_recent.addLastFile(path.toLower());
     logStatus(QCoreApplication::translate("hx::Files", "%1 saved").arg(path));
     // XML has no way to write such a character in a comment or a name in this
@@ -92,7 +93,7 @@ void DocumentStore::newXML(const QString& path)
 
 bool DocumentStore::loadXML(const QString& path)
 {
-    ParsedXml parsed = PlacementDocument::parseFile(path);
+    ParsedXml parsed = PlacementDocument::parseFile(nativePath(path));
     const XmlLoadResult& result = parsed.result;
     if (!result.ok) {
         QString where;

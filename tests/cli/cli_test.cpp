@@ -269,6 +269,25 @@ TEST_F(Cli, FormatWritesWhatTheEditorsSaveWritesAndAgainChangesNothing)
     }
 }
 
+// A path written with "\\" (from a Windows script, or both kinds mixed) names
+// the file it would name there, for reading and for writing alike.
+TEST_F(Cli, PathsWithEitherSeparatorNameTheFilesOnDisk)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("sub"));
+    const QString back = dir.path() + QStringLiteral("\\sub\\");
+    ASSERT_EQ(run({QStringLiteral("format"), demoFile, QStringLiteral("-o"), back + QStringLiteral("a.xml")})
+                  .status,
+              0);
+    const QString written = dir.filePath(QStringLiteral("sub/a.xml"));
+    EXPECT_TRUE(QFile::exists(written));
+    const Outcome listed = run({QStringLiteral("list"), back + QStringLiteral("a.xml")});
+    EXPECT_EQ(listed.status, 0) << listed.err.constData();
+    EXPECT_EQ(lines(listed.out).size(), 8) << listed.out.constData();
+    ASSERT_EQ(run({QStringLiteral("export-shp"), written, back + QStringLiteral("points.shp")}).status, 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("sub/points.dbf"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("\\")), QStringList());
+}
+
 TEST_F(Cli, FormatIntoAFileThatCannotBeWrittenFailsAndChangesNothing)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())

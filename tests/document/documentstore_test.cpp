@@ -149,6 +149,24 @@ TEST_F(Store, MalformedFileIsRefusedAndTheOpenDocumentStays)
     EXPECT_EQ(s.config.elements("BGLPath").size(), 1u);
 }
 
+// A path from the other world, or typed with both separators, names the file
+// that the overwrite question and the recent-file menu look for.
+TEST_F(Store, APathWithBothSeparatorsOpensAndSavesTheFileItNames)
+{
+    QDir(app.path()).mkpath(QStringLiteral("sub"));
+    test::writeFile(file(QStringLiteral("sub/a.xml")), kOneObject);
+    const QString mixed = app.path() + QStringLiteral("\\sub\\a.xml");
+    ASSERT_TRUE(s.store.loadXML(mixed));
+    EXPECT_EQ(s.document.objectCount(), 1);
+    EXPECT_EQ(s.config.xmlPath(), mixed);
+    s.document.root().append_attribute("changed") = "1";
+    s.store.saveXML();
+    EXPECT_TRUE(saved(QStringLiteral("sub/a.xml")).contains(QStringLiteral("changed=\"1\"")));
+    s.store.saveXMLAs(app.path() + QStringLiteral("\\sub/b.xml"));
+    EXPECT_TRUE(saved(QStringLiteral("sub/b.xml")).contains(QStringLiteral("changed=\"1\"")));
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files).filter(QStringLiteral("\\")), QStringList());
+}
+
 TEST_F(Store, FailedSaveLeavesTheFileAndTheRecentList)
 {
     test::writeFile(file(QStringLiteral("a.xml")), kOneObject);
