@@ -136,6 +136,15 @@ bool sameName(const char* a, const char* b)
     return a[0] == b[0] && std::strcmp(a, b) == 0;
 }
 
+// The same text, compared here rather than by a call: attribute names are a
+// few letters long.
+bool sameText(const char* a, const char* b)
+{
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
 struct TextureRange
 {
     int min;
@@ -185,7 +194,7 @@ class RuleIndex
     };
     static constexpr std::size_t kMaxPlaces = 8;
 
-    explicit RuleIndex(const ElementRules& rules, const char* kept = nullptr) : rules(rules)
+    RuleIndex(const ElementRules& rules, std::size_t id, const char* kept = nullptr) : rules(rules), id(id)
     {
         Q_ASSERT(rules.required.size() < kMaxPlaces);
         int place = 0;
@@ -224,6 +233,7 @@ class RuleIndex
     }
 
     const ElementRules& rules;
+    std::size_t id;                       // among every table's indexes, from 0
     std::optional<std::size_t> keptPlace; // of the name given to keep
 
   private:
@@ -252,27 +262,42 @@ class RuleIndex
 };
 
 // The first attribute of each name the rules take from an element, by its
-// place; null for the missing ones.
-using FoundAttributes = std::array<pugi::xml_attribute, RuleIndex::kMaxPlaces>;
+// place; null for the missing ones. Held as the library's own pointers: an
+// empty handle is made by a call into the library, eight of them for every
+// element checked.
+class FoundAttributes
+{
+  public:
+    bool has(std::size_t place) const { return m_found[place] != nullptr; }
+    void set(std::size_t place, const pugi::xml_attribute& a) { m_found[place] = a.internal_object(); }
+    pugi::xml_attribute operator[](std::size_t place) const { return pugi::xml_attribute(m_found[place]); }
+
+  private:
+    std::array<pugi::xml_attribute_struct*, RuleIndex::kMaxPlaces> m_found{};
+};
 
 // Every table of rules with its index, made once.
 struct RuleTables
 {
-    RuleIndex sceneryObject{kSceneryObject};
+    RuleIndex sceneryObject{kSceneryObject, 0};
     std::size_t altitude = sceneryObject.placeOf("alt");
-    RuleIndex modelData{kModelData};
+    RuleIndex modelData{kModelData, 1};
     // An effect's name tells placements apart, whatever the kind.
-    std::vector<RuleIndex> kinds = indexed(kKindRules, "effectName");
-    std::vector<RuleIndex> buildings = indexed(kBuildingRules);
-    std::vector<RuleIndex> triggers = indexed(kTriggerRules);
+    std::vector<RuleIndex> kinds = indexed(kKindRules, 2, "effectName");
+    std::vector<RuleIndex> buildings = indexed(kBuildingRules, 2 + std::size(kKindRules));
+    std::vector<RuleIndex> triggers =
+        indexed(kTriggerRules, 2 + std::size(kKindRules) + std::size(kBuildingRules));
+    static constexpr std::size_t kIndexes =
+        2 + std::size(kKindRules) + std::size(kBuildingRules) + std::size(kTriggerRules);
 
     template <std::size_t N>
-    static std::vector<RuleIndex> indexed(const ElementRules (&table)[N], const char* kept = nullptr)
+    static std::vector<RuleIndex> indexed(const ElementRules (&table)[N], std::size_t firstId,
+                                          const char* kept = nullptr)
     {
         std::vector<RuleIndex> all;
         all.reserve(N);
         for (const ElementRules& rules : table)
-            all.emplace_back(rules, kept);
+            all.emplace_back(rules, firstId++, kept);
         return all;
     }
 };
@@ -706,23 +731,26 @@ class DocumentCheck
 
     FoundAttributes checkElement(const pugi::xml_node& element, const RuleIndex& index)
     {
-        static const NumberRule repeat{"", Range::Any};
         const ElementRules& rules = index.rules;
         FoundAttributes found;
-        for (const pugi::xml_attribute& a : element.attributes()) {
+        std::array<NameGuess, kGuessedPositions>& guesses = m_guesses[index.id];
+        std::size_t position = 0;
+        // The attributes one by one rather than through the library's
+        // iterator: two calls into it for each instead of four. A null
+        // attribute has the empty name, which a read one never has.
+        for (pugi::xml_attribute a = element.first_attribute();; a = a.next_attribute(), ++position) {
             const char* name = a.name();
-            if (const RuleIndex::Meaning* meaning = index.find(name)) {
-                if (meaning->place >= 0 && !found[std::size_t(meaning->place)])
-                    found[std::size_t(meaning->place)] = a;
-                if (meaning->number)
-                    checkNumber(element, a, *meaning->number);
-            }
-            if (rules.textureRepeats && name[0] == 't' && std::strncmp(name, "textureIndex", 12) == 0)
-                checkNumber(element, a, repeat);
+            if (!*name && !a)
+                break;
+            const RuleIndex::Meaning meaning = meaningOf(index, guesses, position, name);
+            if (meaning.place >= 0 && !found.has(std::size_t(meaning.place)))
+                found.set(std::size_t(meaning.place), a);
+            if (meaning.number)
+                checkNumber(element, name, a.value(), *meaning.number);
         }
         std::size_t place = 0;
         for (const char* required : rules.required) {
-            if (!found[place++])
+            if (!found.has(place++))
                 add(CheckId::MissingAttribute, element,
                     QCoreApplication::translate("hx::Validation",
                                                 "%1 has no %2 attribute, which the compiler needs: add it.")
@@ -731,14 +759,47 @@ class DocumentCheck
         return found;
     }
 
-    void checkNumber(const pugi::xml_node& element, const pugi::xml_attribute& a, const NumberRule& rule)
+    // The name an element's attribute at one position had last time, and what
+    // it meant: the elements of a file mostly write the same attributes in
+    // the same order, so one comparison with the guess mostly stands for the
+    // hash and look-up of the name.
+    struct NameGuess
     {
-        const AttributeAtFault atFault(m_attribute, a.name());
+        const char* name = nullptr; // into the document, which does not change meanwhile
+        RuleIndex::Meaning meaning;
+    };
+    static constexpr std::size_t kGuessedPositions = 24;
+
+    // What the name at `position` means to the rules: its place and the number
+    // rule that takes it, a textureIndex... attribute's own where the element
+    // has those; nothing for a name the rules do not know.
+    static RuleIndex::Meaning meaningOf(const RuleIndex& index,
+                                        std::array<NameGuess, kGuessedPositions>& guesses,
+                                        std::size_t position, const char* name)
+    {
+        NameGuess* guess = position < kGuessedPositions ? &guesses[position] : nullptr;
+        if (guess && guess->name && sameText(guess->name, name))
+            return guess->meaning;
+        static const NumberRule repeat{"", Range::Any};
+        RuleIndex::Meaning meaning;
+        if (const RuleIndex::Meaning* known = index.find(name))
+            meaning = *known;
+        else if (index.rules.textureRepeats && std::strncmp(name, "textureIndex", 12) == 0)
+            meaning.number = &repeat;
+        if (guess)
+            *guess = {name, meaning};
+        return meaning;
+    }
+
+    void checkNumber(const pugi::xml_node& element, const char* name, const char* valueText,
+                     const NumberRule& rule)
+    {
+        const AttributeAtFault atFault(m_attribute, name);
         double plain = 0;
         const std::optional<double> value =
-            plainDecimal(a.value(), rule.whole, plain)
+            plainDecimal(valueText, rule.whole, plain)
                 ? std::optional<double>(plain)
-                : wholeTextNumber(trimmedBlanks(a.value()), rule.whole,
+                : wholeTextNumber(trimmedBlanks(valueText), rule.whole,
                                   rule.range == Range::Any && rule.keep == Keep::None ? Need::Form
                                                                                       : Need::Value);
         if (!value) {
@@ -746,12 +807,12 @@ class DocumentCheck
                 rule.whole
                     ? QCoreApplication::translate(
                           "hx::Validation", "%1 \"%2\" is not a whole number: write it with digits only.")
-                          .arg(text(a.name()), text(a.value()))
+                          .arg(text(name), text(valueText))
                     : QCoreApplication::translate(
                           "hx::Validation",
                           "%1 \"%2\" is not a number: write it with digits and \".\" as the "
                           "decimal point.")
-                          .arg(text(a.name()), text(a.value())));
+                          .arg(text(name), text(valueText)));
             return;
         }
         const double v = *value;
@@ -768,7 +829,6 @@ class DocumentCheck
             m_numbers.heading = v;
             break;
         }
-        const auto name = [&a] { return text(a.name()); };
         switch (rule.range) {
         case Range::Any:
             return;
@@ -777,28 +837,28 @@ class DocumentCheck
                 add(CheckId::OutOfRange, element,
                     QCoreApplication::translate("hx::Validation",
                                                 "%1 is %2, outside %3 to %4: enter a value from %3 to %4.")
-                        .arg(name(), number(v), number(rule.min), number(rule.max)));
+                        .arg(text(name), number(v), number(rule.min), number(rule.max)));
             return;
         case Range::Positive:
             if (!(v > 0))
                 add(CheckId::OutOfRange, element,
                     QCoreApplication::translate("hx::Validation", "%1 is %2: enter a value greater than 0.")
-                        .arg(name(), number(v)));
+                        .arg(text(name), number(v)));
             return;
         case Range::AtLeast:
             if (v < rule.min)
                 add(CheckId::OutOfRange, element,
                     QCoreApplication::translate("hx::Validation", "%1 is %2: enter %3 or more.")
-                        .arg(name(), number(v), number(rule.min)));
+                        .arg(text(name), number(v), number(rule.min)));
             return;
         case Range::TextureTable: {
-            const TextureRange range = textureRange(a.name());
+            const TextureRange range = textureRange(name);
             if (v < range.min || v > range.max)
                 add(CheckId::TextureOutsideTable, element,
                     QCoreApplication::translate(
                         "hx::Validation",
                         "%1 is %2, not in the texture tables: enter a texture ID from %3 to %4.")
-                        .arg(name(), number(v))
+                        .arg(text(name), number(v))
                         .arg(range.min)
                         .arg(range.max));
             return;
@@ -1032,6 +1092,7 @@ class DocumentCheck
     QHash<QString, bool> m_modelFiles;                         // whether each model file exists
     std::unordered_map<Guid, bool, GuidHash> m_declaredModels; // declared in the file: used yet?
     std::vector<Placement> m_placements;
+    std::array<std::array<NameGuess, kGuessedPositions>, RuleTables::kIndexes> m_guesses{}; // by index id
     std::vector<Problem> m_problems;
     std::vector<Subject> m_problemSubjects; // what each problem is about, for its line
     StartLineWalk m_startLines;             // of the objects and models, told as problems need them

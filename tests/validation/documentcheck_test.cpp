@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace hx;
@@ -350,4 +352,67 @@ TEST_F(Check, NumbersAreReadToTheLastDigitInAnyForm)
         EXPECT_EQ(problems[0].code(), QLatin1String("HX203")) << t.second;
         EXPECT_EQ(problems[0].row(), 2) << t.second;
     }
+}
+
+// One file whose objects write their attributes in orders of their own, with
+// names that begin like the ones the rules know and more attributes than most
+// elements have: each object's fault is found on its own attribute, and no
+// attribute is taken for the one that stood at its place in an earlier object.
+TEST_F(Check, AttributesAreKnownByNameWhateverTheirOrder)
+{
+    QByteArray many;
+    for (int i = 0; i < 30; ++i)
+        many += "a" + QByteArray::number(i) + "=\"95\" ";
+    const struct Row
+    {
+        QByteArray place;
+        QByteArray kind;
+        const char* code; // nullptr: no problem
+        const char* attribute;
+    } rows[] = {
+        {kPlace, library(), nullptr, ""},
+        {"lat=\"52.31\" lon=\"4.7\" alt=\"0M\" pitchX=\"999\" pitch=\"0\"", library(), nullptr, ""},
+        {"lat=\"52.32\" lon=\"4.7\" alt=\"0M\" pitch=\"500\"", library(), "HX102", "pitch"},
+        {"lat=\"52.33\" lon=\"4.7\" alt=\"0M\" pitc=\"999\" bank=\"0\"", library(), nullptr, ""},
+        {"lon=\"4.7\" lat=\"95\" alt=\"0M\" pitch=\"0\" bank=\"0\" heading=\"90\"", library(), "HX102",
+         "lat"},
+        {"alt=\"0M\" heading=\"400\" lat=\"52.30\" lon=\"4.71\"", library(), "HX102", "heading"},
+        {"lat=\"52.35\" lon=\"4.7\" latitude=\"0\" heading=\"90\"", library(), "HX103", ""},
+        {many + "lat=\"52.41\" lon=\"4.7\" alt=\"0M\" heading=\"999\"", library(), "HX102", "heading"},
+        {"scale=\"0\" lat=\"52.36\" lon=\"4.7\" alt=\"0M\"",
+         "<LibraryObject scale=\"2\" name=\"" + kKnown + "\"/>", nullptr, ""},
+        {"lat=\"52.37\" lon=\"4.7\" alt=\"0M\"", "<LibraryObject scale=\"0\" name=\"" + kKnown + "\"/>",
+         "HX102", "scale"},
+        {"lat=\"52.38\" lon=\"4.7\" alt=\"0M\"", building(kTextures, rectangular()), nullptr, ""},
+        {"lat=\"52.39\" lon=\"4.7\" alt=\"0M\"",
+         building(kTextures, "<RectangularBuilding textureIndexBottomX=\"2x\" roofType=\"FLAT\" sizeX=\"40\" "
+                             "sizeZ=\"40\" sizeBottomY=\"10\" sizeWindowY=\"80\" sizeTopY=\"10\"/>"),
+         "HX101", "textureIndexBottomX"},
+        {"lat=\"52.40\" lon=\"4.7\" alt=\"0M\"",
+         building(kTextures,
+                  "<RectangularBuilding sizeZ=\"40\" sizeX=\"0\" roofType=\"FLAT\" sizeBottomY=\"10\" "
+                  "sizeWindowY=\"80\" sizeTopY=\"10\" textureIndexRoofX=\"256\"/>"),
+         "HX102", "sizeX"},
+    };
+    QByteArray body;
+    for (const Row& r : rows)
+        body += object(r.kind, r.place);
+    const std::vector<Problem> problems = check(file(body));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        std::vector<const Problem*> own;
+        for (const Problem& p : problems) {
+            if (p.row() == int(i) + 1)
+                own.push_back(&p);
+        }
+        const std::string what = "row " + std::to_string(i + 1) + ": " + describe(problems).toStdString();
+        if (!rows[i].code) {
+            EXPECT_TRUE(own.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(own.size(), 1u) << what;
+        EXPECT_EQ(own[0]->code(), QLatin1String(rows[i].code)) << what;
+        EXPECT_EQ(own[0]->attribute, QLatin1String(rows[i].attribute)) << what;
+    }
+    const auto faulty = std::count_if(std::begin(rows), std::end(rows), [](const Row& r) { return r.code; });
+    EXPECT_EQ(problems.size(), std::size_t(faulty)) << describe(problems).toStdString();
 }
