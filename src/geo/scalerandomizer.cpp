@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geo/scalerandomizer.h"
 
+#include "common/errors.h"
 #include "common/numbertext.h"
+#include "common/prompts.h"
+#include "common/statuslog.h"
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/undohistory.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -138,6 +143,29 @@ RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLoo
     for (int i = 0; i < document.objectCount(); ++i)
         if (!randomize(i))
             break;
+    return result;
+}
+
+RandomizeResult randomizeScalesAsStep(PlacementEditor& editor, const ObjectNameLookup& nameOf,
+                                      const QString& name, const QString& minText, const QString& maxText,
+                                      const UnitRandom& random, const std::vector<int>* among)
+{
+    RandomizeResult result;
+    // A snapshot that cannot be written is reported and changes nothing.
+    runReported([&] {
+        editor.changeObjects(UndoChangeParameter, [&](const std::function<bool()>& step) {
+            result = randomizeScales(editor.document(), nameOf, name, minText, maxText, random, step, among);
+        });
+    });
+    if (!result.failure.isEmpty())
+        prompts().message(Message::info(result.failure));
+    else if (result.changed == 1)
+        logStatus(QCoreApplication::translate("hx::Geo", "Scale randomized for 1 object"));
+    else if (result.changed > 0)
+        logStatus(
+            QCoreApplication::translate("hx::Geo", "Scale randomized for %1 objects").arg(result.changed));
+    else if (among)
+        logStatus(QCoreApplication::translate("hx::Geo", "No selected library object to randomize"));
     return result;
 }
 

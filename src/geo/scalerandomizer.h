@@ -13,6 +13,7 @@
 namespace hx {
 
 class PlacementDocument;
+class PlacementEditor;
 
 // The display names of placed library objects, each once, in the order in
 // which they were first found. Never emptied, so names of files open earlier stay.
@@ -56,5 +57,13 @@ RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLoo
                                 const QString& name, const QString& minText, const QString& maxText,
                                 const UnitRandom& random, const BeforeChange& beforeChange = {},
                                 const std::vector<int>* among = nullptr);
+
+// The randomizer's command over the editor: the new scales with their headings
+// of 0 as one undo step (none when nothing changes), then what came of it
+// told: a bound that is no number as a message, else the count on the status
+// line, and with `among` when it held nothing to randomize.
+RandomizeResult randomizeScalesAsStep(PlacementEditor& editor, const ObjectNameLookup& nameOf,
+                                      const QString& name, const QString& minText, const QString& maxText,
+                                      const UnitRandom& random, const std::vector<int>* among = nullptr);
 
 } // namespace hx

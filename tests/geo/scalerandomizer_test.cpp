@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geo/scalerandomizer.h"
 
+#include "common/statuslog.h"
 #include "common/xmlservices.h"
 #include "document/placementdocument.h"
+#include "document/placementeditor.h"
+#include "document/undohistory.h"
+
+#include "scriptedprompts.h"
 #include "testsupport.h"
 
 #include <QLocale>
@@ -217,4 +222,52 @@ TEST(Randomize, NothingSelectedOrABadBoundChangesNothing)
                               QStringLiteral("2"), clockSeededUnitRandom())
                   .changed,
               0);
+}
+
+// The command: one undo step that brings scales and headings back, and what
+// came of it on the status line or, for a bad bound, as a message.
+TEST(Randomize, TheCommandIsOneUndoStepAndTellsWhatCameOfIt)
+{
+    test::TempAppFolder app;
+    test::ScriptedPrompts prompts;
+    PlacementDocument doc;
+    UndoHistory undo{doc};
+    PlacementEditor editor{doc, undo};
+    ASSERT_TRUE(doc.loadBuffer(kMixed).ok);
+    const QByteArray before = doc.serialized();
+    const std::vector<int> effectOnly{2}, firstTwo{0, 1};
+    const struct
+    {
+        const char* name;
+        const char* min;
+        const std::vector<int>* among;
+        int changed;
+        const char* status;  // the status line's text after the time, "" for unchanged
+        const char* message; // "" for none
+    } cases[] = {
+        {"Hangar", "1.0", nullptr, 3, "Scale randomized for 3 objects", ""},
+        {"Hangar", "1.0", &firstTwo, 1, "Scale randomized for 1 object", ""},
+        {"", "1.0", &firstTwo, 2, "Scale randomized for 2 objects", ""},
+        {"", "1.0", &effectOnly, 0, "No selected library object to randomize", ""},
+        {"Nothing of that name", "1.0", nullptr, 0, "", ""},
+        {"Hangar", "x", nullptr, 0, "", "Min \"x\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        logStatus(QStringLiteral("before"));
+        prompts.messages.clear();
+        const RandomizeResult r = randomizeScalesAsStep(editor, catalogueName, QString::fromLatin1(c.name),
+                                                        QString::fromLatin1(c.min), QStringLiteral("2.0"),
+                                                        sequence({0.5f}), c.among);
+        EXPECT_EQ(r.changed, c.changed) << c.name;
+        EXPECT_EQ(undo.count(), c.changed > 0 ? 1 : 0) << c.name;
+        const QString status = StatusLog::instance().current().section(QStringLiteral("] "), 1);
+        EXPECT_EQ(status, *c.status ? QString::fromLatin1(c.status) : QStringLiteral("before")) << c.name;
+        EXPECT_EQ(prompts.texts(), *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList())
+            << c.name;
+        if (c.changed > 0) {
+            EXPECT_EQ(headingOf(doc, 0), QStringLiteral("0")) << c.name;
+            ASSERT_TRUE(editor.undo());
+        }
+        EXPECT_EQ(doc.serialized(), before) << c.name;
+    }
 }

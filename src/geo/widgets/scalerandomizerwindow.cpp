@@ -2,9 +2,6 @@
 #include "geo/widgets/scalerandomizerwindow.h"
 
 #include "app/session.h"
-#include "common/errors.h"
-#include "common/prompts.h"
-#include "common/statuslog.h"
 #include "geo/widgets/toolform.h"
 
 #include <QApplication>
@@ -77,26 +74,10 @@ void ScaleRandomizerWindow::cmdRand_Click()
     const bool selectedOnly = findChild<QCheckBox*>(QStringLiteral("chkSelectedOnly"))->isChecked();
     const std::vector<int> selection = m_session.selection.selected();
     const std::vector<int>* among = selectedOnly ? &selection : nullptr;
-    RandomizeResult result;
-    // The headings go to 0 with the new scales: one undo step brings both back.
-    // A snapshot that cannot be written is reported and changes nothing.
-    runReported([&] {
-        m_session.editor.changeObjects(UndoChangeParameter, [&](const std::function<bool()>& step) {
-            result = randomizeScales(
-                m_session.document, [this](const QString& k) { return m_session.catalogue.getObjectName(k); },
-                name, findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
-                findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(), step, among);
-        });
-    });
-    if (!result.failure.isEmpty())
-        prompts().message(Message::info(result.failure));
-    else if (result.changed == 1)
-        logStatus(QCoreApplication::translate("hx::Geo", "Scale randomized for 1 object"));
-    else if (result.changed > 0)
-        logStatus(
-            QCoreApplication::translate("hx::Geo", "Scale randomized for %1 objects").arg(result.changed));
-    else if (selectedOnly)
-        logStatus(QCoreApplication::translate("hx::Geo", "No selected library object to randomize"));
+    randomizeScalesAsStep(
+        m_session.editor, [this](const QString& k) { return m_session.catalogue.getObjectName(k); }, name,
+        findChild<QLineEdit*>(QStringLiteral("txtMinScale"))->text(),
+        findChild<QLineEdit*>(QStringLiteral("txtMaxScale"))->text(), m_randomSource(), among);
 }
 
 } // namespace hx
