@@ -82,6 +82,20 @@ bool DocumentStore::saveBeforeClosing()
     }
 }
 
+bool DocumentStore::closeAskingToSave(bool closeFile)
+{
+    if (!m_document.isOpen())
+        return true;
+    const Answer a = prompts().message(Message::yesNo(
+        QCoreApplication::translate("hx::Messages", "Do you want to save the currently open XML file?"),
+        QStringLiteral("HalvoretXML")));
+    if (a == Answer::Yes && !saveBeforeClosing())
+        return false;
+    if (closeFile)
+        closeXML();
+    return true;
+}
+
 void DocumentStore::newXML(const QString& path)
 {
     m_config.setXmlPath(path);

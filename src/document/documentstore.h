@@ -32,6 +32,11 @@ class DocumentStore : public QObject
     // shown) offers Save As, until a save succeeds or the dialog is cancelled.
     // False: nothing was saved, and the close must not go on.
     bool saveBeforeClosing();
+    // The document's window closing: asks whether to save the open file first.
+    // False when the save failed and no Save As took its place: the file, its
+    // undo history and the window stay. Else the file closes too when
+    // `closeFile` (a command that closes the window closes the file itself).
+    bool closeAskingToSave(bool closeFile);
     void newXML(const QString& path);
     // False when the file is not well-formed: the message names the file and the
     // parser's position, and the open document and XMLPath stay as they were.

@@ -177,6 +177,52 @@ TEST_F(Store, FailedSaveLeavesTheFileAndTheRecentList)
     EXPECT_EQ(test::readFile(file(QStringLiteral("a.xml"))), QByteArray(kOneObject));
 }
 
+// The document's window closing: the save question, and what stays when the
+// save fails and Save As is cancelled.
+TEST_F(Store, ClosingTheWindowAsksToSaveAndAFailedSaveKeepsTheFile)
+{
+    const struct
+    {
+        Answer answer;
+        bool closeFile;
+        bool saveFails;
+        bool closed; // what closeAskingToSave gives
+        bool open;   // the document after it
+        bool saved;  // the file holds the edit
+    } cases[] = {
+        {Answer::No, true, false, true, false, false}, {Answer::No, false, false, true, true, false},
+        {Answer::Yes, true, false, true, false, true}, {Answer::Yes, false, false, true, true, true},
+        {Answer::Yes, true, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        const QString folder = file(QStringLiteral("sub"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/a.xml");
+        test::writeFile(path, kOneObject);
+        ASSERT_TRUE(s.store.loadXML(path));
+        s.document.object(0).attribute("lat").set_value("7");
+        if (c.saveFails)
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        prompts.messages.clear();
+        prompts.answer(c.answer);
+        if (c.saveFails)
+            prompts.file(QString()); // the Save As offered after the failure, cancelled
+        EXPECT_EQ(s.store.closeAskingToSave(c.closeFile), c.closed);
+        EXPECT_TRUE(prompts.allUsed());
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages[0].text,
+                  QStringLiteral("Do you want to save the currently open XML file?"));
+        EXPECT_EQ(s.document.isOpen(), c.open);
+        EXPECT_EQ(QFile::exists(path) && test::readFile(path).contains("lat=\"7\""), c.saved);
+        QDir(folder).removeRecursively();
+    }
+    // Nothing open: nothing to ask.
+    s.store.closeXML();
+    prompts.messages.clear();
+    EXPECT_TRUE(s.store.closeAskingToSave(true));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(Store, RealWorldFilesComeBackUnchanged)
 {
     for (const char* name : {"placement/LEAB_ADEP5_ARV187.xml", "placement/newer-sim-objects.xml"}) {

@@ -3,7 +3,6 @@
 
 #include "app/session.h"
 #include "common/errors.h"
-#include "common/prompts.h"
 #include "common/statuslog.h"
 #include "common/widgets/plaincharacter.h"
 #include "document/objectkind.h"
@@ -13,7 +12,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -114,20 +112,10 @@ bool PlacementListWindow::closeForCommand()
 
 void PlacementListWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_session.document.isOpen()) {
-        const Answer a = prompts().message(Message::yesNo(
-            QCoreApplication::translate("hx::Messages", "Do you want to save the currently open XML file?"),
-            QStringLiteral("HalvoretXML")));
-        // A save that failed, and no Save As instead: the document, its undo
-        // history and the window stay.
-        if (a == Answer::Yes && !m_session.store.saveBeforeClosing()) {
-            event->ignore();
-            return;
-        }
-    }
-    if (!m_closingForCommand && m_session.document.isOpen())
-        m_session.store.closeXML();
-    event->accept();
+    if (m_session.store.closeAskingToSave(!m_closingForCommand))
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool PlacementListWindow::eventFilter(QObject* watched, QEvent* event)
