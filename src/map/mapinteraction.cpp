@@ -6,6 +6,8 @@
 #include "document/placementeditor.h"
 #include "map/mapscene.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 #include <utility>
 
@@ -27,6 +29,13 @@ MapInteraction::MapInteraction(MapScene& scene, PlacementEditor& editor, ObjectS
     connect(&editor, &PlacementEditor::objectsInserted, this, followCurrent);
     connect(&editor, &PlacementEditor::objectsRemoved, this, followCurrent);
     connect(&editor, &PlacementEditor::objectsSwapped, this, followCurrent);
+    // A position written elsewhere (the grid, the coordinate window, the
+    // aircraft's) may take the current object off the screen; the map's own
+    // moves leave the view where the user holds it.
+    connect(&editor, &PlacementEditor::objectChanged, this, [this](int index) {
+        if (!m_moving && index == m_selection.current())
+            centreOnCurrent(index);
+    });
 }
 
 void MapInteraction::sceneReplaced()
@@ -191,6 +200,7 @@ void MapInteraction::moveBy(const std::vector<int>& objects, const QPointF& pixe
 {
     if (objects.empty() || pixels.isNull())
         return;
+    const QScopedValueRollback<bool> moving(m_moving, true);
     MapScene::moveObjects(m_editor, objects, m_scene.movedBy(m_view, objects, pixels));
 }
 

@@ -78,7 +78,8 @@ class MapInteraction : public QObject
     bool m_ctrl = false;
     bool m_dragging = false;
     bool m_nudging = false;
-    QPointF m_nudged; // pixels of the nudge held so far
+    bool m_moving = false; // while a drag or nudge writes its positions
+    QPointF m_nudged;      // pixels of the nudge held so far
     bool m_autoFit = true;
     QRectF m_lastLayers;
     std::vector<int> m_dragged;

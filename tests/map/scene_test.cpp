@@ -628,5 +628,45 @@ TEST_F(MapDragTest, AnEditBesideTheCurrentObjectKeepsItOnTheMap)
     }
 }
 
+// A position written by another window (the grid, the coordinate window, the
+// aircraft's position read into the grid) can take the current object off the
+// screen; the map follows it there, as it does when another object becomes
+// current. The map's own drags leave the view where the user holds it.
+TEST_F(MapDragTest, ACurrentObjectMovedElsewhereStaysOnTheMap)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"its latitude written", [this] { editor.setPropertyOf({3}, QStringLiteral("lat"), "52.4"); }},
+        {"its longitude written with the others'",
+         [this] {
+             editor.setPropertyOf({2, 3}, QStringLiteral("lon"), "4.9");
+         }},
+    };
+    const QByteArray opened = document.serialized();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(document.loadBuffer(opened).ok);
+        selection.setSelection({2, 3}, 3);
+        map.zoomAt(at(3), 50);
+        ASSERT_TRUE(map.view().showsOnScreen(scene.shapes()[3].position));
+        c.edit();
+        EXPECT_TRUE(map.view().showsOnScreen(scene.shapes()[3].position));
+    }
+    // A drag of the selection past the edge of the screen is the user's own
+    // doing: the view stays.
+    ASSERT_TRUE(document.loadBuffer(opened).ok);
+    selection.setSelection({3, 4}, 3);
+    map.zoomAt(at(3), 50);
+    const QPointF centre = map.view().centre;
+    map.press(at(3), false);
+    map.moveTo(at(3) + QPointF(300, 0));
+    map.release(at(3) + QPointF(2000, 0));
+    ASSERT_FALSE(map.view().showsOnScreen(scene.shapes()[3].position));
+    EXPECT_EQ(map.view().centre, centre);
+}
+
 } // namespace
 } // namespace hx
