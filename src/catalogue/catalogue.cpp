@@ -225,8 +225,11 @@ void Catalogue::logSkipped() const
 
 std::shared_ptr<const EntryTable> Catalogue::genericLibrary(const Source& source)
 {
-    if (!m_generic || !m_generic->stamp.sameFileAs(source.stamp) || !m_generic->value)
-        m_generic = Cached<std::shared_ptr<const EntryTable>>{source.stamp, readGenericLibrary(source.path)};
+    if (!m_generic || !m_generic->stamp.sameFileAs(source.stamp) || !m_generic->value) {
+        std::shared_ptr<EntryTable> last = m_generic ? std::move(m_generic->value) : nullptr;
+        m_generic = Cached<std::shared_ptr<EntryTable>>{source.stamp,
+                                                        readGenericLibrary(source.path, std::move(last))};
+    }
     return m_generic->value;
 }
 
@@ -242,7 +245,8 @@ const LibraryFile* Catalogue::libraryFile(const Source& source)
     const QString key = libraryKey(source.kind, source.path);
     auto it = m_libraries.find(key);
     if (it == m_libraries.end() || !it->stamp.sameFileAs(source.stamp)) {
-        std::optional<LibraryFile> file = readLibraryFile(source.path, source.kind);
+        std::shared_ptr<EntryTable> last = it != m_libraries.end() ? std::move(it->value.entries) : nullptr;
+        std::optional<LibraryFile> file = readLibraryFile(source.path, source.kind, std::move(last));
         if (!file) {
             m_libraries.remove(key);
             return nullptr;

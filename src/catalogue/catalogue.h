@@ -103,7 +103,9 @@ class Catalogue
 
     // Each source as last read, reread only when its file's path, size or
     // modification time changed; a file that could not be read is not kept.
-    std::optional<Cached<std::shared_ptr<const EntryTable>>> m_generic;
+    // A table read again takes the storage of the one it replaces, which
+    // nothing else holds by then: the rebuild cleared the tree first.
+    std::optional<Cached<std::shared_ptr<EntryTable>>> m_generic;
     // The effects listing of the last whole build: the folder is listed once
     // at every rescan, which costs little and needs no stamp.
     std::shared_ptr<const EntryTable> m_effects;

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstring>
+
 namespace hx {
 
 namespace {
@@ -65,48 +67,86 @@ std::string_view textBytes(const pugi::xml_node& node, std::string& joined)
     return joined;
 }
 
-// Every element of the name in the document, in document order. The
-// parser's own query walks the tree: tens of thousands of elements cost no
-// call per node they pass.
-pugi::xpath_node_set elementsNamed(const pugi::xml_document& doc, const char* name)
+// Whether a node's name is `name`: the first letter tells most names apart,
+// and the comparison stops at the first byte that differs.
+bool isNamed(const char* nodeName, std::string_view name)
 {
-    pugi::xpath_node_set found = doc.select_nodes((std::string("//") + name).c_str());
-    found.sort();
-    return found;
+    if (nodeName[0] != name[0])
+        return false;
+    for (std::size_t i = 1; i < name.size(); ++i)
+        if (nodeName[i] != name[i])
+            return false;
+    return nodeName[name.size()] == 0;
 }
 
-// The file name part of a path in either form of separator.
+// Every element of the name below the node, in document order. The parser
+// walks the tree itself, without recursion, and hands each node to a call
+// of ours: its own query would gather a list of them first, and a walk of
+// ours would make several calls into the parser for every node it passes.
+template <class Visit> struct NamedElementWalk : pugi::xml_tree_walker
+{
+    NamedElementWalk(std::string_view n, Visit& v) : name(n), visit(v) {}
+    bool for_each(pugi::xml_node& node) override
+    {
+        // A processing instruction has a name too.
+        if (isNamed(node.name(), name) && node.type() == pugi::node_element)
+            visit(node);
+        return true;
+    }
+    std::string_view name;
+    Visit& visit;
+};
+
+template <class Visit> void forEachElementNamed(pugi::xml_node root, std::string_view name, Visit visit)
+{
+    NamedElementWalk<Visit> walk(name, visit);
+    root.traverse(walk);
+}
+
+// The last `c` of the bytes, null when none.
+const char* lastOf(const char* bytes, std::size_t size, char c)
+{
+#ifdef __GLIBC__
+    return static_cast<const char*>(memrchr(bytes, c, size));
+#else
+    for (std::size_t i = size; i > 0; --i)
+        if (bytes[i - 1] == c)
+            return bytes + i - 1;
+    return nullptr;
+#endif
+}
+
+// The file name part of a path in either form of separator: the part after
+// the last backslash holds no backslash, and so only its last slash counts.
 std::string_view fileNameOf(std::string_view path)
 {
-    std::size_t at = path.size();
-    while (at > 0 && path[at - 1] != '\\' && path[at - 1] != '/')
-        --at;
-    return path.substr(at);
+    const char* back = lastOf(path.data(), path.size(), '\\');
+    const char* from = back ? back + 1 : path.data();
+    if (const char* slash = lastOf(from, path.size() - std::size_t(from - path.data()), '/'))
+        from = slash + 1;
+    return path.substr(std::size_t(from - path.data()));
 }
 } // namespace
 
-std::shared_ptr<EntryTable> readGenericLibrary(const QString& path)
+std::shared_ptr<EntryTable> readGenericLibrary(const QString& path, std::shared_ptr<EntryTable> recycled)
 {
     pugi::xml_document doc;
     if (!loadXmlFile(doc, path, kOpeningTextAsValue).ok)
         return nullptr;
-    const pugi::xpath_node_set objects = elementsNamed(doc, "LibraryObject");
-    EntryTable::Builder entries(objects.size());
+    EntryTable::Builder entries(0, std::move(recycled));
     std::string joinedKey;
     std::string joinedName;
-    for (const pugi::xpath_node& found : objects) {
-        const pugi::xml_node object = found.node();
+    forEachElementNamed(doc, "LibraryObject", [&](const pugi::xml_node& object) {
         const pugi::xml_node first = object.first_child();
         // The text the element opens with is its first child node.
         if (*object.value()) {
             if (first)
                 entries.add(textBytes(first, joinedKey), object.value());
-            continue;
+            return;
         }
-        const pugi::xml_node key = first.next_sibling();
-        if (key)
+        if (const pugi::xml_node key = first.next_sibling())
             entries.add(textBytes(key, joinedKey), textBytes(first, joinedName));
-    }
+    });
     return entries.build();
 }
 
@@ -129,18 +169,19 @@ QString effectsFolder(const ConfigDocument& config)
     return resolvePathCase(joinPath(config.fsPath(), QStringLiteral("effects")));
 }
 
-std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind)
+std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind,
+                                           std::shared_ptr<EntryTable> recycled)
 {
     pugi::xml_document doc;
     if (!loadXmlFile(doc, path).ok)
         return std::nullopt;
     const LibraryForm& form = kLibraryForms[int(kind)];
-    const pugi::xpath_node_set elements = elementsNamed(doc, form.element);
     LibraryFile file;
-    file.elementCount = int(elements.size());
-    EntryTable::Builder entries(elements.size());
-    for (const pugi::xpath_node& found : elements) {
-        const pugi::xml_node element = found.node();
+    EntryTable::Builder entries(0, std::move(recycled));
+    forEachElementNamed(doc, form.element, [&](const pugi::xml_node& element) {
+        ++file.elementCount;
+        // Found by the parser, which compares the names where they lie: a
+        // loop of ours over them would make a call for each name and value.
         const pugi::xml_attribute key = element.attribute(form.keyAttribute);
         const pugi::xml_attribute path = element.attribute(form.pathAttribute);
         if (key && path)
@@ -150,7 +191,7 @@ std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind
                 QCoreApplication::translate("hx::Catalogue", "%1 element without %2 attribute")
                     .arg(QLatin1String(form.element),
                          QLatin1String(key ? form.pathAttribute : form.keyAttribute));
-    }
+    });
     file.entries = entries.build();
     return file;
 }

@@ -17,8 +17,10 @@ class ConfigDocument;
 
 // generic.xml: per LibraryObject, the text of its first child node names the
 // object and that of its second is the key. Elements with fewer children are
-// left out. Nothing when the file cannot be loaded.
-std::shared_ptr<EntryTable> readGenericLibrary(const QString& path);
+// left out. Nothing when the file cannot be loaded. `recycled`: a table whose
+// storage the new one may take, when nothing else holds it.
+std::shared_ptr<EntryTable> readGenericLibrary(const QString& path,
+                                               std::shared_ptr<EntryTable> recycled = {});
 
 // Files directly in the folder whose names end in "fx" in any case, in name
 // order without regard to case.
@@ -37,8 +39,9 @@ struct LibraryFile
 
 // A user library (ModelData: name, sourceFile) or a Tarvex library (obj: guid,
 // name), by its path as it stands on disk. Nothing when the file cannot be
-// loaded.
-std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind);
+// loaded. `recycled` as for readGenericLibrary.
+std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind,
+                                           std::shared_ptr<EntryTable> recycled = {});
 
 // ModelData declarations, as catalogue entries; declarations without a name
 // are left out.

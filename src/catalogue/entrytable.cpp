@@ -28,54 +28,91 @@ bool isAscii(std::string_view bytes)
 
 // Room for the bytes of entries about as long as a GUID and a file name.
 constexpr std::size_t kBytesPerEntry = 48;
+// What a table read without a count starts with.
+constexpr std::size_t kFirstBytes = 4096;
+constexpr std::size_t kFirstEntries = 64;
 
-EntryTable::Builder::Builder(std::size_t expected) : m_table(std::make_shared<EntryTable>())
+static_assert(std::endian::native == std::endian::little,
+              "an entry's bytes are copied as the words its key is hashed in");
+
+EntryTable::Builder::Builder(std::size_t expected, std::shared_ptr<EntryTable> recycled)
+    : m_table(recycled && recycled.use_count() == 1 ? std::move(recycled) : std::make_shared<EntryTable>())
 {
-    m_table->m_entries.reserve(expected);
-    m_table->m_bytes.resize(expected * kBytesPerEntry);
+    EntryTable& table = *m_table;
+    // Written by number: what the entries held is written over.
+    table.m_entries.resize(std::max(expected, table.m_entries.capacity()));
+    table.m_sketch.clear();
+    // What the bytes held is written over; only bytes past it are zeroed.
+    table.m_bytes.resize(std::max({expected * kBytesPerEntry, table.m_bytes.capacity(), kFirstBytes}));
 }
 
-// A piece is a few dozen bytes, copied here rather than by the C library:
-// a call to its copy for every piece measured three times the whole walk
-// over a large library's document.
-std::uint32_t EntryTable::Builder::put(std::string_view piece)
+// Where the next `bytes` go, after the table's bytes grew for them if they
+// must: with room for a whole word past them, so that a piece's last bytes
+// go in as one word whatever their number.
+char* EntryTable::Builder::room(std::size_t bytes)
 {
-    std::string& bytes = m_table->m_bytes;
-    if (m_used + piece.size() > bytes.size())
-        bytes.resize(std::max(2 * bytes.size(), m_used + piece.size()));
-    char* to = bytes.data() + m_used;
-    const char* from = piece.data();
-    std::size_t n = piece.size();
-    for (; n >= 8; n -= 8, to += 8, from += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from, 8);
-        std::memcpy(to, &word, 8);
-    }
-    for (; n > 0; --n)
-        *to++ = *from++;
-    const std::uint32_t at = std::uint32_t(m_used);
-    m_used += piece.size();
-    return at;
+    std::string& all = m_table->m_bytes;
+    if (m_used + bytes + 8 > all.size())
+        all.resize(std::max(2 * all.size(), m_used + bytes + 8));
+    return all.data() + m_used;
 }
 
+// A piece is a few dozen bytes, copied here a word at a time rather than by
+// the C library: a call to its copy for every piece measured three times the
+// whole walk over a large library's document. Each word goes out whole; the
+// next piece writes over what lies past the end of this one.
 void EntryTable::Builder::add(std::string_view key, std::string_view text)
 {
+    char* to = room(key.size() + text.size());
+    // Or-ed here, not in the member: stores through `to` may alias it.
+    std::uint64_t any = 0;
+    const auto copy = [&](std::uint64_t word, std::size_t n) {
+        std::memcpy(to, &word, 8);
+        to += n;
+        any |= word;
+    };
     Entry e{};
-    e.key = put(key);
+    e.key = std::uint32_t(m_used);
     e.keyLength = std::uint32_t(key.size());
-    e.text = put(text);
+    e.hash = KeyIndex::hashOf(key, copy);
+    e.text = std::uint32_t(m_used + key.size());
     e.textLength = std::uint32_t(text.size());
-    e.hash = KeyIndex::hashOf(key);
-    m_table->m_entries.push_back(e);
+    const char* from = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; n -= 8, from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        copy(word, 8);
+    }
+    if (n > 0 && text.size() >= 8) {
+        // The last eight bytes, some of them copied already: the text's own
+        // end is not read past.
+        std::uint64_t word;
+        std::memcpy(&word, from + n - 8, 8);
+        to -= 8 - n;
+        copy(word, 8);
+    } else if (n > 0) {
+        std::uint64_t tail = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            tail |= std::uint64_t(static_cast<unsigned char>(from[i])) << (8 * i);
+        copy(tail, n);
+    }
+    m_anyBytes |= any;
+    m_used += key.size() + text.size();
+    std::vector<Entry>& entries = m_table->m_entries;
+    if (m_count == entries.size())
+        entries.resize(std::max<std::size_t>(kFirstEntries, 2 * m_count));
+    entries[m_count++] = e;
 }
 
 std::shared_ptr<EntryTable> EntryTable::Builder::build()
 {
     EntryTable& table = *m_table;
+    table.m_entries.resize(m_count);
     table.m_bytes.resize(m_used);
     // Nearly every source is plain ASCII; any other is copied again entry by
     // entry, each piece read as QString reads it.
-    if (!isAscii(table.m_bytes)) {
+    if (m_anyBytes & 0x8080808080808080ull) {
         const std::string raw = std::move(table.m_bytes);
         table.m_bytes.clear();
         for (Entry& e : table.m_entries) {
@@ -88,7 +125,7 @@ std::shared_ptr<EntryTable> EntryTable::Builder::build()
     }
     if (table.m_bytes.capacity() > table.m_bytes.size() + table.m_bytes.size() / 4)
         table.m_bytes.shrink_to_fit();
-    table.m_index.reserve(table.m_entries.size());
+    table.m_index.reset(table.m_entries.size());
     table.sizeSketch(table.m_entries.size());
     for (Entry& e : table.m_entries) {
         table.index(e);

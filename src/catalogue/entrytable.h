@@ -28,19 +28,25 @@ class EntryTable
   public:
     // A whole source at once: each entry's bytes are copied as they are
     // read, while they are still in the cache, into one block that grows
-    // rarely; the index is made once, for their number.
+    // rarely, the key hashed on the way; the index is made once, for their
+    // number.
     class Builder
     {
       public:
-        explicit Builder(std::size_t expected = 0);
+        // `recycled`, when nothing else holds it, is emptied and its storage
+        // used again: the table of a file read before takes the place of the
+        // one it replaces without fresh pages to fault in.
+        explicit Builder(std::size_t expected = 0, std::shared_ptr<EntryTable> recycled = {});
         void add(std::string_view key, std::string_view text);
         std::shared_ptr<EntryTable> build();
 
       private:
-        std::uint32_t put(std::string_view piece);
+        char* room(std::size_t bytes);
 
         std::shared_ptr<EntryTable> m_table;
-        std::size_t m_used = 0; // of the table's bytes, which are sized ahead
+        std::size_t m_count = 0;      // of the table's entries, which are sized ahead too
+        std::size_t m_used = 0;       // of the table's bytes, which are sized ahead
+        std::uint64_t m_anyBytes = 0; // every word copied, or-ed: its high bits tell non-ASCII
     };
 
     // Bytes that are no UTF-8 are kept as the letters QString reads them as,

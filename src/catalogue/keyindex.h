@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +17,11 @@ class KeyIndex
 {
   public:
     // Asked for every entry of every source as it is read: a key as long as
-    // a GUID takes four rounds of eight bytes, inline.
-    static std::uint32_t hashOf(std::string_view key)
+    // a GUID takes four rounds of eight bytes, inline. `each` sees the key's
+    // bytes on the way: eight at a time, then the rest, each piece as a word
+    // whose first bytes in memory (on a little-endian machine) are the
+    // piece's, with the number of them.
+    template <class Each> static std::uint32_t hashOf(std::string_view key, const Each& each)
     {
         constexpr std::uint64_t kMix = 0xbf58476d1ce4e5b9ull;
         std::uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
@@ -26,19 +30,32 @@ class KeyIndex
         for (; n >= 8; p += 8, n -= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
+            each(word, std::size_t(8));
             h = (h ^ word) * kMix;
             h ^= h >> 31;
         }
         std::uint64_t tail = 0;
         for (std::size_t i = 0; i < n; ++i)
             tail |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        each(tail, n);
         h = (h ^ tail) * 0x94d049bb133111ebull;
         h ^= h >> 29;
         h *= kMix;
         return std::uint32_t(h ^ (h >> 32));
     }
+    static std::uint32_t hashOf(std::string_view key)
+    {
+        return hashOf(key, [](std::uint64_t, std::size_t) {});
+    }
 
     void clear() { m_slots.clear(), m_used = 0; }
+    // Empty, with room for this many keys without growing; the slots of an
+    // earlier use are used again.
+    void reset(std::size_t keys)
+    {
+        m_slots.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * keys)), Slot{});
+        m_used = 0;
+    }
     // Room for this many keys without growing.
     void reserve(std::size_t keys)
     {

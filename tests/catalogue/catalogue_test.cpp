@@ -280,6 +280,50 @@ TEST_F(Sources, EntriesKeyedLikeFixedNodesLeaveThoseNodesInPlace)
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("rectangular")));
 }
 
+// Which elements of a library are entries, and what each one's text is: the
+// element's whole name at any depth, in document order; the first attribute
+// of each name; the part of the path after its last separator of either kind.
+TEST_F(Sources, LibraryEntriesAreTheNamedElementsAtAnyDepthInDocumentOrder)
+{
+    const struct
+    {
+        const char* kind;
+        QByteArray xml;
+        QStringList keys;
+        QStringList texts;
+    } cases[] = {
+        {"UserLibrary",
+         "<FSData><ModelDat name=\"P1\" sourceFile=\"p.mdl\"/><ModelDataX name=\"P2\" sourceFile=\"p.mdl\"/>"
+         "<?ModelData name=\"P3\" sourceFile=\"p.mdl\"?><!--<ModelData name=\"P4\" sourceFile=\"p.mdl\"/>-->"
+         "<ModelData name=\"U1\" sourceFile=\"a.mdl\"><ModelData name=\"U2\" sourceFile=\"C:\\x/y\\b.mdl\"/>"
+         "</ModelData><g><h><ModelData name=\"U3\" sourceFile=\"d/e\\f/c.mdl\"/></h></g>"
+         "<ModelData name=\"U4\" sourceFile=\"C:\\dir\\\"/><ModelData name=\"U5\" name=\"U9\" "
+         "sourceFile=\"/e.mdl\" "
+         "sourceFile=\"f.mdl\"/><ModelData sourceFile=\"\\\\share\\a_long_file_name_of_models.mdl\" "
+         "name=\"U6\"/>"
+         "</FSData>",
+         {"U1", "U2", "U3", "U4", "U5", "U6"},
+         {"a.mdl", "b.mdl", "c.mdl", "", "e.mdl", "a_long_file_name_of_models.mdl"}},
+        {"TarvexLibrary",
+         "<lib><obj guid=\"T1\" name=\"x\\y\\crane.mdl\"/><objs guid=\"T0\" name=\"n.mdl\"/>"
+         "<a><obj name=\"plain\" guid=\"T2\"/></a></lib>",
+         {"T1", "T2"},
+         {"crane.mdl", "plain"}},
+    };
+    for (const auto& c : cases)
+        session.config.append(c.kind, library(QLatin1String(c.kind) + QStringLiteral(".xml"), c.xml));
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    for (const auto& c : cases) {
+        EXPECT_EQ(catalogue().model().childKeys(QLatin1String(c.kind) + QStringLiteral(".xml")), c.keys)
+            << c.kind;
+        QStringList texts;
+        for (const QString& key : c.keys)
+            texts << catalogue().getObjectName(key);
+        EXPECT_EQ(texts, c.texts) << c.kind;
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(Sources, EntriesWithoutTheirAttributesAreReportedAndLeftOut)
 {
     session.config.append("TarvexLibrary",

@@ -166,6 +166,21 @@ std::shared_ptr<EntryTable> built(const char* prefix, int from, int to)
 }
 } // namespace
 
+namespace {
+// Keys and texts of every length around the words they are copied in, each
+// beside longer and shorter ones, so that one running into the next shows.
+std::vector<std::pair<std::string, std::string>> piecesOfEveryLength()
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::size_t k = 0; k <= 19; ++k)
+        for (std::size_t t : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(9),
+                              std::size_t(17), 27 - k})
+            entries.emplace_back(letters.substr(k % 5, k), letters.substr(k % 3, t) + char('A' + t % 26));
+    return entries;
+}
+} // namespace
+
 // A table built whole holds what one filled entry by entry holds, and finds
 // every key by its text, whatever the bytes.
 TEST(EntryTableBuilder, GivesTheTableAppendingGives)
@@ -175,6 +190,7 @@ TEST(EntryTableBuilder, GivesTheTableAppendingGives)
         {{"D", "first"}, {"E", "e"}, {"D", "again"}, {"", "no key"}},
         {{"Caf\xc3\xa9", "M\xc3\xbcller"}, {"plain", "text"}},
         {{"K\xFF", "name\xC3"}, {"\xE2\x82", "\xAC"}, {"ok", "fine"}},
+        piecesOfEveryLength(),
     };
     for (const auto& entries : cases) {
         EntryTable appended;
@@ -195,6 +211,40 @@ TEST(EntryTableBuilder, GivesTheTableAppendingGives)
                         QByteArray(key.data(), qsizetype(key.size())))
                 << key;
         }
+    }
+}
+
+// A table built in the storage of an earlier one holds only its own entries;
+// one that something else still holds is left as it is.
+TEST(EntryTableBuilder, TakesOverOnlyATableNothingElseHolds)
+{
+    const std::shared_ptr<EntryTable> first = built("OLD", 0, 300);
+    const std::shared_ptr<EntryTable> held = first;
+    EntryTable::Builder besideHeld(0, std::shared_ptr<EntryTable>(first));
+    besideHeld.add("N1", "new");
+    const std::shared_ptr<EntryTable> fresh = besideHeld.build();
+    EXPECT_NE(fresh.get(), first.get());
+    EXPECT_EQ(*first, *built("OLD", 0, 300));
+
+    std::shared_ptr<EntryTable> alone = built("OLD", 0, 300);
+    const EntryTable* storage = alone.get();
+    EntryTable::Builder over(0, std::move(alone));
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"N1", "one"}, {"OLD7", "kept key"}, {"N1", "again"}};
+    EntryTable appended;
+    for (const auto& [key, text] : entries) {
+        over.add(key, text);
+        appended.append(key, text);
+    }
+    const std::shared_ptr<EntryTable> reused = over.build();
+    EXPECT_EQ(reused.get(), storage);
+    EXPECT_EQ(*reused, appended);
+    for (const char* gone : {"OLD0", "OLD299"})
+        EXPECT_EQ(reused->find(gone, KeyIndex::hashOf(gone)), -1) << gone;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(reused->find(entries[i].first, KeyIndex::hashOf(entries[i].first)), i == 2 ? 0 : int(i));
+        EXPECT_EQ(reused->isFirst(i), i != 2);
+        EXPECT_TRUE(reused->mayHold(reused->hashAt(i)));
     }
 }
 
