@@ -10,6 +10,7 @@
 #include "validation/problem.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
+
+#include <csignal>
 
 using namespace hx;
 
@@ -550,6 +553,42 @@ TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
         EXPECT_EQ(p.exitCode(), 0) << option << p.readAllStandardError().constData();
         EXPECT_TRUE(p.readAllStandardOutput().contains(says)) << option;
     }
+}
+
+// Stopped by a logout or a service manager, the editor closes as its close
+// control closes it: config.xml is written and its undo lock let go, where
+// the signal used to end it on the spot.
+TEST(EditorProcess, ATerminationSignalShutsItDownAsItsCloseControlDoes)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "the editor needs a display";
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config.xml"));
+    test::writeFile(dir.filePath(QStringLiteral("generic.xml")),
+                    test::readFile(kDemo + QStringLiteral("/generic.xml")));
+    test::writeFile(config, "<Configuration><FsPath>" HX_BINARY_DIR "/demo-sim</FsPath><MDLPath/><XMLPath/>"
+                            "<frmPreview align=\"4\" docked=\"1\" visible=\"1\"/><frmObjProp align=\"4\" "
+                            "docked=\"1\" visible=\"1\"/><frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>"
+                            "</Configuration>");
+    QProcess editor;
+    editor.start(QStringLiteral(HX_BINARY_DIR "/app/halvoret-xml"),
+                 {QStringLiteral("--app-folder"), dir.path()});
+    ASSERT_TRUE(editor.waitForStarted(30000));
+    // Its snapshot lock is taken during start-up, once the signals are its own.
+    const QString lock = dir.filePath(QStringLiteral("undo.lock"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(lock) && editor.state() == QProcess::Running && waited.elapsed() < 30000)
+        editor.waitForFinished(50);
+    ASSERT_TRUE(QFile::exists(lock)) << editor.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(editor.processId()), SIGTERM), 0);
+    ASSERT_TRUE(editor.waitForFinished(30000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_TRUE(
+        test::readFile(config).contains("\r\n<frmObjTree align=\"3\" docked=\"1\" visible=\"1\"/>\r\n"))
+        << "the shut-down wrote config.xml";
 }
 
 TEST_F(Cli, RenderDrawsTheBuildingAsThePreviewDoesAndThePictureOfALibraryObject)

@@ -15,6 +15,7 @@
 #include "catalogue/widgets/librarycommands.h"
 #include "common/clipboard.h"
 #include "common/errors.h"
+#include "common/terminationrequests.h"
 #include "compile/widgets/compilecommand.h"
 #include "document/widgets/placementlistwindow.h"
 #include "geo/widgets/coordinatewindow.h"
@@ -127,6 +128,10 @@ void MainWindow::wireDesktopEntries()
 {
     // Quit takes the path of the window's own close control: the save question and the shut-down.
     connect(m_actions.mQuit, &QAction::triggered, this, &QWidget::close);
+    // So does a termination signal (a logout, a service manager, kill), instead
+    // of ending the program with the work unsaved.
+    connect(new TerminationRequests(this), &TerminationRequests::requested, this,
+            &MainWindow::terminationRequested);
     connect(m_actions.mAbout, &QAction::triggered, this, [] { prompts().message(aboutMessage()); });
 }
 

@@ -100,6 +100,7 @@ class MainWindow : public QMainWindow
     void wireToolWindowEntry(QAction* entry, const QString& dockKey);
     // False when the user kept the program: the open file's save failed.
     bool MDIForm_Unload();
+    void terminationRequested();
 
     Session& m_session;
     MenuActions m_actions;
@@ -119,6 +120,8 @@ class MainWindow : public QMainWindow
     FileCommands* m_fileCommands;
     QTimer* m_timer;
     QMdiArea* m_mdi;
+    bool m_started = false;          // MDIForm_Load ran to its end
+    bool m_closeWhenStarted = false; // a termination signal came during start-up
 };
 
 } // namespace hx

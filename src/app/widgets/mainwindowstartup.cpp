@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace hx {
 
@@ -114,7 +115,21 @@ bool MainWindow::MDIForm_Load()
     // After a trapped failure the splash stays until clicked.
     if (finished)
         splash->close();
-    return keepGoing && !programEnded();
+    if (!keepGoing || programEnded())
+        return false;
+    m_started = true;
+    if (m_closeWhenStarted)
+        QTimer::singleShot(0, this, &QWidget::close);
+    return true;
+}
+
+void MainWindow::terminationRequested()
+{
+    // Start-up runs to its end first, as the close control waits for it.
+    if (m_started)
+        close();
+    else
+        m_closeWhenStarted = true;
 }
 
 bool MainWindow::MDIForm_Unload()

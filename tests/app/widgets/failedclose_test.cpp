@@ -9,12 +9,27 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace hx;
 
 namespace {
+// The list window's close control, the program's, and a termination signal
+// (a logout, a service manager, kill), which closes as the program's does.
+enum class Closing { ListWindow, Program, Signal };
+const Closing kClosings[] = {Closing::ListWindow, Closing::Program, Closing::Signal};
+
+const char* nameOf(Closing c)
+{
+    return c == Closing::ListWindow ? "closing the list window"
+           : c == Closing::Program  ? "closing the program"
+                                    : "a termination signal";
+}
+
 struct FailedClose : test::EditorTest
 {
     QString file;
@@ -32,19 +47,30 @@ struct FailedClose : test::EditorTest
         QFile::remove(app.file(QStringLiteral("config.xml")));
     }
     PlacementListWindow& list() { return *window->findChild<PlacementListWindow*>(); }
+    // True when the window closed.
+    bool close(Closing c)
+    {
+        if (c == Closing::ListWindow)
+            return list().close();
+        if (c == Closing::Program)
+            return window->close();
+        ::raise(SIGTERM);
+        // Told from the event loop: done once the questions were put.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.allUsed(); }, 10000));
+        QCoreApplication::processEvents();
+        return !window->isVisible();
+    }
 };
 
-enum class Closing { ListWindow, Program };
-const Closing kBoth[] = {Closing::ListWindow, Closing::Program};
 } // namespace
 
 TEST_F(FailedClose, AFailedSaveKeepsTheDocumentItsUndoAndTheProgramUnlessSaveAsSaves)
 {
-    for (const Closing closing : kBoth) {
-        SCOPED_TRACE(closing == Closing::ListWindow ? "closing the list window" : "closing the program");
+    for (const Closing closing : kClosings) {
+        SCOPED_TRACE(nameOf(closing));
         prompts.messages.clear();
         prompts.answer(Answer::Yes).file(QString()); // save, and no Save As after the failure
-        const bool closed = closing == Closing::ListWindow ? list().close() : window->close();
+        const bool closed = close(closing);
         EXPECT_FALSE(closed);
         EXPECT_TRUE(list().isVisible());
         EXPECT_TRUE(session.document.isOpen());
@@ -60,7 +86,7 @@ TEST_F(FailedClose, AFailedSaveKeepsTheDocumentItsUndoAndTheProgramUnlessSaveAsS
     // Save As after the failure saves a whole copy, and then the program ends.
     const QString copy = app.file(QStringLiteral("copy.xml"));
     prompts.answer(Answer::Yes).file(copy);
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(close(Closing::Signal));
     EXPECT_TRUE(test::readFile(copy).contains("changed=\"1\""));
     EXPECT_TRUE(QFile::exists(app.file(QStringLiteral("config.xml"))));
     EXPECT_FALSE(QFile::exists(session.undo.snapshotFile(0)));
