@@ -4,6 +4,7 @@
 #include "app/about.h"
 #include "app/entrystates.h"
 #include "app/filecommands.h"
+#include "app/librarycommands.h"
 #include "app/session.h"
 #include "app/shapefilecommands.h"
 #include "app/simlinkmonitor.h"
@@ -12,7 +13,6 @@
 #include "app/widgets/mainstatusbar.h"
 #include "app/widgets/menutree.h"
 #include "catalogue/widgets/cataloguewindow.h"
-#include "catalogue/widgets/librarycommands.h"
 #include "common/clipboard.h"
 #include "common/errors.h"
 #include "common/terminationrequests.h"
@@ -84,6 +84,7 @@ void MainWindow::createWindows()
     m_simLink = new SimLinkMonitor(m_session, this);
     m_compile = new CompileCommand(m_session, this);
     m_shapefiles = new ShapefileCommands(m_session, this);
+    m_libraries = new LibraryCommands(m_session, this);
 }
 
 // What the windows tell, to whom it matters; and where each is docked.
@@ -93,6 +94,8 @@ void MainWindow::wireWindows()
     m_tree->setContextMenu(m_actions.mObjects);
     connect(m_tree, &CatalogueWindow::pictureRequested, m_preview, &PreviewWindow::loadPreviewPicture);
     connect(&m_session.undo, &UndoHistory::catalogueChanged, m_tree, &CatalogueWindow::rescanObjTree);
+    connect(m_libraries, &LibraryCommands::rescanRequested, m_tree, &CatalogueWindow::rescanObjTree);
+    connect(m_libraries, &LibraryCommands::entryChosen, m_tree, &CatalogueWindow::setObjTreeItem);
     connect(this, &MainWindow::shuttingDown, &m_session.undo, &UndoHistory::clearUndoSteps);
     connect(m_simLink, &SimLinkMonitor::linkChecked, m_status, &MainStatusBar::setLinkState);
     connect(m_simLink, &SimLinkMonitor::linkChecked, this, [this](bool up) {
@@ -202,16 +205,18 @@ void MainWindow::wireObjectsMenu()
         {m.mMoveUp, &ObjectCommands::mMoveUp_Click},
         {m.mMoveDown, &ObjectCommands::mMoveDown_Click},
     });
-    LibraryCommands* l = &m_tree->commands();
+    LibraryCommands* l = m_libraries;
     const std::pair<QAction*, void (LibraryCommands::*)()> libraries[] = {
         {m.mAddLib, &LibraryCommands::mAddLib_Click},
         {m.mTarvexLibrary, &LibraryCommands::mTarvexLibrary_Click},
         {m.mAddMDL, &LibraryCommands::mAddMDL_Click},
         {m.mAddMDLFolder, &LibraryCommands::mAddMDLFolder_Click},
-        {m.mRemoveMDL, &LibraryCommands::mRemoveMDL_Click},
     };
     for (const auto& [entry, handler] : libraries)
         connect(entry, &QAction::triggered, l, [l, h = handler] { runReported([l, h] { (l->*h)(); }); });
+    // The entry removed is the one the tree shows selected.
+    connect(m.mRemoveMDL, &QAction::triggered, l,
+            [l, tree = m_tree] { runReported([l, tree] { l->mRemoveMDL_Click(tree->selectedKey()); }); });
     connect(m.mRescanTree, &QAction::triggered, l, &LibraryCommands::mRescanTree_Click);
 }
 

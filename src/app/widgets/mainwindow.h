@@ -18,6 +18,7 @@ class CompileCommand;
 class CoordinateWindow;
 class DockingLayer;
 class FileCommands;
+class LibraryCommands;
 class MainStatusBar;
 class PlacementListWindow;
 class PreviewWindow;
@@ -54,6 +55,7 @@ class MainWindow : public QMainWindow
     SimLinkMonitor* simLinkMonitor() const { return m_simLink; }
     CompileCommand* compileCommand() const { return m_compile; }
     ShapefileCommands* shapefileCommands() const { return m_shapefiles; }
+    LibraryCommands* libraryCommands() const { return m_libraries; }
     const MenuActions& actions() const { return m_actions; }
     DockingLayer& docking() { return *m_docking; }
     MainStatusBar& status() { return *m_status; }
@@ -115,6 +117,7 @@ class MainWindow : public QMainWindow
     SimLinkMonitor* m_simLink = nullptr;
     CompileCommand* m_compile = nullptr;
     ShapefileCommands* m_shapefiles = nullptr;
+    LibraryCommands* m_libraries = nullptr;
     DockingLayer* m_docking;
     MainStatusBar* m_status;
     FileCommands* m_fileCommands;

@@ -4,7 +4,6 @@
 #include "app/entrystates.h"
 #include "app/session.h"
 #include "catalogue/cataloguefilter.h"
-#include "catalogue/widgets/librarycommands.h"
 #include "catalogue/widgets/objtreeview.h"
 #include "common/errors.h"
 #include "common/statuslog.h"
@@ -41,7 +40,7 @@ constexpr TreeFit kTreeFits[] = {
 CatalogueWindow::CatalogueWindow(Session& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_catalogue(session.catalogue),
       m_filter(new CatalogueFilter(session.catalogue.model(), this)), m_search(new QLineEdit(this)),
-      m_tree(new ObjTreeView(this)), m_commands(new LibraryCommands(session, *this))
+      m_tree(new ObjTreeView(this))
 {
     setObjectName(kForm);
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Available objects"));
@@ -153,12 +152,6 @@ void CatalogueWindow::addNewUserLibrary(const QString& path)
 void CatalogueWindow::addNewTarvexLibrary(const QString& path)
 {
     m_catalogue.addNewTarvexLibrary(path);
-}
-
-void CatalogueWindow::addLocalModelNode(const QString& guid, const QString& sourceFile)
-{
-    if (m_catalogue.addLocalModel(guid, sourceFile))
-        setObjTreeItem(guid);
 }
 
 QString CatalogueWindow::selectedKey() const

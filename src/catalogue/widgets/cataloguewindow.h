@@ -12,12 +12,11 @@ namespace hx {
 
 class Catalogue;
 class CatalogueFilter;
-class LibraryCommands;
 class ObjTreeView;
 class Session;
 
 // The catalogue tool window: the tree over the session's catalogue, its
-// mouse and key handling, and the library and local-model commands.
+// mouse and key handling.
 class CatalogueWindow : public QWidget
 {
     Q_OBJECT
@@ -45,15 +44,12 @@ class CatalogueWindow : public QWidget
     void rescanObjTree();
     void addNewUserLibrary(const QString& path);
     void addNewTarvexLibrary(const QString& path);
-    // A local model just declared in the open file, listed and selected.
-    void addLocalModelNode(const QString& guid, const QString& sourceFile);
 
     ObjTreeView* tree() const { return m_tree; }
     // The search box above the tree.
     QLineEdit* search() const { return m_search; }
     // The tree's row of an entry; invalid for none or one the search hides.
     QModelIndex entryRow(const QString& key) const;
-    LibraryCommands& commands() { return *m_commands; }
 
   Q_SIGNALS:
     // Every change of the selected entry ("" for none), by the user, by
@@ -86,10 +82,9 @@ class CatalogueWindow : public QWidget
     Catalogue& m_catalogue;
     QMenu* m_contextMenu = nullptr;
     std::function<int()> m_dockState;
-    CatalogueFilter* m_filter;   // QObject child of this window
-    QLineEdit* m_search;         // child widget, owned by this window
-    ObjTreeView* m_tree;         // child widget, owned by this window
-    LibraryCommands* m_commands; // QObject child of this window
+    CatalogueFilter* m_filter; // QObject child of this window
+    QLineEdit* m_search;       // child widget, owned by this window
+    ObjTreeView* m_tree;       // child widget, owned by this window
 };
 
 } // namespace hx

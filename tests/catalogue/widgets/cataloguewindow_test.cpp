@@ -3,11 +3,11 @@
 
 #include "catalogue/cataloguemodel.h"
 
+#include "app/librarycommands.h"
 #include "app/session.h"
 #include "app/widgets/dockinglayer.h"
 #include "app/widgets/mainwindow.h"
 #include "catalogue/cataloguemodel.h"
-#include "catalogue/widgets/librarycommands.h"
 #include "catalogue/widgets/objtreeview.h"
 #include "common/errors.h"
 #include "common/statuslog.h"

@@ -1,25 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/widgets/librarycommands.h"
+#include "app/librarycommands.h"
 
 #include "app/session.h"
 #include "catalogue/localmodels.h"
-#include "catalogue/widgets/cataloguewindow.h"
 #include "common/errors.h"
 #include "common/filedialogs.h"
 #include "common/paths.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hx {
 
-LibraryCommands::LibraryCommands(Session& session, CatalogueWindow& tree)
-    : QObject(&tree), m_session(session), m_tree(tree)
-{
-}
+LibraryCommands::LibraryCommands(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
 
 void LibraryCommands::addLibrary(const QString& title, const char* element, const QString& report)
 {
@@ -29,7 +24,7 @@ void LibraryCommands::addLibrary(const QString& title, const char* element, cons
     if (path.isEmpty())
         return;
     m_session.config.append(element, path);
-    m_tree.rescanObjTree();
+    Q_EMIT rescanRequested();
     logStatus(report.arg(path));
 }
 
@@ -49,7 +44,8 @@ void LibraryCommands::declare(const QString& sourceFile)
 {
     const QString guid = newGUID();
     declareLocalModel(m_session.document, guid, sourceFile);
-    m_tree.addLocalModelNode(guid, sourceFile);
+    if (m_session.catalogue.addLocalModel(guid, sourceFile))
+        Q_EMIT entryChosen(guid);
 }
 
 // The entry may be left enabled from an earlier file; without an open file
@@ -93,10 +89,9 @@ void LibraryCommands::mAddMDLFolder_Click()
     });
 }
 
-void LibraryCommands::mRemoveMDL_Click()
+void LibraryCommands::mRemoveMDL_Click(const QString& chosen)
 {
-    const QString key = m_tree.selectedKey();
-    if (!m_session.document.isOpen() || !m_tree.selectedIsLocalModel())
+    if (!m_session.document.isOpen() || !m_session.catalogue.isLocalModel(chosen))
         return;
     const Answer answer = prompts().message(Message::yesNo(
         QCoreApplication::translate(
@@ -104,12 +99,12 @@ void LibraryCommands::mRemoveMDL_Click()
             "This will remove the user object and all instances placed of it, do you want to continue?"),
         QCoreApplication::translate("hx::Catalogue", "Halvoret XML warning")));
     if (answer == Answer::Yes)
-        removeLocalModel(key);
+        removeLocalModel(chosen);
 }
 
 void LibraryCommands::removeLocalModel(const QString& guid)
 {
-    const QString text = m_tree.selectedText();
+    const QString text = m_session.catalogue.model().text(guid);
     const EditResult removed =
         m_session.editor.changeDocument(UndoRemoveModel, [&](PlacementDocument& document) {
             logStatus(QCoreApplication::translate("hx::Catalogue", "Local MDL object %1 removed").arg(text));
@@ -118,8 +113,8 @@ void LibraryCommands::removeLocalModel(const QString& guid)
         });
     if (!removed)
         return;
-    m_tree.rescanObjTree();
-    m_tree.setObjTreeItem(QStringLiteral("local"));
+    Q_EMIT rescanRequested();
+    Q_EMIT entryChosen(QStringLiteral("local"));
     // The catalogue shows the current object again, as after any rescan of a change.
     m_session.selection.reannounce();
 }
@@ -127,7 +122,7 @@ void LibraryCommands::removeLocalModel(const QString& guid)
 void LibraryCommands::mRescanTree_Click()
 {
     runTrapped(QStringLiteral("mRescanTree_Click"), QStringLiteral("MDIForm1"),
-               [this] { m_tree.rescanObjTree(); });
+               [this] { Q_EMIT rescanRequested(); });
 }
 
 } // namespace hx
