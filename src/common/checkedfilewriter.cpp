@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -52,6 +53,23 @@ void startWriteback(QFileDevice& file, qint64 from, qint64 size)
 #endif
 }
 
+// The new content goes to the owner and group of the file it replaces, as
+// writing into that file would have left them: a save by root (a script, sudo)
+// must not take a user's file from them. Where that is not allowed (a user
+// saving another's file through its group) the group is still kept if it can be.
+void takeOwner(QFileDevice& file, const std::optional<std::pair<uint, uint>>& owner)
+{
+#ifdef Q_OS_UNIX
+    if (!owner)
+        return;
+    if (::fchown(file.handle(), uid_t(owner->first), gid_t(owner->second)) != 0)
+        (void)::fchown(file.handle(), uid_t(-1), gid_t(owner->second));
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(owner);
+#endif
+}
+
 bool syncToDisk(QFile& file)
 {
 #ifdef Q_OS_UNIX
@@ -81,8 +99,16 @@ CheckedFileWriter::CheckedFileWriter(const QString& path, Mode mode) : m_path(pa
         return;
     }
     m_save = std::make_unique<QSaveFile>(path);
-    if (m_save->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (m_save->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+#ifdef Q_OS_UNIX
+        struct stat replaced
+        {
+        };
+        if (::stat(QFile::encodeName(path).constData(), &replaced) == 0)
+            m_owner = std::pair<uint, uint>{replaced.st_uid, replaced.st_gid};
+#endif
         return;
+    }
     const QString reason = m_save->errorString();
     m_save.reset();
     // The folder refuses the file beside it: an existing file may still take
@@ -173,10 +199,13 @@ bool CheckedFileWriter::commit()
         // that only showed at close would otherwise replace the file.
         else if (!m_save->flush())
             fail(m_save->errorString());
-        else if (!m_save->commit() || m_save->error() != QFileDevice::NoError)
-            fail(m_save->errorString());
-        else
-            ok = true;
+        else {
+            takeOwner(*m_save, m_owner);
+            if (!m_save->commit() || m_save->error() != QFileDevice::NoError)
+                fail(m_save->errorString());
+            else
+                ok = true;
+        }
     }
     // Not done after a failure: the destructor cancels or removes.
     m_done = ok;

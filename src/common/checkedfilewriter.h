@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -64,7 +66,8 @@ class CheckedFileWriter final : public pugi::xml_writer
     // What the serialiser handed over in its small pieces, written to the file
     // in large ones: the file itself is opened unbuffered.
     QByteArray m_pending;
-    qint64 m_written = 0; // to the file so far
+    qint64 m_written = 0;                         // to the file so far
+    std::optional<std::pair<uint, uint>> m_owner; // of the file a replace replaces
     std::unique_ptr<QSaveFile> m_save;
     std::unique_ptr<QFile> m_fresh;
 };

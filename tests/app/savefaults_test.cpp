@@ -287,6 +287,34 @@ TEST(SaveTarget, APipeOrADeviceTakesTheContentAndStaysWhatItWas)
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+// Root saving another user's file (a script formatting a checkout, sudo)
+// leaves it that user's: one taken over by root is a file its owner can no
+// longer write, and with its mode kept, not even read.
+TEST(SaveTarget, AReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("theirs.xml"));
+    test::writeFile(path, kOld);
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t user = 65534;
+    const gid_t group = 65533;
+    ASSERT_EQ(::chown(name.constData(), user, group), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    pugi::xml_document doc;
+    ASSERT_TRUE(loadXmlBuffer(doc, placementFile(2, "new")).ok);
+    saveXmlDocument(doc, path);
+    EXPECT_EQ(test::readFile(path), breakLinesBetweenMarkup(placementFile(2, "new")));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, user);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST(Snapshot, AnythingLeftAtItsNameIsReplacedNeverFollowed)
 {
     test::TempAppFolder app;
