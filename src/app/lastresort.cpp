@@ -17,8 +17,10 @@ void runLastResort(DocumentStore& store)
                         "now?\nHalvoret XML will quit now."));
     m.icon = Icon::Error;
     if (prompts().message(m) == Answer::Yes && store.document().isOpen()) {
-        // A save that fails here must not hide the end: the old file stays whole.
-        runReported([&] { store.saveXML(); });
+        // A save that fails here is told, and Save As offered until one saves
+        // or the user declines: the old file stays whole either way, and the
+        // work need not end with the program.
+        store.saveBeforeClosing();
     }
     endProgram(1);
 }

@@ -5,6 +5,7 @@
 #include "scriptedprompts.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -42,4 +43,38 @@ TEST(LastResort, YesWithNothingOpenSavesNothing)
     runLastResort(s.store);
     EXPECT_EQ(app.endCount(), 1);
     EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+// The program ends after an unexpected error; a save that fails there offers
+// Save As, as a close does, so the work can still go somewhere before the end.
+TEST(LastResort, AFailedSaveOffersSaveAsBeforeTheEnd)
+{
+    struct Case
+    {
+        const char* what;
+        QString saveAs; // "" = the dialog cancelled
+    };
+    test::TempAppFolder app;
+    const Case cases[] = {{"Save As to another folder", app.file(QStringLiteral("copy.xml"))},
+                          {"Save As cancelled", QString()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedPrompts prompts;
+        Session s;
+        s.config.createDefaults(QStringLiteral("C:\\FS9"));
+        const QString file = app.file(QStringLiteral("gone/a.xml"));
+        test::writeFile(file, "<FSData><x/></FSData>");
+        ASSERT_TRUE(s.store.loadXML(file));
+        ASSERT_TRUE(QDir(app.file(QStringLiteral("gone"))).removeRecursively());
+        const int endsBefore = app.endCount();
+        prompts.answer(Answer::Yes).file(c.saveAs);
+        runLastResort(s.store);
+        EXPECT_EQ(app.endCount(), endsBefore + 1);
+        EXPECT_TRUE(prompts.allUsed());
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_TRUE(prompts.messages[1].text.contains(file)) << prompts.messages[1].text.toStdString();
+        if (!c.saveAs.isEmpty()) {
+            EXPECT_EQ(test::readFile(c.saveAs), QByteArray("<FSData>\r\n<x/>\r\n</FSData>\r\n"));
+        }
+    }
 }

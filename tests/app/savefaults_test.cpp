@@ -145,7 +145,7 @@ TEST_F(FullDiskSession, TheLastResortSaveLeavesTheFileWholeAndSaysItFailed)
     AppFolder::set(disk.path());
     s->document.root().append_child("Big").text() = QByteArray(6000, 'b').constData();
     disk.fill();
-    prompts.answer(Answer::Yes);
+    prompts.answer(Answer::Yes).file(QString()); // and no Save As after the failure
     runLastResort(s->store);
     EXPECT_EQ(app.endCount(), 1);
     ASSERT_EQ(prompts.messages.size(), 2u);
