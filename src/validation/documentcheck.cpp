@@ -24,6 +24,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -694,10 +695,10 @@ class DocumentCheck
         const pugi::xml_attribute source = model.attribute("sourceFile");
         if (source && !modelFileExists(text(source.value())))
             add(CheckId::MissingModelFile, model,
-                QCoreApplication::translate(
-                    "hx::Validation",
-                    "The model file %1 does not exist: restore it there, or remove this local "
-                    "model and add it again from where it is now.")
+                translated(QT_TRANSLATE_NOOP(
+                               "hx::Validation",
+                               "The model file %1 does not exist: restore it there, or remove this local "
+                               "model and add it again from where it is now."))
                     .arg(text(source.value())));
         const pugi::xml_attribute name = model.attribute("name");
         const std::optional<Guid> guid = name ? checkGuid(model, name.value()) : std::nullopt;
@@ -706,9 +707,9 @@ class DocumentCheck
         const auto declared = m_declaredModels.find(*guid);
         if (declared != m_declaredModels.end() && !declared->second)
             add(CheckId::UnusedModel, model,
-                QCoreApplication::translate(
-                    "hx::Validation",
-                    "No object uses the local model %1: place it, or remove the declaration.")
+                translated(QT_TRANSLATE_NOOP(
+                               "hx::Validation",
+                               "No object uses the local model %1: place it, or remove the declaration."))
                     .arg(m_subject.name));
     }
 
@@ -752,8 +753,8 @@ class DocumentCheck
         for (const char* required : rules.required) {
             if (!found.has(place++))
                 add(CheckId::MissingAttribute, element,
-                    QCoreApplication::translate("hx::Validation",
-                                                "%1 has no %2 attribute, which the compiler needs: add it.")
+                    translated(QT_TRANSLATE_NOOP("hx::Validation",
+                                                 "%1 has no %2 attribute, which the compiler needs: add it."))
                         .arg(text(element.name()), text(required)));
         }
         return found;
@@ -805,13 +806,14 @@ class DocumentCheck
         if (!value) {
             add(CheckId::NotANumber, element,
                 rule.whole
-                    ? QCoreApplication::translate(
-                          "hx::Validation", "%1 \"%2\" is not a whole number: write it with digits only.")
+                    ? translated(
+                          QT_TRANSLATE_NOOP("hx::Validation",
+                                            "%1 \"%2\" is not a whole number: write it with digits only."))
                           .arg(text(name), text(valueText))
-                    : QCoreApplication::translate(
-                          "hx::Validation",
-                          "%1 \"%2\" is not a number: write it with digits and \".\" as the "
-                          "decimal point.")
+                    : translated(QT_TRANSLATE_NOOP(
+                                     "hx::Validation",
+                                     "%1 \"%2\" is not a number: write it with digits and \".\" as the "
+                                     "decimal point."))
                           .arg(text(name), text(valueText)));
             return;
         }
@@ -835,29 +837,29 @@ class DocumentCheck
         case Range::Between:
             if (v < rule.min || v > rule.max)
                 add(CheckId::OutOfRange, element,
-                    QCoreApplication::translate("hx::Validation",
-                                                "%1 is %2, outside %3 to %4: enter a value from %3 to %4.")
-                        .arg(text(name), number(v), number(rule.min), number(rule.max)));
+                    translated(QT_TRANSLATE_NOOP("hx::Validation",
+                                                 "%1 is %2, outside %3 to %4: enter a value from %3 to %4."))
+                        .arg(text(name), number(v), limitText(rule.min), limitText(rule.max)));
             return;
         case Range::Positive:
             if (!(v > 0))
                 add(CheckId::OutOfRange, element,
-                    QCoreApplication::translate("hx::Validation", "%1 is %2: enter a value greater than 0.")
+                    translated(QT_TRANSLATE_NOOP("hx::Validation", "%1 is %2: enter a value greater than 0."))
                         .arg(text(name), number(v)));
             return;
         case Range::AtLeast:
             if (v < rule.min)
                 add(CheckId::OutOfRange, element,
-                    QCoreApplication::translate("hx::Validation", "%1 is %2: enter %3 or more.")
-                        .arg(text(name), number(v), number(rule.min)));
+                    translated(QT_TRANSLATE_NOOP("hx::Validation", "%1 is %2: enter %3 or more."))
+                        .arg(text(name), number(v), limitText(rule.min)));
             return;
         case Range::TextureTable: {
             const TextureRange range = textureRange(name);
             if (v < range.min || v > range.max)
                 add(CheckId::TextureOutsideTable, element,
-                    QCoreApplication::translate(
-                        "hx::Validation",
-                        "%1 is %2, not in the texture tables: enter a texture ID from %3 to %4.")
+                    translated(QT_TRANSLATE_NOOP(
+                                   "hx::Validation",
+                                   "%1 is %2, not in the texture tables: enter a texture ID from %3 to %4."))
                         .arg(text(name), number(v))
                         .arg(range.min)
                         .arg(range.max));
@@ -876,10 +878,10 @@ class DocumentCheck
             s.remove_suffix(1);
         if (!wholeTextNumber(s, false, Need::Form))
             add(CheckId::BadAltitude, object,
-                QCoreApplication::translate(
-                    "hx::Validation",
-                    "alt \"%1\" is neither a number nor a number followed by M (metres) or F "
-                    "(feet): write it like 12.5M or 40F.")
+                translated(QT_TRANSLATE_NOOP(
+                               "hx::Validation",
+                               "alt \"%1\" is neither a number nor a number followed by M (metres) or F "
+                               "(feet): write it like 12.5M or 40F."))
                     .arg(text(alt.value())));
     }
 
@@ -889,10 +891,10 @@ class DocumentCheck
         if (std::optional<Guid> g = parseGuid(value))
             return g;
         add(CheckId::BadGuid, element,
-            QCoreApplication::translate(
-                "hx::Validation",
-                "The GUID \"%1\" is not 32 hex digits: copy it again from its library (braces and "
-                "dashes may stay).")
+            translated(QT_TRANSLATE_NOOP(
+                           "hx::Validation",
+                           "The GUID \"%1\" is not 32 hex digits: copy it again from its library (braces and "
+                           "dashes may stay)."))
                 .arg(text(value)));
         return std::nullopt;
     }
@@ -921,10 +923,11 @@ class DocumentCheck
                 continue;
             m_subject = {use.object, use.index, -1, QString(), QString()};
             add(CheckId::UnknownLibraryObject, use.element,
-                QCoreApplication::translate(
-                    "hx::Validation",
-                    "No library in the catalogue holds the object %1: add its library, or check the "
-                    "GUID (the simulator may still know it).")
+                translated(
+                    QT_TRANSLATE_NOOP(
+                        "hx::Validation",
+                        "No library in the catalogue holds the object %1: add its library, or check the "
+                        "GUID (the simulator may still know it)."))
                     .arg(text(use.name)));
         }
     }
@@ -934,10 +937,11 @@ class DocumentCheck
         if (!m_sources.catalogue || !name || effectsHold(trimmedBlanks(name.value())))
             return;
         add(CheckId::UnknownEffect, effect,
-            QCoreApplication::translate(
-                "hx::Validation",
-                "The effect %1 is not in the simulator's effects folder: copy the effect file there, "
-                "or correct the name.")
+            translated(
+                QT_TRANSLATE_NOOP(
+                    "hx::Validation",
+                    "The effect %1 is not in the simulator's effects folder: copy the effect file there, "
+                    "or correct the name."))
                 .arg(text(name.value())));
     }
 
@@ -961,28 +965,41 @@ class DocumentCheck
     }
 
     // The first placement of each key, position and heading in a table open
-    // by address: one allocation for the whole file, none per object.
+    // by address: one allocation for the whole file, none per object. Each
+    // slot keeps the upper half of its placement's hash, so a probe passes
+    // another placement without reading it from far off in memory.
     void checkDuplicates()
     {
+        struct Slot
+        {
+            int first = -1; // into m_placements
+            std::uint32_t hashHigh = 0;
+        };
         std::size_t slots = 16;
         while (slots < 2 * m_placements.size())
             slots <<= 1;
-        std::vector<int> first(slots, -1); // into m_placements
+        std::vector<Slot> table(slots);
         for (std::size_t k = 0; k < m_placements.size(); ++k) {
             const Placement& p = m_placements[k];
-            for (std::size_t i = p.hash() & (slots - 1);; i = (i + 1) & (slots - 1)) {
-                if (first[i] < 0) {
-                    first[i] = int(k);
+            const std::uint64_t hash = p.hash();
+            const auto high = std::uint32_t(hash >> 32);
+            for (std::size_t i = hash & (slots - 1);; i = (i + 1) & (slots - 1)) {
+                Slot& slot = table[i];
+                if (slot.first < 0) {
+                    slot = {int(k), high};
                     break;
                 }
-                const Placement& earlier = m_placements[std::size_t(first[i])];
+                if (slot.hashHigh != high)
+                    continue;
+                const Placement& earlier = m_placements[std::size_t(slot.first)];
                 if (p.samePlaceAs(earlier)) {
-                    addForObject(p, CheckId::Duplicate,
-                                 QCoreApplication::translate(
-                                     "hx::Validation",
-                                     "The same object as row %1, at the same position and heading: remove "
-                                     "one of them if it was placed twice by accident.")
-                                     .arg(earlier.index + 1));
+                    addForObject(
+                        p, CheckId::Duplicate,
+                        translated(QT_TRANSLATE_NOOP(
+                                       "hx::Validation",
+                                       "The same object as row %1, at the same position and heading: remove "
+                                       "one of them if it was placed twice by accident."))
+                            .arg(earlier.index + 1));
                     break;
                 }
             }
@@ -1020,12 +1037,13 @@ class DocumentCheck
                 continue;
             const double km = metresBetween(midLat, midLon, p.lat, p.lon) / 1000;
             if (km > kFarKilometres)
-                addForObject(p, CheckId::FarFromOthers,
-                             QCoreApplication::translate(
-                                 "hx::Validation",
-                                 "%1 km from the middle of the file's objects (%2, %3): check lat and "
-                                 "lon for a typing mistake.")
-                                 .arg(QString::number(km, 'f', 0), number(midLat), number(midLon)));
+                addForObject(
+                    p, CheckId::FarFromOthers,
+                    translated(QT_TRANSLATE_NOOP(
+                                   "hx::Validation",
+                                   "%1 km from the middle of the file's objects (%2, %3): check lat and "
+                                   "lon for a typing mistake."))
+                        .arg(QString::number(km, 'f', 0), number(midLat), number(midLon)));
         }
     }
 
@@ -1052,6 +1070,26 @@ class DocumentCheck
         // Found in about document order, so the walk over the lines follows
         // close behind the check, over nodes it has just read.
         (void)startLine(m_problemSubjects.back());
+    }
+
+    // Each message as the user's language writes it, looked up once a check:
+    // a file with problems throughout asks for the same few again and again.
+    const QString& translated(const char* source)
+    {
+        const auto [known, isNew] = m_translated.try_emplace(source);
+        if (isNew)
+            known->second = QCoreApplication::translate("hx::Validation", source);
+        return known->second;
+    }
+
+    // The limits the rules name, each written once a check.
+    const QString& limitText(double limit)
+    {
+        for (const auto& [value, written] : m_limitTexts) {
+            if (value == limit)
+                return written;
+        }
+        return m_limitTexts.emplace_back(limit, number(limit)).second;
     }
 
     QString objectName(const pugi::xml_node& object) const
@@ -1093,6 +1131,8 @@ class DocumentCheck
     std::unordered_map<Guid, bool, GuidHash> m_declaredModels; // declared in the file: used yet?
     std::vector<Placement> m_placements;
     std::array<std::array<NameGuess, kGuessedPositions>, RuleTables::kIndexes> m_guesses{}; // by index id
+    std::unordered_map<const char*, QString> m_translated; // by the message's source text
+    std::deque<std::pair<double, QString>> m_limitTexts;   // stays where it is as it grows
     std::vector<Problem> m_problems;
     std::vector<Subject> m_problemSubjects; // what each problem is about, for its line
     StartLineWalk m_startLines;             // of the objects and models, told as problems need them

@@ -416,3 +416,41 @@ TEST_F(Check, AttributesAreKnownByNameWhateverTheirOrder)
     const auto faulty = std::count_if(std::begin(rows), std::end(rows), [](const Row& r) { return r.code; });
     EXPECT_EQ(problems.size(), std::size_t(faulty)) << describe(problems).toStdString();
 }
+
+// The messages of one file with several problems of a kind, each naming its
+// own value and its own rule's limits, the same limit the same way each time.
+TEST_F(Check, EachProblemSaysItsValueAndItsLimits)
+{
+    const struct Row
+    {
+        QByteArray object;
+        const char* message;
+    } rows[] = {
+        {object(library(), place("95")), "lat is 95, outside -90 to 90: enter a value from -90 to 90."},
+        {object(library(), place("52.3", "200")),
+         "lon is 200, outside -180 to 180: enter a value from -180 to 180."},
+        {object(library(), place("52.31", "4.7", "0M", "400")),
+         "heading is 400, outside -360 to 360: enter a value from -360 to 360."},
+        {object(library(), place("-90.5")), "lat is -90.5, outside -90 to 90: enter a value from -90 to 90."},
+        {object(building(kTextures, multiSided("2")), place("52.32")),
+         "buildingSides is 2: enter 3 or more."},
+        {object(
+             building(kTextures,
+                      "<RectangularBuilding roofType=\"FLAT\" sizeX=\"40\" sizeZ=\"40\" sizeBottomY=\"-1\" "
+                      "sizeWindowY=\"80\" sizeTopY=\"10\"/>"),
+             place("52.33")),
+         "sizeBottomY is -1: enter 0 or more."},
+        {object(library(kKnown, "-0.5"), place("52.34")), "scale is -0.5: enter a value greater than 0."},
+        {object(library(), "lat=\"52.35\" lon=\"4.7\" alt=\"0M\" bank=\"12,5\""),
+         "bank \"12,5\" is not a number: write it with digits and \".\" as the decimal point."},
+    };
+    QByteArray body;
+    for (const Row& r : rows)
+        body += r.object;
+    const std::vector<Problem> problems = check(file(body));
+    ASSERT_EQ(problems.size(), std::size(rows)) << describe(problems).toStdString();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(problems[i].row(), int(i) + 1) << describe(problems).toStdString();
+        EXPECT_EQ(problems[i].message, QString::fromUtf8(rows[i].message)) << i;
+    }
+}
