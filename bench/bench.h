@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace hx::bench {
@@ -45,13 +46,25 @@ constexpr int kObjects = 50000;
 
 // The sizes the per-size sections run at (--sizes); 50,000 always among them.
 const std::vector<int>& sizes();
+// "5k", "200k"; the number itself for a size that is no whole thousand.
+QString sizeText(int objects);
+// How a step grew from 50,000 objects to the largest size: its figures by
+// size, the step line of the largest against the 50,000 one with the goal of
+// growing at most 4.5 times for 4 times the objects. Nothing without both.
+void growthStep(const QString& name, const std::map<int, double>& secondsBySize);
 
 enum class Encoding { Utf8, Latin1 };
 
 // A placement file of `objects` objects of every kind, each behind its
 // comment; every tenth comment holds a non-ASCII letter, as Dutch and German
 // users' files do.
-QByteArray generatedPlacementFile(int objects, Encoding encoding = Encoding::Latin1);
+// Ground::Grows places each object 1e-5 degrees past the one before, so a
+// larger file covers more ground (and at 200,000 objects most stand far from
+// the middle); Ground::Fixed spreads any number over what 50,000 cover, the
+// same file as Grows at 50,000.
+enum class Ground { Grows, Fixed };
+QByteArray generatedPlacementFile(int objects, Encoding encoding = Encoding::Latin1,
+                                  Ground ground = Ground::Grows);
 
 // Raw pugixml on the same bytes, warm, medians: what no editor step on that
 // file can beat. serialise is pugixml's save into a std::ostringstream;

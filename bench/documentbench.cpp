@@ -15,11 +15,6 @@ constexpr int kLibraryEntries = 20000;
 // A figure per step and size, for the lines on how each step grows.
 using Figures = std::map<QString, std::map<int, double>>;
 
-QString sizeText(int objects)
-{
-    return objects % 1000 == 0 ? QStringLiteral("%1k").arg(objects / 1000) : QString::number(objects);
-}
-
 void runFile(int objects, Encoding encoding, Figures& figures)
 {
     const bool goals = objects == kObjects;
@@ -134,9 +129,7 @@ void growth(const Figures& figures)
                      .arg(sizeText(large)));
             continue;
         }
-        step(name + QStringLiteral(" [%1 / %2]").arg(sizeText(large), sizeText(kObjects)), bySize.at(large),
-             {QStringLiteral("its %1 figure").arg(sizeText(kObjects)), bySize.at(kObjects)},
-             4.5 * large / 200000.0);
+        growthStep(name, bySize);
     }
 }
 

@@ -236,6 +236,22 @@ const std::vector<int>& sizes()
     return run().sizes;
 }
 
+QString sizeText(int objects)
+{
+    return objects % 1000 == 0 ? QStringLiteral("%1k").arg(objects / 1000) : QString::number(objects);
+}
+
+void growthStep(const QString& name, const std::map<int, double>& secondsBySize)
+{
+    const int large = sizes().back();
+    if (large <= kObjects || !secondsBySize.count(kObjects) || !secondsBySize.count(large))
+        return;
+    step(name + QStringLiteral(" [%1 / %2]").arg(sizeText(large), sizeText(kObjects)),
+         secondsBySize.at(large),
+         {QStringLiteral("its %1 figure").arg(sizeText(kObjects)), secondsBySize.at(kObjects)},
+         4.5 * large / 200000.0);
+}
+
 qint64 peakResidentBytes()
 {
     const qint64 hwm = statusField("VmHWM:");
@@ -295,8 +311,9 @@ const Floors& floors()
     return measured;
 }
 
-QByteArray generatedPlacementFile(int objects, Encoding encoding)
+QByteArray generatedPlacementFile(int objects, Encoding encoding, Ground ground)
 {
+    const double step = ground == Ground::Grows ? 1e-5 : 1e-5 * (double(kObjects) / objects);
     const bool latin1 = encoding == Encoding::Latin1;
     QByteArray x = latin1 ? "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
                           : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
@@ -305,8 +322,8 @@ QByteArray generatedPlacementFile(int objects, Encoding encoding)
     const QByteArray building = latin1 ? QByteArray("Geb\xE4ude ") : QByteArray("Geb\xC3\xA4ude ");
     x.reserve(qsizetype(objects) * 330);
     for (int i = 0; i < objects; ++i) {
-        const QByteArray lat = QByteArray::number(52.0 + i * 1e-5, 'f', 7);
-        const QByteArray lon = QByteArray::number(4.0 + i * 1e-5, 'f', 7);
+        const QByteArray lat = QByteArray::number(52.0 + i * step, 'f', 7);
+        const QByteArray lon = QByteArray::number(4.0 + i * step, 'f', 7);
         x += "<!--" + (i % 10 == 0 ? building : QByteArray("Object ")) + QByteArray::number(i + 1) +
              "-->\r\n<SceneryObject lat=\"" + lat + "\" lon=\"" + lon +
              "\" alt=\"0M\" pitch=\"0.0\" bank=\"0.0\" heading=\"" + QByteArray::number(i % 360) +

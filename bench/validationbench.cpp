@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <map>
+
 namespace hx::bench {
 
 namespace {
@@ -29,8 +31,24 @@ QByteArray genericLibrary()
     return x + "</Library>";
 }
 
-void run()
+using Figures = std::map<QString, std::map<int, double>>;
+
+// The checks of one size beside the parse of that same file: at 50,000
+// objects with their goals, at the other sizes to show that each grows as
+// the file does.
+void runSize(int objects, Figures& figures)
 {
+    const bool goals = objects == kObjects;
+    const QString tag = goals ? QString() : QStringLiteral(" [%1]").arg(sizeText(objects));
+    const QByteArray file = generatedPlacementFile(objects, Encoding::Latin1, Ground::Fixed);
+    const Floor parse{QStringLiteral("parse"), goals ? floors().parse : measureFloors(file).parse};
+    const auto record = [&](const QString& name, double seconds, double goal) {
+        step(name + tag, seconds, parse, goals ? goal : 0);
+        figures[name][objects] = seconds;
+    };
+    if (!goals)
+        note(QStringLiteral("-- %1 objects").arg(objects));
+
     QTemporaryDir dir;
     const QString previousApp = AppFolder::path();
     AppFolder::set(dir.path());
@@ -39,44 +57,60 @@ void run()
     writeFileAtomically(dir.filePath(QStringLiteral("sim/effects/fx_beacon.fx")), QByteArray());
 
     PlacementDocument doc;
-    doc.loadBuffer(generatedPlacementFile(kObjects));
+    doc.loadBuffer(file);
     ConfigDocument config;
     config.createDefaults(dir.filePath(QStringLiteral("sim")));
     Catalogue catalogue(config, doc);
     catalogue.rescanObjTree();
     doc.objects(); // the index every step shares is built once, as in the editor
 
-    const Floor parse{QStringLiteral("parse"), floors().parse};
-    step(QStringLiteral("lines of the saved form (every object)"),
-         bestSeconds([&] { (void)savedFormLines(doc.xml()); }), parse);
+    record(QStringLiteral("lines of the saved form (every object)"),
+           bestSeconds([&] { (void)savedFormLines(doc.xml()); }), 0);
     std::size_t found = 0;
     // A full check may cost what reading the file again would, no more.
-    step(QStringLiteral("problem check with catalogue (every object)"), bestSeconds([&] {
-             found = checkDocument(doc, {&catalogue, dir.path()}).size();
-         }),
-         parse, 1.0);
-    step(QStringLiteral("problem check before compiling (errors)"), bestSeconds([&] {
-             (void)checkDocument(doc, {nullptr, dir.path()});
-         }),
-         parse, 1.0);
-    note(QStringLiteral("problems found in the generated file: %1").arg(found));
+    record(QStringLiteral("problem check with catalogue (every object)"), bestSeconds([&] {
+               found = checkDocument(doc, {&catalogue, dir.path()}).size();
+           }),
+           1.0);
+    record(QStringLiteral("problem check before compiling (errors)"), bestSeconds([&] {
+               (void)checkDocument(doc, {nullptr, dir.path()});
+           }),
+           1.0);
+    note(QStringLiteral("problems found in the generated file%1: %2").arg(tag).arg(found));
 
     // One object in a hundred out of range and one in a hundred placing a
     // GUID no library holds: the problems' lines are told then, and the
     // catalogue is read through once for the unknown GUIDs.
     PlacementDocument faulty;
-    faulty.loadBuffer(generatedPlacementFile(kObjects));
-    const std::vector<pugi::xml_node>& objects = faulty.objects();
-    for (std::size_t i = 0; i + 4 < objects.size(); i += 100) {
-        objects[i].attribute("lat").set_value("95");
-        kindElement(objects[i + 4]).attribute("name").set_value("0123456789abcdef0123456789abcdef");
+    faulty.loadBuffer(file);
+    const std::vector<pugi::xml_node>& placed = faulty.objects();
+    for (std::size_t i = 0; i + 4 < placed.size(); i += 100) {
+        placed[i].attribute("lat").set_value("95");
+        kindElement(placed[i + 4]).attribute("name").set_value("0123456789abcdef0123456789abcdef");
     }
-    step(QStringLiteral("problem check, 2 objects in 100 with a problem"), bestSeconds([&] {
-             found = checkDocument(faulty, {&catalogue, dir.path()}).size();
-         }),
-         parse, 1.0);
-    note(QStringLiteral("problems found in the faulty file: %1").arg(found));
+    record(QStringLiteral("problem check, 2 objects in 100 with a problem"), bestSeconds([&] {
+               found = checkDocument(faulty, {&catalogue, dir.path()}).size();
+           }),
+           1.0);
+    note(QStringLiteral("problems found in the faulty file%1: %2").arg(tag).arg(found));
     AppFolder::set(previousApp);
+}
+
+void run()
+{
+    Figures figures;
+    runSize(kObjects, figures);
+    for (int objects : sizes()) {
+        if (objects != kObjects)
+            runSize(objects, figures);
+    }
+    if (sizes().back() > kObjects)
+        note(QStringLiteral("-- growth from %1 to %2 objects")
+                 .arg(sizeText(kObjects), sizeText(sizes().back())));
+    for (const auto& [name, bySize] : figures) {
+        if (name.startsWith(QLatin1String("problem check")))
+            growthStep(name, bySize);
+    }
 }
 
 const Section section("problem check", run);
