@@ -166,19 +166,81 @@ bool Catalogue::rescanObjTree()
     const QString folder = effectsFolder(m_config);
     const std::shared_ptr<const EntryTable> effects =
         QDir(folder).exists() ? readEffectsFolder(folder) : nullptr;
-    const auto settled = [](const Source& s) { return s.stamp.settled; };
-    if (m_builtClean && sources == m_builtFrom && std::all_of(sources.begin(), sources.end(), settled) &&
-        effects && m_effects && *effects == *m_effects) {
-        rebuildLocalModels();
-        return true;
+    // One reset for the views, whichever way the tree is rebuilt.
+    RebuildScope scope(m_model);
+    if (m_builtClean && effects && m_effects && *effects == *m_effects) {
+        const int changed = onlyChangedLibrary(sources);
+        if (changed == 0) {
+            rebuildLocalModels();
+            return true;
+        }
+        if (changed > 0 && replaceLibrary(sources[std::size_t(changed)])) {
+            m_builtFrom = std::move(sources);
+            return true;
+        }
     }
+    return rebuildWhole(std::move(sources), effects);
+}
+
+// The one library whose file changed since the last whole build, by its
+// place in the sources; 0 when none did, -1 when the list changed, another
+// source changed or more than one library did.
+int Catalogue::onlyChangedLibrary(const std::vector<Source>& sources) const
+{
+    if (sources.size() != m_builtFrom.size())
+        return -1;
+    int changed = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const Source& now = sources[i];
+        const Source& built = m_builtFrom[i];
+        if (now.configured != built.configured || now.path != built.path || now.kind != built.kind)
+            return -1;
+        if (built.stamp.sameFileAs(now.stamp))
+            continue;
+        if (i == 0 || changed > 0)
+            return -1;
+        changed = int(i);
+    }
+    return changed;
+}
+
+// The entries of one changed library take the place of its last ones, when
+// the tree comes out as a whole build gives it: the library had a node and
+// has entries still, none of them left out, and the other sources keep
+// theirs. Its entries are placed after those of every other source, where a
+// whole build places them before the later libraries and the local models:
+// any key they share with a later library leaves one of its entries out
+// here, so that a clash sends the rescan to the whole build, which reports
+// it; the local models are placed again after them, as a whole build does.
+// False, with the tree to be built whole, otherwise.
+bool Catalogue::replaceLibrary(const Source& source)
+{
+    const QString fileKey = getFileName(source.configured);
+    if (m_model.parentKey(fileKey) != QLatin1String("user"))
+        return false;
+    m_model.removeChildren(QStringLiteral("local"));
+    m_model.removeChildren(fileKey);
+    const LibraryFile* file = libraryFile(source);
+    if (!file || file->elementCount == 0 || !file->firstProblem.isEmpty())
+        return false;
+    if (m_model.addEntries(fileKey, file->entries, kFixedKeys).skipped > 0)
+        return false;
+    m_skipped = m_skippedOutsideLocal;
+    if (m_document.isOpen())
+        addEntries(QStringLiteral("local"), localModelEntries(m_document.models()));
+    logSkipped();
+    return true;
+}
+
+bool Catalogue::rebuildWhole(std::vector<Source> sources, std::shared_ptr<const EntryTable> effects)
+{
     m_builtClean = false;
     m_problems = false;
     RebuildScope scope(m_model);
     m_model.clear();
     m_skipped = 0;
     addCategory("root");
-    if (!readFixedSources(sources.front(), effects))
+    if (!readFixedSources(sources.front(), std::move(effects)))
         return false;
     addCategory("user");
     m_rescanning = true;
@@ -200,6 +262,7 @@ bool Catalogue::rescanObjTree()
     logSkipped();
     m_builtFrom = std::move(sources);
     m_builtClean = !m_problems;
+    ++m_wholeBuilds;
     return true;
 }
 

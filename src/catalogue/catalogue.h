@@ -51,6 +51,9 @@ class Catalogue
     // The library files whose entries are kept for the next rescan: those the
     // configuration listed at the last one.
     int keptLibraries() const { return int(m_libraries.size()); }
+    // How many rescans built the tree whole: one after a single library
+    // changed replaces only that library's entries where it can.
+    int wholeBuilds() const { return m_wholeBuilds; }
 
   private:
     // What a source file looked like when it was read. A file changed within
@@ -83,6 +86,9 @@ class Catalogue
     static Stamp stampOf(const QString& path);
     static Source librarySource(const QString& configured, LibraryKind kind);
     std::vector<Source> currentSources() const;
+    int onlyChangedLibrary(const std::vector<Source>& sources) const;
+    bool replaceLibrary(const Source& source);
+    bool rebuildWhole(std::vector<Source> sources, std::shared_ptr<const EntryTable> effects);
     std::shared_ptr<const EntryTable> genericLibrary(const Source& source);
     const LibraryFile* libraryFile(const Source& source);
     void forgetUnlistedLibraries(const std::vector<Source>& sources);
@@ -118,6 +124,7 @@ class Catalogue
     bool m_problems = false;
     bool m_rescanning = false;
     int m_skippedOutsideLocal = 0;
+    int m_wholeBuilds = 0;
 };
 
 } // namespace hx

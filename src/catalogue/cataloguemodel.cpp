@@ -125,6 +125,10 @@ bool CatalogueModel::add(const QString& parentKey, const QString& key, const QSt
 // look themselves up in the new table, a large one is asked about each new
 // entry, through its bit map first. A placement costs the size of the new
 // table, not that of the tree.
+namespace {
+constexpr std::size_t kColderSide = 4;
+} // namespace
+
 std::vector<bool> CatalogueModel::takenKeys(const EntryTable& table, const Reserved& reserved) const
 {
     const std::size_t n = table.size();
@@ -146,7 +150,9 @@ std::vector<bool> CatalogueModel::takenKeys(const EntryTable& table, const Reser
     }
     for (const Placement& p : m_placements) {
         const EntryTable& other = *p.table;
-        if (other.size() <= n) {
+        // The new table was just written and is still in the cache; an older
+        // one is walked only when it is much the smaller.
+        if (other.size() * kColderSide <= n) {
             for (std::size_t j = 0; j < other.size(); ++j)
                 if (p.rowOf(int(j)) >= 0)
                     take(other.key(j), other.hashAt(j));

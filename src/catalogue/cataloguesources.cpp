@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace hx {
@@ -103,28 +105,31 @@ template <class Visit> void forEachElementNamed(pugi::xml_node root, std::string
     root.traverse(walk);
 }
 
-// The last `c` of the bytes, null when none.
-const char* lastOf(const char* bytes, std::size_t size, char c)
+// A high bit in each byte of the word that equals `c`, and in no other.
+std::uint64_t bytesEqual(std::uint64_t word, char c)
 {
-#ifdef __GLIBC__
-    return static_cast<const char*>(memrchr(bytes, c, size));
-#else
-    for (std::size_t i = size; i > 0; --i)
-        if (bytes[i - 1] == c)
-            return bytes + i - 1;
-    return nullptr;
-#endif
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    const std::uint64_t x = word ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// The file name part of a path in either form of separator: the part after
-// the last backslash holds no backslash, and so only its last slash counts.
+static_assert(std::endian::native == std::endian::little, "the last byte of a word read is its highest");
+
+// The file name part of a path in either form of separator. Read from the
+// end eight bytes at a time: a file name is a word or two, the folders before
+// it often many.
 std::string_view fileNameOf(std::string_view path)
 {
-    const char* back = lastOf(path.data(), path.size(), '\\');
-    const char* from = back ? back + 1 : path.data();
-    if (const char* slash = lastOf(from, path.size() - std::size_t(from - path.data()), '/'))
-        from = slash + 1;
-    return path.substr(std::size_t(from - path.data()));
+    std::size_t at = path.size();
+    for (; at >= 8; at -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, path.data() + at - 8, 8);
+        if (const std::uint64_t found = bytesEqual(word, '\\') | bytesEqual(word, '/'))
+            return path.substr(at - 8 + std::size_t(63 - std::countl_zero(found)) / 8 + 1);
+    }
+    while (at > 0 && path[at - 1] != '\\' && path[at - 1] != '/')
+        --at;
+    return path.substr(at);
 }
 } // namespace
 
@@ -176,14 +181,20 @@ std::optional<LibraryFile> readLibraryFile(const QString& path, LibraryKind kind
     if (!loadXmlFile(doc, path).ok)
         return std::nullopt;
     const LibraryForm& form = kLibraryForms[int(kind)];
+    const std::string_view keyName = form.keyAttribute;
+    const std::string_view pathName = form.pathAttribute;
     LibraryFile file;
     EntryTable::Builder entries(0, std::move(recycled));
     forEachElementNamed(doc, form.element, [&](const pugi::xml_node& element) {
         ++file.elementCount;
-        // Found by the parser, which compares the names where they lie: a
-        // loop of ours over them would make a call for each name and value.
-        const pugi::xml_attribute key = element.attribute(form.keyAttribute);
-        const pugi::xml_attribute path = element.attribute(form.pathAttribute);
+        // Libraries write the key first and the path second: found there, each
+        // is the first of its name, as a lookup by name finds it.
+        pugi::xml_attribute key = element.first_attribute();
+        pugi::xml_attribute path = key.next_attribute();
+        if (!isNamed(key.name(), keyName) || !isNamed(path.name(), pathName)) {
+            key = element.attribute(form.keyAttribute);
+            path = element.attribute(form.pathAttribute);
+        }
         if (key && path)
             entries.add(key.value(), fileNameOf(path.value()));
         else if (file.firstProblem.isEmpty())

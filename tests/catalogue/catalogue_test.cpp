@@ -306,9 +306,11 @@ TEST_F(Sources, LibraryEntriesAreTheNamedElementsAtAnyDepthInDocumentOrder)
          {"a.mdl", "b.mdl", "c.mdl", "", "e.mdl", "a_long_file_name_of_models.mdl"}},
         {"TarvexLibrary",
          "<lib><obj guid=\"T1\" name=\"x\\y\\crane.mdl\"/><objs guid=\"T0\" name=\"n.mdl\"/>"
-         "<a><obj name=\"plain\" guid=\"T2\"/></a></lib>",
-         {"T1", "T2"},
-         {"crane.mdl", "plain"}},
+         "<a><obj name=\"plain\" guid=\"T2\"/></a><obj guid=\"T3\" name=\"no_separator_in_this_name.mdl\"/>"
+         "<obj guid=\"T4\" name=\"/abcdefg\"/><obj guid=\"T5\" name=\"x/abcdefgh\"/>"
+         "<obj guid=\"T6\" name=\"C:\\a\\b/c\\d/e\\f/g\\h/i\\j\"/></lib>",
+         {"T1", "T2", "T3", "T4", "T5", "T6"},
+         {"crane.mdl", "plain", "no_separator_in_this_name.mdl", "abcdefg", "abcdefgh", "j"}},
     };
     for (const auto& c : cases)
         session.config.append(c.kind, library(QLatin1String(c.kind) + QStringLiteral(".xml"), c.xml));
@@ -665,6 +667,97 @@ TEST_F(Sources, StockObjectsRebuiltAfterEachSourceChangesAsAWholeBuild)
     EXPECT_EQ(catalogue().model().parentKey(QString::fromLatin1(objects[std::size_t(half)].second)),
               QStringLiteral("local"));
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+namespace {
+QByteArray modelData(std::initializer_list<const char*> keys)
+{
+    QByteArray xml = "<FSData>";
+    for (const char* key : keys)
+        xml += QByteArray("<ModelData name=\"") + key + "\" sourceFile=\"C:\\m\\" + key + ".mdl\"/>";
+    return xml + "</FSData>";
+}
+
+QByteArray tarvexObjects(std::initializer_list<const char*> keys)
+{
+    QByteArray xml = "<lib>";
+    for (const char* key : keys)
+        xml += QByteArray("<obj guid=\"") + key + "\" name=\"" + key + ".mdl\"/>";
+    return xml + "</lib>";
+}
+} // namespace
+
+// After one library changed, the rescan gives the tree, the count of entries
+// left out and the messages that a whole build gives; it replaces only that
+// library's entries while no key of theirs meets another source's, and
+// builds the tree whole otherwise.
+TEST_F(Sources, OneChangedLibraryGivesWhatAWholeBuildGives)
+{
+    const QString first = library(QStringLiteral("first.xml"), modelData({"U1", "U2"}));
+    const QString second = library(QStringLiteral("second.xml"), tarvexObjects({"T1"}));
+    session.config.append("UserLibrary", first);
+    session.config.append("TarvexLibrary", second);
+    ASSERT_TRUE(session.document.loadBuffer(modelData({"L1", "M1"})).ok);
+    for (const QString& path : {first, second, app.file(QStringLiteral("generic.xml"))})
+        dateBack(path, 60);
+    ASSERT_TRUE(catalogue().rescanObjTree());
+
+    const struct
+    {
+        const char* what;
+        const QString& file;
+        QByteArray xml; // empty: the file is removed
+        bool whole;
+        bool message;
+        int skipped;
+    } steps[] = {
+        {"first gains a key", first, modelData({"U1", "U2", "U3"}), false, false, 0},
+        {"first takes a local model's key", first, modelData({"U1", "U2", "M1"}), false, false, 1},
+        {"first lets it go", first, modelData({"U1", "U2"}), false, false, 0},
+        {"the later library changes its key", second, tarvexObjects({"T2"}), false, false, 0},
+        {"the later library has it back", second, tarvexObjects({"T1"}), false, false, 0},
+        {"first takes a default object's key", first, modelData({"U1", "AAAA0002"}), true, true, 0},
+        {"first mends it", first, modelData({"U1", "U2"}), true, false, 0},
+        {"the later library takes first's key", second, tarvexObjects({"T1", "U1"}), true, true, 0},
+        {"the later library mends it", second, tarvexObjects({"T1"}), true, false, 0},
+        {"first takes the later library's key", first, modelData({"U1", "T1"}), true, true, 0},
+        {"first mends that", first, modelData({"U1", "U2"}), true, false, 0},
+        {"first takes a fixed node's key", first, modelData({"U1", "rectangular"}), true, true, 0},
+        {"first mends the fixed key", first, modelData({"U1", "U2"}), true, false, 0},
+        {"first takes the later library's name", first, modelData({"U1", "second.xml"}), true, true, 0},
+        {"first mends the name", first, modelData({"U1", "U2"}), true, false, 0},
+        {"first takes a category's key", first, modelData({"U1", "local"}), true, true, 0},
+        {"first mends the category", first, modelData({"U1", "U2"}), true, false, 0},
+        {"first has an entry without its file", first, "<FSData><ModelData name=\"U1\"/></FSData>", true,
+         true, 0},
+        {"first mends the entry", first, modelData({"U1", "U2"}), true, false, 0},
+        {"first loses its entries", first, "<FSData/>", true, false, 0},
+        {"first has entries again", first, modelData({"U1"}), true, false, 0},
+        {"first is removed", first, {}, true, true, 0},
+        {"first is back", first, modelData({"U1", "U2"}), true, false, 0},
+        {"the local model's key once more", first, modelData({"U1", "U2", "M1"}), false, false, 1},
+    };
+    int minutes = 59;
+    for (const auto& step : steps) {
+        if (step.xml.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(step.file));
+        } else {
+            test::writeFile(step.file, step.xml);
+            dateBack(step.file, minutes--);
+        }
+        const int wholeBefore = catalogue().wholeBuilds();
+        const qsizetype before = prompts.messages.size();
+        ASSERT_TRUE(catalogue().rescanObjTree()) << step.what;
+        const QStringList shown = prompts.texts().mid(before);
+        Catalogue whole(session.config, session.document);
+        ASSERT_TRUE(whole.rescanObjTree()) << step.what;
+        EXPECT_EQ(shown, prompts.texts().mid(before + shown.size())) << step.what;
+        EXPECT_EQ(!shown.isEmpty(), step.message) << step.what;
+        EXPECT_EQ(treeOf(catalogue().model()), treeOf(whole.model())) << step.what;
+        EXPECT_EQ(catalogue().skippedDuplicates(), step.skipped) << step.what;
+        EXPECT_EQ(whole.skippedDuplicates(), step.skipped) << step.what;
+        EXPECT_EQ(catalogue().wholeBuilds() - wholeBefore, step.whole ? 1 : 0) << step.what;
+    }
 }
 
 // An entry's name and key read as the whole text of their nodes, whatever
