@@ -259,8 +259,11 @@ std::optional<QString> askImportCrs(const QString& shpPath, ConfigDocument& conf
     const QString choice = prompts().chooseText(ask).trimmed();
     if (choice.isEmpty())
         return std::nullopt;
-    rememberImportCrs(config, choice);
-    return isRdFormula(choice) ? kRdFormula : crsDefinition(choice);
+    const QString chosen = isRdFormula(choice) ? kRdFormula : crsDefinition(choice);
+    // A typing mistake PROJ cannot read is not offered first next time.
+    if (chosen == kRdFormula || CrsTransform::create(chosen).transform)
+        rememberImportCrs(config, choice);
+    return chosen;
 }
 
 QString prjPathFor(const QString& shpPath)

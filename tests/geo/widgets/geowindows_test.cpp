@@ -727,4 +727,10 @@ TEST_F(GeoTools, UnreadableSystemGivesOneMessageAndAddsNothing)
     EXPECT_TRUE(said()[0].text.startsWith(QStringLiteral("The reference system EPSG:999999 is unknown: ")))
         << said()[0].text.toStdString();
     EXPECT_EQ(session.undo.count(), 0);
+    // The mistake is not what the next import offers first.
+    EXPECT_EQ(rememberedImportCrs(session.config), kRdFormula);
+    prompts.file(plain).text(QString());
+    entry("mImportSHP")->trigger();
+    ASSERT_EQ(prompts.choiceRequests.size(), 2u);
+    EXPECT_EQ(prompts.choiceRequests[1].choices.value(0), kRdFormula);
 }
