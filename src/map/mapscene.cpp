@@ -226,6 +226,11 @@ void MapScene::onInserted(int first, int count)
     if (m_build.running || first < 0 || count <= 0 || std::size_t(first) > m_shapes.size() ||
         first + count > m_document.objectCount())
         return rebuild();
+    // An empty file kept the plane of the one before it, which may lie far
+    // away, where lengths on it are not lengths on the ground: its first
+    // objects get a plane of their own, as an open gives a file's objects.
+    if (m_shapes.empty())
+        return startBuild(true);
     // A new object may name a model declared since the shapes were read:
     // then every library object may have changed its symbol. The declared
     // names are read again only when the document's models changed, so an

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace hx {
 namespace {
@@ -666,6 +667,31 @@ TEST_F(MapDragTest, ACurrentObjectMovedElsewhereStaysOnTheMap)
     map.release(at(3) + QPointF(2000, 0));
     ASSERT_FALSE(map.view().showsOnScreen(scene.shapes()[3].position));
     EXPECT_EQ(map.view().centre, centre);
+}
+
+// An empty file keeps the plane of the file shown before it. Objects that
+// then arrive far from there are drawn in a plane around them, as an open
+// draws a file, and the map shows them: on the earlier plane 100 m at a New
+// York airport measured 150 m on the map.
+TEST_F(MapDragTest, TheFirstObjectsOfAnEmptyFileAreDrawnToScaleWhereTheyStand)
+{
+    ASSERT_TRUE(document.loadBuffer(file({})).ok);
+    ASSERT_TRUE(scene.shapes().empty());
+    ASSERT_TRUE(editor.addNewObject(QStringLiteral("rectangular"), kAtEnd, {40.64, -73.78, 0}));
+    ASSERT_EQ(scene.shapes().size(), 1u);
+    const GeoPoint placed = position(0);
+    const double east =
+        100 / (6378137 * std::cos(placed.lat * std::numbers::pi / 180)) * 180 / std::numbers::pi;
+    const QPointF a = scene.projection().toPlane(placed);
+    const QPointF b = scene.projection().toPlane({placed.lat, placed.lon + east});
+    EXPECT_NEAR(std::hypot(b.x() - a.x(), b.y() - a.y()), 100, 1);
+    EXPECT_TRUE(map.view().showsOnScreen(scene.shapes()[0].position));
+    EXPECT_LT(map.view().metresPerPixel, 10) << "the building is seen, not a dot on a continent";
+    // The next object is drawn in the same plane.
+    const GeoPoint origin = scene.projection().origin();
+    ASSERT_TRUE(editor.addNewObject(QStringLiteral("rectangular"), kAtEnd, {40.65, -73.79, 0}));
+    EXPECT_EQ(scene.projection().origin().lat, origin.lat);
+    EXPECT_EQ(scene.projection().origin().lon, origin.lon);
 }
 
 } // namespace
