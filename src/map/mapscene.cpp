@@ -334,6 +334,30 @@ std::vector<int> MapScene::objectsIn(const MapView& view, const QRectF& screenRe
     return inside;
 }
 
+namespace {
+// Far from the plane's meridian (an object thousands of kilometres from the
+// others) its series no longer lead back to the point they came from: a
+// point on the equator 85 degrees east came back 85 degrees west. There the
+// object moves by the difference the plane shows, from where it stands, so a
+// nudge stays a nudge (or, where the plane shows none, it stays); where they
+// do lead back, the point is placed exactly.
+GeoPoint movedOnPlane(const MapProjection& plane, const GeoPoint& from, const QPointF& ground)
+{
+    const QPointF at = plane.toPlane(from);
+    const GeoPoint to = plane.toGeo(at + ground);
+    const GeoPoint back = plane.toGeo(at);
+    constexpr double kSame = 1e-9; // degrees, a tenth of a millimetre
+    if (std::abs(back.lat - from.lat) <= kSame &&
+        std::abs(std::remainder(back.lon - from.lon, 360.0)) <= kSame)
+        return to;
+    const GeoPoint shifted{from.lat + (to.lat - back.lat),
+                           std::remainder(from.lon + std::remainder(to.lon - back.lon, 360.0), 360.0)};
+    if (!std::isfinite(shifted.lat) || !std::isfinite(shifted.lon) || std::abs(shifted.lat) > 90)
+        return from;
+    return shifted;
+}
+} // namespace
+
 std::vector<GeoPoint> MapScene::movedBy(const MapView& view, const std::vector<int>& objects,
                                         const QPointF& screenDelta) const
 {
@@ -342,7 +366,7 @@ std::vector<GeoPoint> MapScene::movedBy(const MapView& view, const std::vector<i
     moved.reserve(objects.size());
     for (int i : objects) {
         const MapShape& s = m_shapes[std::size_t(i)];
-        moved.push_back(m_projection.toGeo(m_projection.toPlane(s.geo) + ground));
+        moved.push_back(movedOnPlane(m_projection, s.geo, ground));
     }
     return moved;
 }

@@ -189,6 +189,30 @@ TEST_F(MapSceneTest, AMoveKeepsEveryGroundOffsetAndFollowsTheDocument)
     EXPECT_EQ(scene.hitTest(view, before), -1);
 }
 
+// Objects far apart: the plane lies around their median (0, 4.77), and an
+// object on the equator 85 degrees east of it came back from its series 85
+// degrees west, so a nudge of one pixel sent it round the earth. So far out
+// the plane has no room left to move it in; it stays where it stands.
+TEST_F(MapSceneTest, AMoveFarFromTheOthersStartsWhereTheObjectStands)
+{
+    load(object(52.3086, 4.7639, 0, kLibrary) + object(0, 0, 0, kLibrary) +
+         object(-33.9, 151.2, 0, kLibrary) + object(0, 90, 0, kLibrary) + object(52.31, 4.77, 0, kLibrary));
+    const struct
+    {
+        int object;
+        GeoPoint stands;
+        bool moves;
+    } cases[] = {{3, {0, 90}, false}, {2, {-33.9, 151.2}, true}, {0, {52.3086, 4.7639}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        const std::vector<GeoPoint> moved = scene.movedBy(view, {c.object}, QPointF(4, -4));
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_NEAR(moved[0].lat, c.stands.lat, 1e-4);
+        EXPECT_NEAR(moved[0].lon, c.stands.lon, 1e-4);
+        EXPECT_EQ(moved[0].lat != c.stands.lat || moved[0].lon != c.stands.lon, c.moves);
+    }
+}
+
 // The shapes kept in step with edits against those a fresh read of the
 // document gives, in the kept plane, and the index against its shapes.
 void expectFreshBuild(const MapScene& kept, PlacementEditor& editor, const char* after)
