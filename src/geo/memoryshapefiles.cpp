@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace hx {
 
@@ -27,23 +28,23 @@ MemoryFile* fileOf(SAFile f)
     return reinterpret_cast<MemoryFile*>(f);
 }
 
+// shapelib holds each open file as its handle until it closes it: the handle
+// owns the file from open to close.
 SAFile openFile(const char* name, const char* access)
 {
-    auto* m = new MemoryFile;
+    auto m = std::make_unique<MemoryFile>();
     m->path = QFile::decodeName(name);
     const bool truncate = std::strchr(access, 'w') != nullptr;
     m->writable = truncate || std::strchr(access, '+') != nullptr;
     QFile file(m->path);
     const bool opened =
         truncate ? file.open(QIODevice::WriteOnly | QIODevice::Truncate) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        delete m;
+    if (!opened)
         return nullptr;
-    }
     // As many bytes as the file holds: a device may never say it has ended.
     if (!truncate)
         m->data = file.read(file.size());
-    return reinterpret_cast<SAFile>(m);
+    return reinterpret_cast<SAFile>(m.release());
 }
 
 SAOffset readFile(void* p, SAOffset size, SAOffset count, SAFile f)
@@ -96,7 +97,7 @@ int flushFile(SAFile)
 
 int closeFile(SAFile f)
 {
-    MemoryFile* m = fileOf(f);
+    const std::unique_ptr<MemoryFile> m(fileOf(f));
     bool ok = true;
     if (m->dirty) {
         QFile file(m->path);
@@ -105,7 +106,6 @@ int closeFile(SAFile f)
         if (!ok && g_failure.isEmpty())
             g_failure = QStringLiteral("%1: %2").arg(m->path, file.errorString());
     }
-    delete m;
     return ok ? 0 : EOF;
 }
 

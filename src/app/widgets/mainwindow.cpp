@@ -71,7 +71,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createWindows()
 {
-    m_list = new PlacementListWindow(m_session);
+    m_list = new PlacementListWindow(m_session); // the document area owns it once added
     m_mdi->addSubWindow(m_list);
     m_list->hide();
     m_tree = new CatalogueWindow(m_session, this);

@@ -25,8 +25,8 @@
 namespace hx {
 
 PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
-    : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView), m_findBar(new FindBar(session)),
-      m_model(&session.listModel)
+    : QMdiSubWindow(parent), m_session(session), m_grid(new QTableView(this)),
+      m_findBar(new FindBar(session, this)), m_model(&session.listModel)
 {
     setObjectName(QStringLiteral("frmXMLList"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -52,7 +52,7 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     m_grid->horizontalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->installEventFilter(this);
-    auto* body = new QWidget;
+    auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

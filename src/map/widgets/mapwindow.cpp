@@ -26,8 +26,8 @@ MapWindow::MapWindow(Session& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_scene(new MapScene(session.editor, this)),
       m_layers(new MapLayers(session.config, *m_scene, this)),
       m_interaction(new MapInteraction(*m_scene, session.editor, session.selection, this)),
-      m_canvas(new MapCanvas(*m_scene, *m_layers, *m_interaction)), m_layerList(new QListView),
-      m_opacity(new QSlider(Qt::Horizontal))
+      m_canvas(new MapCanvas(*m_scene, *m_layers, *m_interaction, this)), m_layerList(new QListView(this)),
+      m_opacity(new QSlider(Qt::Horizontal, this))
 {
     setObjectName(QStringLiteral("frmMap"));
     setWindowTitle(QCoreApplication::translate("hx::Windows", "Map"));
@@ -39,15 +39,15 @@ MapWindow::MapWindow(Session& session, QWidget* parent)
     m_opacity->setRange(0, 100);
     m_opacity->setEnabled(false);
 
-    auto* panel = new QWidget;
+    auto* panel = new QWidget(this);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(m_layerList);
     auto* opacityRow = new QHBoxLayout;
-    opacityRow->addWidget(new QLabel(QCoreApplication::translate("hx::Map", "Opacity")));
+    opacityRow->addWidget(new QLabel(QCoreApplication::translate("hx::Map", "Opacity"), panel));
     opacityRow->addWidget(m_opacity, 1);
     panelLayout->addLayout(opacityRow);
-    auto* splitter = new QSplitter(Qt::Vertical);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_canvas);
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 4);
