@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-websockets-dev libqt6websockets6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-websockets-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libpugixml-dev libshp-dev libsquish-dev libgtest-dev libgdal-dev
   xvfb xauth
