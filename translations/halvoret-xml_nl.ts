@@ -367,6 +367,10 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <source>importing point %1 of %2</source>
         <translation>punt %1 van %2 importeren</translation>
     </message>
+    <message>
+        <source>the results could not be written: %1</source>
+        <translation>de resultaten konden niet worden geschreven: %1</translation>
+    </message>
 </context>
 <context>
     <name>hx::CommandLine</name>

@@ -591,7 +591,8 @@ void printOverview(QTextStream& out)
 
 } // namespace
 
-int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in)
+namespace {
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in)
 {
     if (arguments.isEmpty() || arguments[0] == QLatin1String("--help") ||
         arguments[0] == QLatin1String("-h")) {
@@ -644,6 +645,24 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         run.session.undo.clearUndoSteps();
     }
     setPrompts(nullptr);
+    return status;
+}
+} // namespace
+
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in)
+{
+    const int status = runCommand(arguments, out, err, in);
+    // Results a script redirected into a full disk or a closed pipe are lost:
+    // that is a failure, whatever the work itself came to.
+    out.flush();
+    if (out.status() == QTextStream::WriteFailed) {
+        const QIODevice* device = out.device();
+        err << "halvoret-xml-cli: "
+            << QCoreApplication::translate("hx::Cli", "the results could not be written: %1")
+                   .arg(device ? device->errorString() : QString())
+            << Qt::endl;
+        return CliProblems;
+    }
     return status;
 }
 

@@ -291,6 +291,34 @@ TEST_F(Cli, PathsWithEitherSeparatorNameTheFilesOnDisk)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("\\")), QStringList());
 }
 
+// Results that never reach their file (stdout redirected onto a full disk)
+// fail the command, whatever it found.
+TEST_F(Cli, ResultsThatCannotBeWrittenFailTheCommand)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    const QStringList commands[] = {
+        {QStringLiteral("list"), demoFile},
+        {QStringLiteral("list"), demoFile, QStringLiteral("--format"), QStringLiteral("json")},
+        {QStringLiteral("rd2wgs"), QStringLiteral("155000"), QStringLiteral("463000")},
+        {QStringLiteral("--version")},
+    };
+    for (QStringList args : commands) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        if (!args[0].startsWith(QLatin1String("--")))
+            args << QStringLiteral("--app-folder") << app;
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(kCli, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_TRUE(err.contains("the results could not be written: No space left on device"))
+            << err.constData();
+    }
+    EXPECT_EQ(run({QStringLiteral("list"), demoFile}).status, 0) << "the same commands succeed into a pipe";
+}
+
 TEST_F(Cli, FormatIntoAFileThatCannotBeWrittenFailsAndChangesNothing)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
