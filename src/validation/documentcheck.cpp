@@ -839,7 +839,7 @@ class DocumentCheck
                 add(CheckId::OutOfRange, element,
                     translated(QT_TRANSLATE_NOOP("hx::Validation",
                                                  "%1 is %2, outside %3 to %4: enter a value from %3 to %4."))
-                        .arg(text(name), number(v), limitText(rule.min), limitText(rule.max)));
+                        .arg(text(name), number(v), onceWritten(rule.min), onceWritten(rule.max)));
             return;
         case Range::Positive:
             if (!(v > 0))
@@ -851,7 +851,7 @@ class DocumentCheck
             if (v < rule.min)
                 add(CheckId::OutOfRange, element,
                     translated(QT_TRANSLATE_NOOP("hx::Validation", "%1 is %2: enter %3 or more."))
-                        .arg(text(name), number(v), limitText(rule.min)));
+                        .arg(text(name), number(v), onceWritten(rule.min)));
             return;
         case Range::TextureTable: {
             const TextureRange range = textureRange(name);
@@ -1043,7 +1043,7 @@ class DocumentCheck
                                    "hx::Validation",
                                    "%1 km from the middle of the file's objects (%2, %3): check lat and "
                                    "lon for a typing mistake."))
-                        .arg(QString::number(km, 'f', 0), number(midLat), number(midLon)));
+                        .arg(QString::number(km, 'f', 0), onceWritten(midLat), onceWritten(midLon)));
         }
     }
 
@@ -1082,14 +1082,15 @@ class DocumentCheck
         return known->second;
     }
 
-    // The limits the rules name, each written once a check.
-    const QString& limitText(double limit)
+    // The limits the rules name and the middle of the objects, each written
+    // once a check.
+    const QString& onceWritten(double v)
     {
-        for (const auto& [value, written] : m_limitTexts) {
-            if (value == limit)
+        for (const auto& [value, written] : m_onceWritten) {
+            if (value == v)
                 return written;
         }
-        return m_limitTexts.emplace_back(limit, number(limit)).second;
+        return m_onceWritten.emplace_back(v, number(v)).second;
     }
 
     QString objectName(const pugi::xml_node& object) const
@@ -1132,7 +1133,7 @@ class DocumentCheck
     std::vector<Placement> m_placements;
     std::array<std::array<NameGuess, kGuessedPositions>, RuleTables::kIndexes> m_guesses{}; // by index id
     std::unordered_map<const char*, QString> m_translated; // by the message's source text
-    std::deque<std::pair<double, QString>> m_limitTexts;   // stays where it is as it grows
+    std::deque<std::pair<double, QString>> m_onceWritten;  // stays where it is as it grows
     std::vector<Problem> m_problems;
     std::vector<Subject> m_problemSubjects; // what each problem is about, for its line
     StartLineWalk m_startLines;             // of the objects and models, told as problems need them

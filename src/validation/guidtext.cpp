@@ -3,21 +3,29 @@
 
 #include "common/numbertext.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace hx {
 
 namespace {
+// Every byte's value as a hex digit, -1 for the others: one look-up a digit
+// where comparisons cost a few, and a check reads a GUID per placed object.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[std::size_t(c)] = std::int8_t(c >= '0' && c <= '9'   ? c - '0'
+                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                    : -1);
+    return values;
+}();
+
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexValues[std::uint8_t(c)];
 }
 
 // The hex digits of text as a number; nothing when one is not a digit.

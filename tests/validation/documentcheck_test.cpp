@@ -292,7 +292,7 @@ TEST(GuidText, BothFormsNameTheSameGuid)
     }
     for (const char* bad : {"", "0123", "c545a27011d2e2ec1000849c2ae60c5", "c545a27011d2e2ec1000849c2ae60c5g",
                             "{c545a270-e2ec-11d2-9c84-00105a0ce62a", "c545a270_e2ec_11d2_9c84_00105a0ce62a",
-                            "{{c545a27011d2e2ec1000849c2ae60c5a}}"})
+                            "{{c545a27011d2e2ec1000849c2ae60c5a}}", "c545a27011d2e2ec1000849c2ae60c5\xe9"})
         EXPECT_FALSE(parseGuid(bad)) << bad;
 }
 
@@ -453,4 +453,16 @@ TEST_F(Check, EachProblemSaysItsValueAndItsLimits)
         EXPECT_EQ(problems[i].row(), int(i) + 1) << describe(problems).toStdString();
         EXPECT_EQ(problems[i].message, QString::fromUtf8(rows[i].message)) << i;
     }
+    // Two far off: each says the same middle.
+    const std::vector<Problem> far =
+        check(file(object(library(), place("52.3")) + object(library(), place("53.3")) +
+                   object(library(), place("52.31")) + object(library(), place("52.32")) +
+                   object(library(), place("52.3", "6.3"))));
+    ASSERT_EQ(far.size(), 2u) << describe(far).toStdString();
+    EXPECT_EQ(far[0].message,
+              QStringLiteral("110 km from the middle of the file's objects (52.31, 4.7): check lat "
+                             "and lon for a typing mistake."));
+    EXPECT_EQ(far[1].message,
+              QStringLiteral("109 km from the middle of the file's objects (52.31, 4.7): check lat "
+                             "and lon for a typing mistake."));
 }
