@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/maplayers.h"
 
+#include "common/errors.h"
 #include "common/numbertext.h"
 #include "common/paths.h"
 #include "common/prompts.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
 
 namespace hx {
 
@@ -69,14 +71,13 @@ MapLayers::~MapLayers() = default;
 
 std::unique_ptr<MapLayer> MapLayers::openReported(const QString& path) const
 {
-    try {
-        return openMapLayer(path, m_scene.projection());
-    } catch (const MapLayerError& e) {
+    std::unique_ptr<MapLayer> layer;
+    if (const std::optional<QString> why =
+            failureOf([&] { layer = openMapLayer(path, m_scene.projection()); }))
         prompts().message(
             Message::error(QCoreApplication::translate("hx::Map", "The map layer %1 cannot be read: %2")
-                               .arg(nativePath(path), e.reason())));
-    }
-    return nullptr;
+                               .arg(nativePath(path), *why)));
+    return layer;
 }
 
 void MapLayers::reload()
