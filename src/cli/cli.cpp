@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <cstdio>
@@ -589,6 +590,35 @@ void printOverview(QTextStream& out)
         "Exit status: 0 success, 1 problems found or the work failed, 2 unusable arguments or input.\n");
 }
 
+const Command* findCommand(const QString& name)
+{
+    for (const Command& c : commands()) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+// The command's work in the app folder its arguments name, with every
+// question and message on stderr.
+int runCommand(const Command& command, const CliArgs& args, QTextStream& out, QTextStream& err,
+               QTextStream& in)
+{
+    CliPrompts prompts(err);
+    setPrompts(&prompts);
+    const auto unset = qScopeGuard([] { setPrompts(nullptr); });
+    if (QString error; !InstalledAppFolder::setUp(args.value("--app-folder"), &error)) {
+        err << "halvoret-xml-cli: "
+            << QCoreApplication::translate("hx::Cli", "the app folder cannot be made ready: %1").arg(error)
+            << Qt::endl;
+        return CliProblems;
+    }
+    CliRun run{args, out, err, in, {}, {}};
+    const int status = command.run(run);
+    run.session.undo.clearUndoSteps();
+    return status;
+}
+
 } // namespace
 
 namespace {
@@ -603,10 +633,7 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
         out << "halvoret-xml-cli " << HX_VERSION_STRING << Qt::endl;
         return CliSuccess;
     }
-    const Command* command = nullptr;
-    for (const Command& c : commands())
-        if (arguments[0] == QLatin1String(c.name))
-            command = &c;
+    const Command* command = findCommand(arguments[0]);
     if (!command) {
         err << "halvoret-xml-cli: "
             << QCoreApplication::translate("hx::Cli", "unknown command %1 (see --help)").arg(arguments[0])
@@ -629,23 +656,7 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
             << Qt::endl;
         return CliUnusable;
     }
-    CliPrompts prompts(err);
-    setPrompts(&prompts);
-    if (QString error; !InstalledAppFolder::setUp(args.value("--app-folder"), &error)) {
-        setPrompts(nullptr);
-        err << "halvoret-xml-cli: "
-            << QCoreApplication::translate("hx::Cli", "the app folder cannot be made ready: %1").arg(error)
-            << Qt::endl;
-        return CliProblems;
-    }
-    int status = CliUnusable;
-    {
-        CliRun run{args, out, err, in, {}, {}};
-        status = command->run(run);
-        run.session.undo.clearUndoSteps();
-    }
-    setPrompts(nullptr);
-    return status;
+    return runCommand(*command, args, out, err, in);
 }
 } // namespace
 
