@@ -169,12 +169,12 @@ bool Catalogue::rescanObjTree()
     // One reset for the views, whichever way the tree is rebuilt.
     RebuildScope scope(m_model);
     if (m_builtClean && effects && m_effects && *effects == *m_effects) {
-        const int changed = onlyChangedLibrary(sources);
-        if (changed == 0) {
+        const int changed = changedSource(sources);
+        if (changed == kNoneChanged) {
             rebuildLocalModels();
             return true;
         }
-        if (changed > 0 && replaceLibrary(sources[std::size_t(changed)])) {
+        if (changed >= 0 && replaceSource(sources[std::size_t(changed)], changed == 0)) {
             m_builtFrom = std::move(sources);
             return true;
         }
@@ -182,49 +182,70 @@ bool Catalogue::rescanObjTree()
     return rebuildWhole(std::move(sources), effects);
 }
 
-// The one library whose file changed since the last whole build, by its
-// place in the sources; 0 when none did, -1 when the list changed, another
-// source changed or more than one library did.
-int Catalogue::onlyChangedLibrary(const std::vector<Source>& sources) const
+// The one source whose file changed since the last build, by its place in
+// the sources (generic.xml's is 0); kNoneChanged, or kManyChanged when the
+// list changed or more than one file did.
+int Catalogue::changedSource(const std::vector<Source>& sources) const
 {
     if (sources.size() != m_builtFrom.size())
-        return -1;
-    int changed = 0;
+        return kManyChanged;
+    int changed = kNoneChanged;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const Source& now = sources[i];
         const Source& built = m_builtFrom[i];
         if (now.configured != built.configured || now.path != built.path || now.kind != built.kind)
-            return -1;
+            return kManyChanged;
         if (built.stamp.sameFileAs(now.stamp))
             continue;
-        if (i == 0 || changed > 0)
-            return -1;
+        if (changed != kNoneChanged)
+            return kManyChanged;
         changed = int(i);
     }
     return changed;
 }
 
-// The entries of one changed library take the place of its last ones, when
-// the tree comes out as a whole build gives it: the library had a node and
-// has entries still, none of them left out, and the other sources keep
-// theirs. Its entries are placed after those of every other source, where a
-// whole build places them before the later libraries and the local models:
-// any key they share with a later library leaves one of its entries out
-// here, so that a clash sends the rescan to the whole build, which reports
-// it; the local models are placed again after them, as a whole build does.
-// False, with the tree to be built whole, otherwise.
-bool Catalogue::replaceLibrary(const Source& source)
+namespace {
+// The entries that placing the table leaves out whatever the tree holds.
+int skippedWithin(const EntryTable& table)
 {
-    const QString fileKey = getFileName(source.configured);
-    if (m_model.parentKey(fileKey) != QLatin1String("user"))
+    int skipped = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        skipped += table.key(i).empty() || !table.isFirst(i) || isFixedKey(table.key(i));
+    return skipped;
+}
+} // namespace
+
+// The entries of one changed source take the place of its last ones, when
+// the tree comes out as a whole build gives it: a library had a node and has
+// entries still, none of them left out; generic.xml leaves out only what it
+// lists twice or reserved, and no effect was left out for its entries; no
+// key of theirs meets another source's. Its entries are placed after those
+// of every other source, where a whole build places them before: a key they
+// share with a later source leaves one of their entries out here, so that a
+// clash sends the rescan to the whole build, which reports it. The local
+// models are placed again after them, as a whole build does. False, with the
+// tree to be built whole, otherwise.
+bool Catalogue::replaceSource(const Source& source, bool generic)
+{
+    const QString parent = generic ? QStringLiteral("generic") : getFileName(source.configured);
+    if (generic ? m_effectsLeftOut > 0 : m_model.parentKey(parent) != QLatin1String("user"))
         return false;
     m_model.removeChildren(QStringLiteral("local"));
-    m_model.removeChildren(fileKey);
-    const LibraryFile* file = libraryFile(source);
-    if (!file || file->elementCount == 0 || !file->firstProblem.isEmpty())
+    m_model.removeChildren(parent);
+    std::shared_ptr<const EntryTable> entries;
+    if (generic) {
+        entries = genericLibrary(source);
+    } else if (const LibraryFile* file = libraryFile(source);
+               file && file->elementCount > 0 && file->firstProblem.isEmpty()) {
+        entries = file->entries;
+    }
+    if (!entries)
         return false;
-    if (m_model.addEntries(fileKey, file->entries, kFixedKeys).skipped > 0)
+    const int leftOut = generic ? skippedWithin(*entries) : 0;
+    if (m_model.addEntries(parent, entries, kFixedKeys).skipped != leftOut)
         return false;
+    if (generic)
+        m_skippedOutsideLocal = leftOut;
     m_skipped = m_skippedOutsideLocal;
     if (m_document.isOpen())
         addEntries(QStringLiteral("local"), localModelEntries(m_document.models()));
@@ -350,7 +371,9 @@ bool Catalogue::readFixedSources(const Source& genericSource, std::shared_ptr<co
     }
     addCategory("effects");
     m_effects = std::move(effects);
+    const int before = m_skipped;
     addEntries(QStringLiteral("effects"), m_effects);
+    m_effectsLeftOut = m_skipped - before;
     return true;
 }
 

@@ -51,8 +51,8 @@ class Catalogue
     // The library files whose entries are kept for the next rescan: those the
     // configuration listed at the last one.
     int keptLibraries() const { return int(m_libraries.size()); }
-    // How many rescans built the tree whole: one after a single library
-    // changed replaces only that library's entries where it can.
+    // How many rescans built the tree whole: one after a single source file
+    // changed replaces only that file's entries where it can.
     int wholeBuilds() const { return m_wholeBuilds; }
 
   private:
@@ -86,8 +86,10 @@ class Catalogue
     static Stamp stampOf(const QString& path);
     static Source librarySource(const QString& configured, LibraryKind kind);
     std::vector<Source> currentSources() const;
-    int onlyChangedLibrary(const std::vector<Source>& sources) const;
-    bool replaceLibrary(const Source& source);
+    static constexpr int kNoneChanged = -1;
+    static constexpr int kManyChanged = -2;
+    int changedSource(const std::vector<Source>& sources) const;
+    bool replaceSource(const Source& source, bool generic);
     bool rebuildWhole(std::vector<Source> sources, std::shared_ptr<const EntryTable> effects);
     std::shared_ptr<const EntryTable> genericLibrary(const Source& source);
     const LibraryFile* libraryFile(const Source& source);
@@ -125,6 +127,7 @@ class Catalogue
     bool m_rescanning = false;
     int m_skippedOutsideLocal = 0;
     int m_wholeBuilds = 0;
+    int m_effectsLeftOut = 0; // for keys generic.xml lists, at the last whole build
 };
 
 } // namespace hx

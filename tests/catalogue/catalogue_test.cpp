@@ -326,6 +326,24 @@ TEST_F(Sources, LibraryEntriesAreTheNamedElementsAtAnyDepthInDocumentOrder)
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
 }
 
+// Real placement files listed as libraries, as users list the files they
+// place models from: neither declares a model, so neither gets a node, and
+// nothing is reported.
+TEST_F(Sources, RealPlacementFilesListedAsLibrariesGiveNoEntries)
+{
+    for (const char* name : {"LEAB_ADEP5_ARV187.xml", "newer-sim-objects.xml"}) {
+        const QString copy = app.file(QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(test::realworld(QStringLiteral("placement/") + QLatin1String(name)), copy))
+            << name;
+        session.config.append("UserLibrary", copy);
+        session.config.append("TarvexLibrary", copy);
+    }
+    ASSERT_TRUE(catalogue().rescanObjTree());
+    EXPECT_TRUE(children("user").isEmpty());
+    EXPECT_EQ(children("generic"), (QStringList{"AAAA0001", "AAAA0002"}));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(Sources, EntriesWithoutTheirAttributesAreReportedAndLeftOut)
 {
     session.config.append("TarvexLibrary",
@@ -687,12 +705,20 @@ QByteArray tarvexObjects(std::initializer_list<const char*> keys)
 }
 } // namespace
 
-// After one library changed, the rescan gives the tree, the count of entries
-// left out and the messages that a whole build gives; it replaces only that
-// library's entries while no key of theirs meets another source's, and
-// builds the tree whole otherwise.
-TEST_F(Sources, OneChangedLibraryGivesWhatAWholeBuildGives)
+// After one library or generic.xml changed, the rescan gives the tree, the
+// count of entries left out and the messages that a whole build gives; it
+// replaces only that file's entries while no key of theirs meets another
+// source's, and builds the tree whole otherwise.
+TEST_F(Sources, OneChangedSourceGivesWhatAWholeBuildGives)
 {
+    test::writeFile(sim + QStringLiteral("/effects/a.fx"), "");
+    const QString generic = app.file(QStringLiteral("generic.xml"));
+    const auto defaults = [](std::initializer_list<const char*> more) {
+        std::vector<std::pair<QByteArray, QByteArray>> objects{{"house", "AAAA0001"}, {"tower", "AAAA0002"}};
+        for (const char* key : more)
+            objects.emplace_back(QByteArray("name of ") + key, key);
+        return genericXml(objects);
+    };
     const QString first = library(QStringLiteral("first.xml"), modelData({"U1", "U2"}));
     const QString second = library(QStringLiteral("second.xml"), tarvexObjects({"T1"}));
     session.config.append("UserLibrary", first);
@@ -736,6 +762,21 @@ TEST_F(Sources, OneChangedLibraryGivesWhatAWholeBuildGives)
         {"first is removed", first, {}, true, true, 0},
         {"first is back", first, modelData({"U1", "U2"}), true, false, 0},
         {"the local model's key once more", first, modelData({"U1", "U2", "M1"}), false, false, 1},
+        {"generic.xml gains a key", generic, defaults({"AAAA0003"}), false, false, 1},
+        {"generic.xml takes a key of first and the local models", generic, defaults({"M1"}), true, true, 1},
+        {"first lets the local model go", first, modelData({"U1", "U2"}), true, false, 1},
+        {"generic.xml lists a key twice", generic, defaults({"AAAA0001"}), false, false, 1},
+        {"generic.xml takes the local model's key", generic, defaults({"M1"}), false, false, 1},
+        {"generic.xml takes a category's key", generic, defaults({"misc", "AAAA0003"}), false, false, 1},
+        {"generic.xml takes a library's key", generic, defaults({"U2"}), true, true, 0},
+        {"generic.xml mends it", generic, defaults({}), true, false, 0},
+        {"generic.xml takes a library's name", generic, defaults({"first.xml"}), true, true, 0},
+        {"generic.xml mends the name", generic, defaults({}), true, false, 0},
+        {"generic.xml takes an effect's key", generic, defaults({"a.fx"}), true, false, 1},
+        {"generic.xml lets the effect go", generic, defaults({"AAAA0003"}), true, false, 0},
+        {"generic.xml changes once more", generic, defaults({"AAAA0004"}), false, false, 0},
+        {"generic.xml loses its entries", generic, "<Library/>", false, false, 0},
+        {"generic.xml has them again", generic, defaults({}), false, false, 0},
     };
     int minutes = 59;
     for (const auto& step : steps) {
