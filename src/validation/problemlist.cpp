@@ -64,6 +64,24 @@ const Problem* ProblemList::problemAt(int row) const
     return row >= 0 && size_t(row) < m_problems.size() ? &m_problems[size_t(row)] : nullptr;
 }
 
+const Problem* ProblemList::currentProblemAt(int row)
+{
+    const Problem* shown = problemAt(row);
+    if (!shown || !checkPending())
+        return shown;
+    // Compared, never read: an undo since the check has replaced every node.
+    const pugi::xml_node element = shown->element;
+    const CheckId check = shown->check;
+    const QString attribute = shown->attribute;
+    const QString name = shown->objectName;
+    checkNow();
+    for (const Problem& p : m_problems) {
+        if (p.check == check && p.element == element && p.attribute == attribute && p.objectName == name)
+            return &p;
+    }
+    return nullptr;
+}
+
 int ProblemList::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_problems.size());

@@ -30,6 +30,11 @@ class ProblemList : public QAbstractTableModel
 
     const std::vector<Problem>& problems() const { return m_problems; }
     const Problem* problemAt(int row) const;
+    // The problem a row shows, as the file stands now: when an edit since the
+    // last check may have moved the object or mended it, the check is made
+    // now and the same problem (same check of the same element) is looked for
+    // in its result; null when it is gone. What a double-click or Enter leads to.
+    const Problem* currentProblemAt(int row);
     ProblemCounts counts() const { return m_counts; }
 
     // The check the timer would make, made now.

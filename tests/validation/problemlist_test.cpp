@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace hx;
 
 namespace {
@@ -102,4 +104,45 @@ TEST_F(Live, AClosedFileHasNoProblemsAtOnce)
     session.store.closeXML();
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_EQ(list.problemAt(0), nullptr);
+}
+
+// A row double-clicked before the check after an edit has run shows a
+// problem from before the edit: it leads to the object as it stands now.
+// It used to lead to whatever object had taken the old row.
+TEST_F(Live, AProblemActivatedBeforeTheNextCheckIsTheOneOfTheFileAsItStands)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+        int leadsTo; // the object's index now; -1 when the problem is gone
+    } cases[] = {
+        {"an object added before it",
+         [this] {
+             session.editor.addNewObject(QStringLiteral("AAAA0001AAAA0001AAAA0001AAAA0001"), 0, {52, 4, 0});
+         },
+         1},
+        {"the object after it removed", [this] { session.editor.removeObject(1); }, 0},
+        {"the object mended",
+         [this] { session.editor.setProperty(0, latitudeRow(), QStringLiteral("52.1")); }, -1},
+        {"nothing since the check", [] {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.checkNow();
+        ASSERT_EQ(list.rowCount(), 1);
+        ASSERT_EQ(list.problemAt(0)->objectIndex, 0);
+        c.edit();
+        const Problem* now = list.currentProblemAt(0);
+        EXPECT_FALSE(list.checkPending());
+        if (c.leadsTo < 0) {
+            EXPECT_EQ(now, nullptr);
+        } else {
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->objectIndex, c.leadsTo);
+            EXPECT_EQ(now->code(), QStringLiteral("HX102"));
+        }
+        while (session.undo.count() > 0)
+            ASSERT_TRUE(session.editor.undo());
+    }
 }

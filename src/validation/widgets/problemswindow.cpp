@@ -34,7 +34,7 @@ ProblemsWindow::ProblemsWindow(Session& session, QWidget* parent)
 
 void ProblemsWindow::activateProblem(const QModelIndex& index)
 {
-    if (const Problem* p = m_session.problems.problemAt(index.row()))
+    if (const Problem* p = m_session.problems.currentProblemAt(index.row()))
         m_session.problemNavigator.activate(*p);
 }
 
