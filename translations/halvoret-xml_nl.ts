@@ -563,6 +563,10 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <source>%1 loaded</source>
         <translation>%1 geladen</translation>
     </message>
+    <message>
+        <source>%1 was changed by another program since it was opened or saved here. Do you want to save over those changes?</source>
+        <translation>%1 is door een ander programma gewijzigd sinds het hier werd geopend of opgeslagen. Wilt u over die wijzigingen heen opslaan?</translation>
+    </message>
 </context>
 <context>
     <name>hx::FindBar</name>

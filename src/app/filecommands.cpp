@@ -26,7 +26,10 @@ FileCommands::SaveAnswer FileCommands::savePrompt()
     if (a == Answer::Cancel)
         return SaveAnswer::Cancelled;
     if (a == Answer::Yes) {
-        m_session.store.saveXML();
+        // Not saved over another program's changes: the file stays open and
+        // the command goes no further.
+        if (!m_session.store.saveXML())
+            return SaveAnswer::Cancelled;
         m_session.store.closeXML();
     }
     return SaveAnswer::Proceed;

@@ -21,10 +21,43 @@ DocumentStore::DocumentStore(PlacementDocument& document, ConfigDocument& config
 {
 }
 
-void DocumentStore::saveXML()
+bool DocumentStore::saveXML()
 {
-    if (m_document.isOpen())
-        saveXMLAs(m_config.xmlPath());
+    if (!m_document.isOpen())
+        return true;
+    if (!confirmOverOtherChanges())
+        return false;
+    saveXMLAs(m_config.xmlPath());
+    return true;
+}
+
+std::optional<DocumentStore::DiskStamp> DocumentStore::stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    return DiskStamp{info.size(), info.lastModified()};
+}
+
+void DocumentStore::noteOnDisk()
+{
+    m_onDisk = stampOf(nativePath(m_config.xmlPath()));
+}
+
+// A checkout, a text editor or a generator may have written the file since:
+// their work is not written over without a word. A file they removed is
+// simply saved again.
+bool DocumentStore::confirmOverOtherChanges() const
+{
+    const QString path = m_config.xmlPath();
+    const std::optional<DiskStamp> now = stampOf(nativePath(path));
+    if (!now || now == m_onDisk)
+        return true;
+    return prompts().message(Message::yesNo(
+               QCoreApplication::translate("hx::Files",
+                                           "%1 was changed by another program since it was opened "
+                                           "or saved here. Do you want to save over those changes?")
+                   .arg(path))) == Answer::Yes;
 }
 
 void DocumentStore::saveXMLAs(const QString& path)
@@ -32,6 +65,8 @@ void DocumentStore::saveXMLAs(const QString& path)
     Q_EMIT aboutToSave();
     // The file the overwrite question asked about, whichever separators the path has.
     const int unwritten = m_document.saveTo(nativePath(path));
+    if (nativePath(path) == nativePath(m_config.xmlPath()))
+        noteOnDisk();
     m_recent.addLastFile(path.toLower());
     logStatus(QCoreApplication::translate("hx::Files", "%1 saved").arg(path));
     // XML has no way to write such a character in a comment or a name in this
@@ -71,7 +106,8 @@ bool DocumentStore::confirmOverwrite(const QString& path)
 
 bool DocumentStore::saveBeforeClosing()
 {
-    if (runReported([this] { saveXML(); }))
+    bool saved = false;
+    if (runReported([&] { saved = saveXML(); }) && saved)
         return true;
     for (;;) {
         QString path;
@@ -101,6 +137,7 @@ void DocumentStore::newXML(const QString& path)
     m_config.setXmlPath(path);
     registerBglPath(path);
     m_document.createEmpty();
+    noteOnDisk(); // a file there was one the user chose to overwrite
     Q_EMIT created(path);
     logStatus(QCoreApplication::translate("hx::Files", "%1 created").arg(path));
 }
@@ -122,6 +159,7 @@ bool DocumentStore::loadXML(const QString& path)
     m_config.setXmlPath(path);
     registerBglPath(path);
     m_document.adopt(std::move(parsed));
+    noteOnDisk();
     Q_EMIT loaded(path);
     m_recent.addLastFile(path);
     logStatus(QCoreApplication::translate("hx::Files", "%1 loaded").arg(path.toLower()));

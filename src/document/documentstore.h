@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace hx {
 
@@ -22,7 +25,9 @@ class DocumentStore : public QObject
 
     PlacementDocument& document() { return m_document; }
 
-    void saveXML();
+    // False when nothing was saved: the file changed on disk since it was read
+    // or saved here, and the user would not write over that.
+    bool saveXML();
     void saveXMLAs(const QString& path);
     // The Save As dialog, shown again after a No to the overwrite question;
     // empty when it was cancelled.
@@ -56,9 +61,22 @@ class DocumentStore : public QObject
     void aboutToSave();
 
   private:
+    // What the current file was on disk when this editor last read or wrote
+    // it; none when there was no file.
+    struct DiskStamp
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    static std::optional<DiskStamp> stampOf(const QString& path);
+    void noteOnDisk();
+    bool confirmOverOtherChanges() const;
+
     PlacementDocument& m_document;
     ConfigDocument& m_config;
     RecentFiles& m_recent;
+    std::optional<DiskStamp> m_onDisk;
 };
 
 QString xmlFileFilter();

@@ -72,6 +72,20 @@ TEST_F(Commands, CancelInTheSaveQuestionStopsTheCommand)
     EXPECT_TRUE(s.document.isOpen());
 }
 
+TEST_F(Commands, NoToSavingOverAnotherProgramsChangesKeepsTheFileOpenAndStopsTheCommand)
+{
+    writeDoc(QStringLiteral("open.xml"));
+    ASSERT_TRUE(s.store.loadXML(file(QStringLiteral("open.xml"))));
+    const QByteArray theirs = "<FSData version=\"9.0\"><theirs/></FSData>";
+    test::writeFile(file(QStringLiteral("open.xml")), theirs);
+    prompts.answer(Answer::Yes).answer(Answer::No);
+    commands.mOpen_Click();
+    EXPECT_TRUE(prompts.allUsed());
+    EXPECT_TRUE(prompts.fileRequests.empty());
+    EXPECT_TRUE(s.document.isOpen());
+    EXPECT_EQ(test::readFile(file(QStringLiteral("open.xml"))), theirs);
+}
+
 TEST_F(Commands, YesSavesThenClosesEvenWhenTheDialogIsCancelled)
 {
     writeDoc(QStringLiteral("open.xml"));

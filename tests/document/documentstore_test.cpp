@@ -167,6 +167,50 @@ TEST_F(Store, APathWithBothSeparatorsOpensAndSavesTheFileItNames)
     EXPECT_EQ(QDir(app.path()).entryList(QDir::Files).filter(QStringLiteral("\\")), QStringList());
 }
 
+// Another program wrote the open file (a checkout, a text editor): Save asks
+// before it writes over that; No saves nothing, and a close then offers Save
+// As. The editor's own saves ask nothing, nor does a file that was removed.
+TEST_F(Store, SaveAsksBeforeWritingOverWhatAnotherProgramWrote)
+{
+    const QString path = file(QStringLiteral("a.xml"));
+    test::writeFile(path, kOneObject);
+    ASSERT_TRUE(s.store.loadXML(path));
+    s.document.root().append_attribute("ours") = "1";
+    EXPECT_TRUE(s.store.saveXML());
+    EXPECT_TRUE(s.store.saveXML());
+    EXPECT_TRUE(prompts.messages.empty());
+    const QByteArray theirs = "<FSData version=\"9.0\"><theirs/></FSData>";
+    struct Case
+    {
+        Answer answer;
+        bool saved;
+    } cases[] = {{Answer::No, false}, {Answer::Yes, true}};
+    for (const Case& c : cases) {
+        test::writeFile(path, theirs);
+        prompts.messages.clear();
+        prompts.answer(c.answer);
+        EXPECT_EQ(s.store.saveXML(), c.saved);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(
+            prompts.messages[0].text.contains(path + QStringLiteral(" was changed by another program")))
+            << prompts.messages[0].text.toStdString();
+        EXPECT_EQ(saved(QStringLiteral("a.xml")).contains(QStringLiteral("ours")), c.saved);
+    }
+    prompts.messages.clear();
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(s.store.saveXML());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(saved(QStringLiteral("a.xml")).contains(QStringLiteral("ours")));
+    // Closing: not over their changes, but into a copy.
+    test::writeFile(path, theirs);
+    const QString copy = file(QStringLiteral("copy.xml"));
+    prompts.answer(Answer::No).file(copy);
+    EXPECT_TRUE(s.store.saveBeforeClosing());
+    EXPECT_EQ(test::readFile(path), theirs);
+    EXPECT_TRUE(saved(QStringLiteral("copy.xml")).contains(QStringLiteral("ours")));
+    EXPECT_TRUE(prompts.allUsed());
+}
+
 TEST_F(Store, FailedSaveLeavesTheFileAndTheRecentList)
 {
     test::writeFile(file(QStringLiteral("a.xml")), kOneObject);
