@@ -31,15 +31,27 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("frmXMLList"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_grid->setObjectName(QStringLiteral("XMLList"));
-    // While rows come and go the view moves its own current row; the session's
-    // selection follows the change itself and the row then follows it.
-    // Connected before the view's selection model exists, so these come first.
+    followRowChanges();
+    setUpGrid();
+    layOutBody();
+    followSession();
+}
+
+// While rows come and go the view moves its own current row; the session's
+// selection follows the change itself and the row then follows it.
+// Connected before the view's selection model exists, so these come first.
+void PlacementListWindow::followRowChanges()
+{
     for (auto about : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
         connect(m_model, about, this, [this] { m_following = true; });
     for (auto after : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, after, this, [this] { m_following = false; });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_following = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_following = false; });
+}
+
+void PlacementListWindow::setUpGrid()
+{
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -52,6 +64,11 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     m_grid->horizontalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->installEventFilter(this);
+}
+
+// The find bar above the rows, hidden until asked for.
+void PlacementListWindow::layOutBody()
+{
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -61,16 +78,21 @@ PlacementListWindow::PlacementListWindow(Session& session, QWidget* parent)
     m_findBar->hide();
     connect(m_findBar, &FindBar::closed, this, [this] { m_grid->setFocus(Qt::OtherFocusReason); });
     setWidget(body);
+}
+
+void PlacementListWindow::followSession()
+{
     connect(m_grid, &QTableView::clicked, this, &PlacementListWindow::XMLListClick);
     connect(m_grid, &QTableView::customContextMenuRequested, this, &PlacementListWindow::showContextMenu);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &PlacementListWindow::rowBecameCurrent);
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PlacementListWindow::rowsBecameSelected);
-    connect(&session.selection, &ObjectSelection::currentChanged, this, &PlacementListWindow::followCurrent);
-    connect(&session.selection, &ObjectSelection::selectionChanged, this,
+    connect(&m_session.selection, &ObjectSelection::currentChanged, this,
+            &PlacementListWindow::followCurrent);
+    connect(&m_session.selection, &ObjectSelection::selectionChanged, this,
             &PlacementListWindow::followSelection);
-    connect(&session.editor, &PlacementEditor::documentClosed, this, &PlacementListWindow::documentClosed);
+    connect(&m_session.editor, &PlacementEditor::documentClosed, this, &PlacementListWindow::documentClosed);
     // A reset forgets the view's selection (after the view's own selection
     // model has heard of it): it is the session's again. A removal of many
     // ranges resets the rows and may leave the session's selection as it was.

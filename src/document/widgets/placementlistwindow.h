@@ -54,6 +54,10 @@ class PlacementListWindow : public QMdiSubWindow
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void followRowChanges();
+    void setUpGrid();
+    void layOutBody();
+    void followSession();
     void showContextMenu(const QPoint& pos);
     void followCurrent(int index);
     void followSelection();
