@@ -120,15 +120,17 @@ bool CatalogueModel::add(const QString& parentKey, const QString& key, const QSt
     return true;
 }
 
-// Which entries of a table a placement leaves out. Keys already in the tree
-// are found from whichever side is smaller: the few nodes and a small table
-// look themselves up in the new table, a large one is asked about each new
-// entry, through its bit map first. A placement costs the size of the new
-// table, not that of the tree.
 namespace {
+// How much smaller an older table must be for a placement to walk it rather
+// than the new one.
 constexpr std::size_t kColderSide = 4;
 } // namespace
 
+// Which entries of a table a placement leaves out. Keys already in the tree
+// are found from whichever side is smaller: the few nodes and a table of a
+// quarter of the new one's size or less look themselves up in the new table,
+// a larger one is asked about each new entry, through its bit map first. A
+// placement costs the size of the new table, not that of the tree.
 std::vector<bool> CatalogueModel::takenKeys(const EntryTable& table, const Reserved& reserved) const
 {
     const std::size_t n = table.size();
