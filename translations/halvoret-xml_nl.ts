@@ -1335,6 +1335,10 @@ Halvoret XML wordt nu afgesloten.</translation>
         <source>; 1 other element left out</source>
         <translation>; 1 ander element weggelaten</translation>
     </message>
+    <message>
+        <source>1 object moved</source>
+        <translation>1 object verplaatst</translation>
+    </message>
 </context>
 <context>
     <name>hx::PlacementList</name>

@@ -39,6 +39,8 @@ constexpr CountedText kCountedTexts[] = {
      QT_TRANSLATE_NOOP("hx::Objects", "%1 objects pasted")},
     {"duplicated", QT_TRANSLATE_NOOP("hx::Objects", "1 object duplicated"),
      QT_TRANSLATE_NOOP("hx::Objects", "%1 objects duplicated")},
+    {"moved", QT_TRANSLATE_NOOP("hx::Objects", "1 object moved"),
+     QT_TRANSLATE_NOOP("hx::Objects", "%1 objects moved")},
 };
 
 QString counted(int count, const QString& verb)
@@ -206,7 +208,7 @@ void ObjectCommands::moveBlock(const std::vector<int>& set, bool upwards)
         count += now.back() != set[k];
     }
     selection.setSelection(std::move(now), current ? document.indexOf(current) : -1);
-    logStatus(QCoreApplication::translate("hx::Objects", "%1 objects moved").arg(count));
+    logStatus(counted(count, QStringLiteral("moved")));
 }
 
 void ObjectCommands::undo()

@@ -719,6 +719,11 @@ TEST_F(ListWindow, BulkCommandsActOnTheSelectionAsOneStepAndCountWhatTheyDid)
     EXPECT_EQ(column(3), QStringList({"Object 2", "Object 3", "Object 1", "Object 4", "Object 5"}));
     press("a");
     EXPECT_EQ(statusText(), QStringLiteral("Not moved: no object above them in the same element"));
+    // Where the top of a block can go no higher, the rest of it still moves.
+    session.selection.setSelection({0, 2}, 2);
+    press("a");
+    EXPECT_EQ(column(3), QStringList({"Object 2", "Object 1", "Object 3", "Object 4", "Object 5"}));
+    EXPECT_EQ(statusText(), QStringLiteral("1 object moved"));
     EXPECT_EQ(session.undo.count(), 0); // moves take no snapshot
 
     // Update object retargets the selected objects of the current one's kind only.
