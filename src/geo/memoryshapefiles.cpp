@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geo/memoryshapefiles.h"
 
+#include "common/checkedfilewriter.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +32,17 @@ MemoryFile* fileOf(SAFile f)
     return reinterpret_cast<MemoryFile*>(f);
 }
 
+// A file to write is written whole at its close, in one step, so that an
+// earlier file of that name stays whole until then; at its open only whether
+// it can be: an existing file opened without truncating, a new one by its folder.
+bool canBeWritten(const QString& path)
+{
+    QFile file(path);
+    if (file.exists())
+        return file.open(QIODevice::WriteOnly | QIODevice::Append);
+    return QFileInfo(path).absoluteDir().exists();
+}
+
 // shapelib holds each open file as its handle until it closes it: the handle
 // owns the file from open to close.
 SAFile openFile(const char* name, const char* access)
@@ -37,8 +52,7 @@ SAFile openFile(const char* name, const char* access)
     const bool truncate = std::strchr(access, 'w') != nullptr;
     m->writable = truncate || std::strchr(access, '+') != nullptr;
     QFile file(m->path);
-    const bool opened =
-        truncate ? file.open(QIODevice::WriteOnly | QIODevice::Truncate) : file.open(QIODevice::ReadOnly);
+    const bool opened = truncate ? canBeWritten(m->path) : file.open(QIODevice::ReadOnly);
     if (!opened)
         return nullptr;
     // As many bytes as the file holds: a device may never say it has ended.
@@ -100,11 +114,13 @@ int closeFile(SAFile f)
     const std::unique_ptr<MemoryFile> m(fileOf(f));
     bool ok = true;
     if (m->dirty) {
-        QFile file(m->path);
-        ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
-             file.write(m->data) == m->data.size() && file.flush();
+        // In one step, as every save: an earlier export of that name stays
+        // whole when the new one does not fit.
+        CheckedFileWriter file(m->path);
+        file.write(m->data);
+        ok = file.commit();
         if (!ok && g_failure.isEmpty())
-            g_failure = QStringLiteral("%1: %2").arg(m->path, file.errorString());
+            g_failure = file.errorString();
     }
     return ok ? 0 : EOF;
 }

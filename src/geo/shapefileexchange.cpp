@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geo/shapefileexchange.h"
 
+#include "common/checkedfilewriter.h"
+
 #include "common/numbertext.h"
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
@@ -60,9 +62,13 @@ using ShpFile = std::unique_ptr<SHPInfo, ShpCloser>;
 using DbfFile = std::unique_ptr<DBFInfo, DbfCloser>;
 using Shape = std::unique_ptr<SHPObject, ShapeFreer>;
 
+// Why, as far as it is known: a file that could not be written says so
+// before what the library made of reading it back.
 QString failureText(QString text)
 {
-    if (!g_libraryError.isEmpty())
+    if (QString unwritten; takeMemoryFileFailure(unwritten))
+        text += QStringLiteral(" (%1)").arg(unwritten);
+    else if (!g_libraryError.isEmpty())
         text += QStringLiteral(" (%1)").arg(g_libraryError.trimmed());
     return text;
 }
@@ -120,8 +126,10 @@ bool writePoint(SHPHandle shp, const ExportRecord& r)
 ShapefileResult writeWgs84Prj(const QString& shpPath)
 {
     const QString prj = prjPathFor(shpPath);
-    QSaveFile file(prj);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kWgs84EsriWkt) < 0 || !file.commit())
+    // Checked to the end: a failure that shows only at the last flush is one.
+    CheckedFileWriter file(prj);
+    file.write(QByteArray(kWgs84EsriWkt));
+    if (!file.commit())
         return {false, QCoreApplication::translate("hx::Geo",
                                                    "The reference system file %1 could not be written: %2")
                            .arg(prj, file.errorString())};

@@ -10,6 +10,8 @@
 #include "compile/dosoutputs.h"
 #include "config/configdocument.h"
 #include "config/configstore.h"
+#include "document/placementdocument.h"
+#include "geo/shapefileexchange.h"
 
 #include "faultinjection.h"
 #include "scriptedprompts.h"
@@ -106,6 +108,26 @@ TEST_F(FullDisk, APlacementFileThatDoesNotFitIsReportedAndTheOldOneStays)
             << "a temporary file stays behind";
         disk.unfill();
     }
+}
+
+// An export over an earlier one onto a full disk: the earlier files stay
+// whole, and the failure names the file and the reason.
+TEST_F(FullDisk, AShapefileExportThatDoesNotFitKeepsTheEarlierExport)
+{
+    const QStringList parts = {QStringLiteral("shp"), QStringLiteral("shx"), QStringLiteral("dbf"),
+                               QStringLiteral("prj")};
+    const auto part = [&](const QString& ext) { return disk.file(QStringLiteral("points.") + ext); };
+    for (const QString& ext : parts)
+        test::writeFile(part(ext), "earlier " + ext.toLatin1());
+    PlacementDocument document;
+    ASSERT_TRUE(document.loadBuffer(placementFile(200, "new")).ok);
+    disk.fill();
+    const ShapefileResult r =
+        exportSHP(part(QStringLiteral("shp")), document, [](const QString&) { return QString(); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains(QLatin1String("No space left on device"))) << r.failure.toStdString();
+    for (const QString& ext : parts)
+        EXPECT_EQ(test::readFile(part(ext)), "earlier " + ext.toLatin1()) << ext.toStdString();
 }
 
 TEST_F(FullDisk, ConfigXmlAtShutDownKeepsItsLastContent)
