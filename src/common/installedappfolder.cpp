@@ -2,6 +2,7 @@
 #include "common/installedappfolder.h"
 
 #include "common/appfolder.h"
+#include "common/checkedfilewriter.h"
 #include "common/paths.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace hx {
@@ -23,12 +23,15 @@ struct Substitution
     QString value;
 };
 
+// Checked to its last flush: a config.xml left empty on a full disk would
+// pass for a finished copy and be refused at every start.
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    CheckedFileWriter file(QDir::toNativeSeparators(path));
+    file.write(bytes);
+    if (file.commit())
         return true;
-    *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    *error = file.errorString();
     return false;
 }
 

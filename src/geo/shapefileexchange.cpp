@@ -2,7 +2,6 @@
 #include "geo/shapefileexchange.h"
 
 #include "common/checkedfilewriter.h"
-
 #include "common/numbertext.h"
 #include "common/xmlservices.h"
 #include "document/objectkind.h"
@@ -14,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <shapefil.h>
 

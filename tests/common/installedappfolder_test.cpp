@@ -4,6 +4,7 @@
 #include "config/configstore.h"
 #include "config/recentfiles.h"
 
+#include "faultinjection.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -113,4 +114,27 @@ TEST(InstalledAppFolder, AFolderThatCannotBeMadeIsReportedByName)
     EXPECT_FALSE(
         InstalledAppFolder::seed(prefix.shared(), blocker + QStringLiteral("/halvoret-xml"), &error));
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(blocker))) << error.toStdString();
+}
+
+// A first start on a full disk: config.xml, written last to mark a finished
+// copy, is not left empty as if written, so the next start copies it again
+// instead of refusing the empty file for good.
+TEST(InstalledAppFolder, AConfigurationThatDoesNotFitIsReportedAndNotLeftEmpty)
+{
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    InstalledPrefix prefix;
+    const QString own = disk.file(QStringLiteral("halvoret-xml"));
+    QString error;
+    ASSERT_TRUE(InstalledAppFolder::seed(prefix.shared(), own, &error)) << error.toStdString();
+    const QString config = own + QStringLiteral("/config.xml");
+    ASSERT_TRUE(QFile::remove(config));
+    disk.fill();
+    EXPECT_FALSE(InstalledAppFolder::seed(prefix.shared(), own, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config));
+    disk.unfill();
+    ASSERT_TRUE(InstalledAppFolder::seed(prefix.shared(), own, &error)) << error.toStdString();
+    EXPECT_TRUE(readAll(config).contains("<Configuration>"));
 }
