@@ -484,10 +484,6 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <translation>Kies een map uit de lijst.</translation>
     </message>
     <message>
-        <source>%1: cannot be copied</source>
-        <translation>%1: kan niet worden gekopieerd</translation>
-    </message>
-    <message>
         <source>%1: cannot be created</source>
         <translation>%1: kan niet worden aangemaakt</translation>
     </message>
@@ -566,6 +562,10 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
     <message>
         <source>%1 was changed by another program since it was opened or saved here. Do you want to save over those changes?</source>
         <translation>%1 is door een ander programma gewijzigd sinds het hier werd geopend of opgeslagen. Wilt u over die wijzigingen heen opslaan?</translation>
+    </message>
+    <message>
+        <source>%1: cannot be copied (%2)</source>
+        <translation>%1: kan niet worden gekopieerd (%2)</translation>
     </message>
 </context>
 <context>

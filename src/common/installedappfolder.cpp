@@ -54,9 +54,10 @@ bool copyEditable(const QString& source, const QString& target, QString* error)
 {
     if (QFileInfo::exists(target))
         return true;
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target)) {
-        *error = QCoreApplication::translate("hx::Files", "%1: cannot be copied")
-                     .arg(QDir::toNativeSeparators(target));
+    QFile file(source);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !file.copy(target)) {
+        *error = QCoreApplication::translate("hx::Files", "%1: cannot be copied (%2)")
+                     .arg(QDir::toNativeSeparators(target), file.errorString());
         return false;
     }
     // Installed files are read-only; the user's copies must stay editable.

@@ -117,9 +117,9 @@ TEST(InstalledAppFolder, AFolderThatCannotBeMadeIsReportedByName)
 }
 
 // A first start on a full disk: config.xml, written last to mark a finished
-// copy, is not left empty as if written, so the next start copies it again
-// instead of refusing the empty file for good.
-TEST(InstalledAppFolder, AConfigurationThatDoesNotFitIsReportedAndNotLeftEmpty)
+// copy, and the library list are not left empty as if written, so the next
+// start copies them again instead of refusing the empty files for good.
+TEST(InstalledAppFolder, AFileThatDoesNotFitIsReportedAndNotLeftEmpty)
 {
     test::SmallDisk disk;
     if (!disk.mounted())
@@ -128,13 +128,22 @@ TEST(InstalledAppFolder, AConfigurationThatDoesNotFitIsReportedAndNotLeftEmpty)
     const QString own = disk.file(QStringLiteral("halvoret-xml"));
     QString error;
     ASSERT_TRUE(InstalledAppFolder::seed(prefix.shared(), own, &error)) << error.toStdString();
-    const QString config = own + QStringLiteral("/config.xml");
-    ASSERT_TRUE(QFile::remove(config));
-    disk.fill();
-    EXPECT_FALSE(InstalledAppFolder::seed(prefix.shared(), own, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(config));
-    disk.unfill();
-    ASSERT_TRUE(InstalledAppFolder::seed(prefix.shared(), own, &error)) << error.toStdString();
-    EXPECT_TRUE(readAll(config).contains("<Configuration>"));
+    // The library list, copied before it, fares the same.
+    for (const char* name : {"config.xml", "generic.xml"}) {
+        SCOPED_TRACE(name);
+        const QString config = own + QStringLiteral("/config.xml");
+        const QString lost = own + QLatin1Char('/') + QString::fromLatin1(name);
+        const QByteArray whole = readAll(lost);
+        ASSERT_TRUE(QFile::remove(config));
+        QFile::remove(lost);
+        disk.fill();
+        EXPECT_FALSE(InstalledAppFolder::seed(prefix.shared(), own, &error));
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(lost)) &&
+                    error.contains(QLatin1String("No space left on device")))
+            << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lost));
+        disk.unfill();
+        ASSERT_TRUE(InstalledAppFolder::seed(prefix.shared(), own, &error)) << error.toStdString();
+        EXPECT_EQ(readAll(lost), whole);
+    }
 }
