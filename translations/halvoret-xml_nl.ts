@@ -919,7 +919,7 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
     </message>
     <message>
         <source>Save XML &amp;As...</source>
-        <translation>XML-bestand opslaan &amp;als...</translation>
+        <translation>XML-bestand opslaan a&amp;ls...</translation>
     </message>
     <message>
         <source>Compile &amp;BGL...</source>
@@ -955,10 +955,10 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
     </message>
     <message>
         <source>Find &amp;next</source>
-        <translation>V&amp;olgende zoeken</translation>
+        <translation>Vol&amp;gende zoeken</translation>
     </message>
     <message>
-        <source>Find &amp;previous</source>
+        <source>Find pre&amp;vious</source>
         <translation>Vo&amp;rige zoeken</translation>
     </message>
     <message>
@@ -999,11 +999,11 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
     </message>
     <message>
         <source>&amp;Update selected object</source>
-        <translation>Geselecteerd object &amp;bijwerken</translation>
+        <translation>&amp;Geselecteerd object bijwerken</translation>
     </message>
     <message>
         <source>Replace all &amp;instances...</source>
-        <translation>Alle &amp;exemplaren vervangen...</translation>
+        <translation>Alle e&amp;xemplaren vervangen...</translation>
     </message>
     <message>
         <source>&amp;Select all instances</source>
@@ -1027,11 +1027,11 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
     </message>
     <message>
         <source>Mass add MDL &amp;folder...</source>
-        <translation>Hele MDL-&amp;map toevoegen...</translation>
+        <translation>Hele MDL-ma&amp;p toevoegen...</translation>
     </message>
     <message>
         <source>Rescan object &amp;tree</source>
-        <translation>Object&amp;boom opnieuw inlezen</translation>
+        <translation>Objectboom opnieuw &amp;inlezen</translation>
     </message>
     <message>
         <source>Object tree</source>

@@ -105,7 +105,7 @@ const MenuEntry kEntries[] = {
      QKeySequence::Find},
     {"mEdit", "mFindNext", at<&M::mFindNext>, QT_TRANSLATE_NOOP("hx::MenuTree", "Find &next"), "",
      F::Disabled, QKeySequence::FindNext},
-    {"mEdit", "mFindPrevious", at<&M::mFindPrevious>, QT_TRANSLATE_NOOP("hx::MenuTree", "Find &previous"), "",
+    {"mEdit", "mFindPrevious", at<&M::mFindPrevious>, QT_TRANSLATE_NOOP("hx::MenuTree", "Find pre&vious"), "",
      F::Disabled, QKeySequence::FindPrevious},
     {"mObjects", "mAddNewBefore", at<&M::mAddNewBefore>,
      QT_TRANSLATE_NOOP("hx::MenuTree", "Add new &object before selected"), "", F::Disabled},

@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -45,6 +48,34 @@ bool isInteractive(const QWidget& w)
 {
     return w.focusPolicy() != Qt::NoFocus || qobject_cast<const QMenu*>(&w) ||
            qobject_cast<const QAbstractItemView*>(&w);
+}
+
+// Entries of one menu (or menus of the bar) that share a mnemonic letter: the
+// letter then only moves between them, and none of them runs.
+QStringList clashingMnemonics(const QString& where, const QList<QAction*>& actions)
+{
+    QMap<QChar, QStringList> byLetter;
+    for (const QAction* a : actions) {
+        const QString text = a->isSeparator() ? QString() : a->text();
+        for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2))
+            if (text[i + 1] != u'&') {
+                byLetter[text[i + 1].toLower()] << text;
+                break;
+            }
+    }
+    QStringList clashes;
+    for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
+        if (it.value().size() > 1)
+            clashes << where + QStringLiteral(": ") + it.value().join(QStringLiteral(" / "));
+    return clashes;
+}
+
+QStringList clashingMnemonicsIn(const QMainWindow& window)
+{
+    QStringList clashes = clashingMnemonics(QStringLiteral("menu bar"), window.menuBar()->actions());
+    for (const QMenu* menu : window.findChildren<QMenu*>())
+        clashes << clashingMnemonics(menu->objectName(), menu->actions());
+    return clashes;
 }
 
 } // namespace
@@ -180,6 +211,18 @@ TEST(Translations, OnlyADutchUserGetsTheDutchTexts)
                                 QStringLiteral("_"), QStringLiteral(":/i18n")));
     EXPECT_FALSE(translator.load(QLocale(QStringLiteral("en_GB")), QStringLiteral("halvoret-xml"),
                                  QStringLiteral("_"), QStringLiteral(":/i18n")));
+}
+
+TEST_F(Desktop, EveryMenuEntryHasAMnemonicOfItsOwn)
+{
+    const QStringList clashes = clashingMnemonicsIn(*window);
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+}
+
+TEST_F(Dutch, EveryMenuEntryHasAMnemonicOfItsOwn)
+{
+    const QStringList clashes = clashingMnemonicsIn(*window);
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
 }
 
 TEST_F(Dutch, MenusWindowsAndFormsSpeakDutchWhileTheirNamesStay)
