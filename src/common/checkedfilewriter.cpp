@@ -10,7 +10,10 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -69,6 +72,44 @@ void takeOwner(QFileDevice& file, const std::optional<std::pair<uint, uint>>& ow
     Q_UNUSED(owner);
 #endif
 }
+
+// A write into a pipe whose reader left raises SIGPIPE, which ends the
+// program: held back while the content goes in, so that the write fails with
+// EPIPE and is told as any failed write, and taken away if it came.
+class PipeSignalHeld
+{
+  public:
+#ifdef Q_OS_UNIX
+    PipeSignalHeld()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~PipeSignalHeld()
+    {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            (void)sigtimedwait(&m_pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+
+  private:
+    sigset_t m_pipe;
+    sigset_t m_before;
+    bool m_wasPending = false;
+#else
+    PipeSignalHeld() = default;
+#endif
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+};
 
 bool syncToDisk(QFile& file)
 {
@@ -254,9 +295,20 @@ bool CheckedFileWriter::commitStream()
     // Whatever reads it gets the content once, complete: a save that starts
     // over (a lone surrogate found half-way) has written nothing yet.
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(m_buffer) != m_buffer.size()) {
+    const PipeSignalHeld held;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail(file.errorString());
         return false;
+    }
+    // A pipe takes part of it at a time; the write after the reader left
+    // is the one that says why.
+    for (qint64 done = 0; done < m_buffer.size();) {
+        const qint64 now = file.write(m_buffer.constData() + done, m_buffer.size() - done);
+        if (now <= 0) {
+            fail(file.errorString());
+            return false;
+        }
+        done += now;
     }
     return true;
 }

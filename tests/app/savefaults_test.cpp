@@ -29,8 +29,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace hx;
@@ -307,6 +309,36 @@ TEST(SaveTarget, APipeOrADeviceTakesTheContentAndStaysWhatItWas)
     expectNamedFailure([&] { saveXmlDocument(doc, device); }, device, "No space left on device");
     ASSERT_EQ(::stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// A reader that leaves before the end (a `head` on the pipe) makes the save
+// fail with the reason; the signal such a write raises would otherwise end
+// the editor on the spot, with its unsaved work.
+TEST(SaveTarget, APipeWhoseReaderLeavesFailsTheSaveAndTheProgramGoesOn)
+{
+    QTemporaryDir dir;
+    pugi::xml_document doc;
+    // Far more than the pipe holds, so that the save is still writing when
+    // the reader is gone.
+    ASSERT_TRUE(loadXmlBuffer(doc, placementFile(20000, "new")).ok);
+    const QString pipePath = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(pipePath).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::thread leaving([reader] {
+        pollfd wait{reader, POLLIN, 0};
+        char first[16];
+        if (::poll(&wait, 1, -1) == 1)
+            (void)::read(reader, first, sizeof first);
+        ::close(reader);
+    });
+    expectNamedFailure([&] { saveXmlDocument(doc, pipePath); }, pipePath, "Broken pipe");
+    leaving.join();
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(pipePath).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // Root saving another user's file (a script formatting a checkout, sudo)
