@@ -69,7 +69,7 @@ void FileCommands::mOpen_Click()
     runTrapped(QStringLiteral("mOpen_Click"), QStringLiteral("MDIForm1"), [this] {
         const QString path = showOpenDialog(QCoreApplication::translate("hx::Files", "Select XML file"),
                                             xmlFileFilter(), m_session.config.xmlPath());
-        if (!path.isEmpty() && QFileInfo(nativePath(path)).isFile())
+        if (!path.isEmpty() && QFileInfo(diskPath(path)).isFile())
             m_session.store.loadXML(path);
     });
 }

@@ -43,7 +43,7 @@ namespace {
 // working folder.
 QString fullPath(const QString& given)
 {
-    return QDir::toNativeSeparators(QFileInfo(nativePath(given)).absoluteFilePath());
+    return QDir::toNativeSeparators(QFileInfo(diskPath(given)).absoluteFilePath());
 }
 
 struct CliRun;

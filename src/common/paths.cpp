@@ -36,6 +36,16 @@ QString nativePath(const QString& path)
 #endif
 }
 
+QString diskPath(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QString native = nativePath(path);
+    if (native == path || QFileInfo::exists(native))
+        return native;
+    return QFileInfo(path).dir().exists() && !QFileInfo(native).dir().exists() ? path : native;
+}
+
 QString resolvePathCase(const QString& path)
 {
     const QString native = nativePath(path);

@@ -14,6 +14,11 @@ QString joinPath(const QString& folder, const QString& name);
 // The path with native separators (backslashes on Windows, slashes elsewhere).
 QString nativePath(const QString& path);
 
+// The file a user's path names on disk: the path as written when something
+// stands there or only its own folder exists (a name that really holds a
+// backslash), else with native separators.
+QString diskPath(const QString& path);
+
 // Stored paths are kept in lower case, as on a case-blind file system. On a
 // case-sensitive one this finds the existing file or folder whose path matches
 // without regard to case; the path itself when it exists as written or no

@@ -41,7 +41,7 @@ std::optional<DocumentStore::DiskStamp> DocumentStore::stampOf(const QString& pa
 
 void DocumentStore::noteOnDisk()
 {
-    m_onDisk = stampOf(nativePath(m_config.xmlPath()));
+    m_onDisk = stampOf(diskPath(m_config.xmlPath()));
 }
 
 // A checkout, a text editor or a generator may have written the file since:
@@ -50,7 +50,7 @@ void DocumentStore::noteOnDisk()
 bool DocumentStore::confirmOverOtherChanges() const
 {
     const QString path = m_config.xmlPath();
-    const std::optional<DiskStamp> now = stampOf(nativePath(path));
+    const std::optional<DiskStamp> now = stampOf(diskPath(path));
     if (!now || now == m_onDisk)
         return true;
     return prompts().message(Message::yesNo(
@@ -64,8 +64,8 @@ void DocumentStore::saveXMLAs(const QString& path)
 {
     Q_EMIT aboutToSave();
     // The file the overwrite question asked about, whichever separators the path has.
-    const int unwritten = m_document.saveTo(nativePath(path));
-    if (nativePath(path) == nativePath(m_config.xmlPath()))
+    const int unwritten = m_document.saveTo(diskPath(path));
+    if (diskPath(path) == diskPath(m_config.xmlPath()))
         noteOnDisk();
     m_recent.addLastFile(path.toLower());
     logStatus(QCoreApplication::translate("hx::Files", "%1 saved").arg(path));
@@ -98,7 +98,7 @@ QString DocumentStore::chooseSaveAsPath() const
 
 bool DocumentStore::confirmOverwrite(const QString& path)
 {
-    if (!QFileInfo::exists(nativePath(path)))
+    if (!QFileInfo::exists(diskPath(path)))
         return true;
     return prompts().message(Message::yesNo(QCoreApplication::translate(
                "hx::Files", "File already exists. Are you sure you want to overwrite it?"))) == Answer::Yes;
@@ -144,7 +144,7 @@ void DocumentStore::newXML(const QString& path)
 
 bool DocumentStore::loadXML(const QString& path)
 {
-    ParsedXml parsed = PlacementDocument::parseFile(nativePath(path));
+    ParsedXml parsed = PlacementDocument::parseFile(diskPath(path));
     const XmlLoadResult& result = parsed.result;
     if (!result.ok) {
         QString where;

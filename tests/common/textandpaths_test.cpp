@@ -113,6 +113,32 @@ TEST(Paths, ALowerCasePathLongerThanTheNameOnDiskIsFound)
     EXPECT_EQ(resolvePathCase(dir.path() + QLatin1Char('/') + folder.toLower()), dir.filePath(folder));
 }
 
+// A path from the other world names the file with slashes; a name that
+// really holds a backslash, existing or new in a folder that exists, stays
+// the file it names.
+TEST(Paths, ADiskPathIsTheFileThePathNames)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    test::writeFile(root + QStringLiteral("/sub/a.xml"), "x");
+    test::writeFile(root + QStringLiteral("/odd\\name.xml"), "x");
+    struct Case
+    {
+        const char* given;
+        const char* onDisk;
+    } cases[] = {
+        {"/sub/a.xml", "/sub/a.xml"},
+        {"\\sub\\a.xml", "/sub/a.xml"},       // a file reached through the other separator
+        {"\\sub/new.xml", "/sub/new.xml"},    // a new file in the folder the separators name
+        {"/odd\\name.xml", "/odd\\name.xml"}, // a real backslash in an existing name
+        {"/new\\name.xml", "/new\\name.xml"}, // and in a new one beside it
+        {"/none/x\\b.xml", "/none/x/b.xml"},  // no folder either way: the native form
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(diskPath(root + QLatin1String(c.given)), root + QLatin1String(c.onDisk)) << c.given;
+}
+
 TEST(StatusLog, TimePrefix)
 {
     logStatus(QStringLiteral("c:\\a.xml saved"));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,22 @@ TEST_F(Store, SaveAsksBeforeWritingOverWhatAnotherProgramWrote)
     EXPECT_EQ(test::readFile(path), theirs);
     EXPECT_TRUE(saved(QStringLiteral("copy.xml")).contains(QStringLiteral("ours")));
     EXPECT_TRUE(prompts.allUsed());
+}
+
+// On a system where "\" is a character of names, a file named with one is
+// opened, saved and saved as under that name, not as a folder and a file.
+TEST_F(Store, ANameThatHoldsABackslashIsTheFileItNames)
+{
+    const QString odd = file(QStringLiteral("odd\\a.xml"));
+    test::writeFile(odd, kOneObject);
+    ASSERT_TRUE(s.store.loadXML(odd));
+    EXPECT_EQ(s.document.objectCount(), 1);
+    s.document.root().append_attribute("changed") = "1";
+    s.store.saveXML();
+    EXPECT_TRUE(saved(QStringLiteral("odd\\a.xml")).contains(QStringLiteral("changed=\"1\"")));
+    s.store.saveXMLAs(file(QStringLiteral("odd\\b.xml")));
+    EXPECT_TRUE(saved(QStringLiteral("odd\\b.xml")).contains(QStringLiteral("changed=\"1\"")));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("odd")))) << "a folder was made of the name";
 }
 
 TEST_F(Store, FailedSaveLeavesTheFileAndTheRecentList)
