@@ -371,6 +371,10 @@ Afsluitstatus: 0 gelukt, 1 problemen gevonden of het werk mislukt, 2 onbruikbare
         <source>the results could not be written: %1</source>
         <translation>de resultaten konden niet worden geschreven: %1</translation>
     </message>
+    <message>
+        <source>%1: not a file</source>
+        <translation>%1: geen bestand</translation>
+    </message>
 </context>
 <context>
     <name>hx::CommandLine</name>

@@ -102,8 +102,11 @@ struct CliRun
         if (!readConfig())
             return false;
         const QString full = fullPath(path);
-        if (!QFileInfo(full).isFile()) {
-            fail(CliUnusable, QCoreApplication::translate("hx::Cli", "%1: no such file").arg(path));
+        if (const QFileInfo info(full); !info.isFile()) {
+            // A folder or a pipe is there all the same: "no such file" would send the user looking.
+            fail(CliUnusable, info.exists()
+                                  ? QCoreApplication::translate("hx::Cli", "%1: not a file").arg(path)
+                                  : QCoreApplication::translate("hx::Cli", "%1: no such file").arg(path));
             return false;
         }
         if (!session.store.loadXML(full)) // the store has said why, with the line and column

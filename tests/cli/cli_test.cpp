@@ -183,6 +183,7 @@ TEST_F(Cli, UnusableArgumentsAndInputExitWithTwoAndOneLineNamingTheFile)
         QByteArray says;
     } cases[] = {
         {{QStringLiteral("list"), dir.filePath(QStringLiteral("missing.xml"))}, "missing.xml: no such file"},
+        {{QStringLiteral("check"), app}, "app: not a file"},
         {{QStringLiteral("list"), broken}, "broken.xml: Start-end tags mismatch (line 2, column 18)"},
         {{QStringLiteral("list"), demoFile, QStringLiteral("--format"), QStringLiteral("xml")},
          "csv or json"},
