@@ -111,6 +111,26 @@ class PipeSignalHeld
     PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
 };
 
+// A pipe that no program reads is refused at once: an open that waited for a
+// reader would hold the editor still until it is killed, with its work.
+QString openStream(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // Written to as a plain file is: each write waits for the room it needs.
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
+#else
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? QString() : file.errorString();
+#endif
+}
+
 bool syncToDisk(QFile& file)
 {
 #ifdef Q_OS_UNIX
@@ -296,8 +316,8 @@ bool CheckedFileWriter::commitStream()
     // over (a lone surrogate found half-way) has written nothing yet.
     QFile file(m_path);
     const PipeSignalHeld held;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(file.errorString());
+    if (const QString why = openStream(file); !why.isEmpty()) {
+        fail(why);
         return false;
     }
     // A pipe takes part of it at a time; the write after the reader left

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -311,19 +312,33 @@ TEST(SaveTarget, APipeOrADeviceTakesTheContentAndStaysWhatItWas)
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
-// A reader that leaves before the end (a `head` on the pipe) makes the save
-// fail with the reason; the signal such a write raises would otherwise end
-// the editor on the spot, with its unsaved work.
-TEST(SaveTarget, APipeWhoseReaderLeavesFailsTheSaveAndTheProgramGoesOn)
+namespace {
+bool isPipe(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+} // namespace
+
+// A pipe that no program reads is refused at once, where waiting for a
+// reader would hold the editor still for good; one whose reader leaves before
+// the end (a `head` on the pipe) fails the save with the reason, where the
+// signal such a write raises ended the editor on the spot with its work.
+TEST(SaveTarget, APipeThatDoesNotTakeTheWholeContentFailsTheSave)
 {
     QTemporaryDir dir;
     pugi::xml_document doc;
     // Far more than the pipe holds, so that the save is still writing when
     // the reader is gone.
     ASSERT_TRUE(loadXmlBuffer(doc, placementFile(20000, "new")).ok);
-    const QString pipePath = dir.filePath(QStringLiteral("pipe.xml"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
-    const int reader = ::open(QFile::encodeName(pipePath).constData(), O_RDONLY | O_NONBLOCK);
+    const QString unread = dir.filePath(QStringLiteral("unread.xml"));
+    const QString left = dir.filePath(QStringLiteral("left.xml"));
+    for (const QString& pipe : {unread, left})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    expectNamedFailure([&] { saveXmlDocument(doc, unread); }, unread, std::strerror(ENXIO));
+    const int reader = ::open(QFile::encodeName(left).constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     std::thread leaving([reader] {
         pollfd wait{reader, POLLIN, 0};
@@ -332,13 +347,10 @@ TEST(SaveTarget, APipeWhoseReaderLeavesFailsTheSaveAndTheProgramGoesOn)
             (void)::read(reader, first, sizeof first);
         ::close(reader);
     });
-    expectNamedFailure([&] { saveXmlDocument(doc, pipePath); }, pipePath, "Broken pipe");
+    expectNamedFailure([&] { saveXmlDocument(doc, left); }, left, std::strerror(EPIPE));
     leaving.join();
-    struct stat info
-    {
-    };
-    ASSERT_EQ(::stat(QFile::encodeName(pipePath).constData(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    for (const QString& pipe : {unread, left})
+        EXPECT_TRUE(isPipe(pipe)) << pipe.toStdString() << " was replaced by a file";
 }
 
 // Root saving another user's file (a script formatting a checkout, sudo)
