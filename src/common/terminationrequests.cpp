@@ -2,6 +2,8 @@
 #include "common/terminationrequests.h"
 
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <array>
@@ -97,8 +99,20 @@ TerminationRequests::~TerminationRequests() = default;
 void TerminationRequests::readSignals() {}
 #endif
 
+namespace {
+// How soon a request held back by a nested event loop is looked at again.
+constexpr int kNestedRetryMs = 100;
+} // namespace
+
 void TerminationRequests::handle()
 {
+    // Inside a loop of its own (a question, a dialog, a compile being
+    // watched) a command stands half-way: closing there would let it go on
+    // over a closed document once its loop ends. The request waits for it.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(kNestedRetryMs, this, &TerminationRequests::handle);
+        return;
+    }
     m_queued = false;
     m_handling = true;
     Q_EMIT requested();

@@ -12,8 +12,10 @@ namespace hx {
 // instead of ending the program where it stands: an open file then gets its
 // save question, and a failed save keeps it open, as for the window's close
 // control. One request at a time: those that come while one is being handled
-// are answered by it. While an object lives it holds these signals; at its end
-// they go back to what they were. Where there are no such signals it does nothing.
+// are answered by it. One that comes while a loop runs inside the program's
+// (a question, a dialog) waits for that loop's end. While an object lives it
+// holds these signals; at its end they go back to what they were. Where there
+// are no such signals it does nothing.
 class TerminationRequests : public QObject
 {
     Q_OBJECT

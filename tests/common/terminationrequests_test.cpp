@@ -2,7 +2,9 @@
 #include "common/terminationrequests.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,4 +68,28 @@ TEST(TerminationRequests, OneAtATimeAndTheSignalsGoBackAtTheEnd)
     };
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// A request that comes while a loop of its own runs inside the program's (a
+// question, a dialog) waits until that loop is over: the command it belongs
+// to must not go on over a closed document.
+TEST(TerminationRequests, ARequestInsideANestedLoopWaitsForItsEnd)
+{
+    TerminationRequests requests;
+    Told told;
+    QObject::connect(&requests, &TerminationRequests::requested, [&] { ++told.count; });
+    int toldInside = -1;
+    QEventLoop program;
+    QTimer::singleShot(0, [&] {
+        QEventLoop question;
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        QTimer::singleShot(300, &question, &QEventLoop::quit);
+        question.exec();
+        toldInside = told.count;
+        QTimer::singleShot(2000, &program, &QEventLoop::quit);
+    });
+    QObject::connect(&requests, &TerminationRequests::requested, &program, &QEventLoop::quit);
+    program.exec();
+    EXPECT_EQ(toldInside, 0);
+    EXPECT_EQ(told.count, 1);
 }
