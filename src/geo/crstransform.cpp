@@ -128,12 +128,29 @@ CrsTransform::CrsTransform() : m_proj(std::make_unique<Proj>()) {}
 
 CrsTransform::~CrsTransform() = default;
 
+namespace {
+// PROJ reads a PROJ string as an operation unless it says "type=crs"; its
+// own tools add that for the user, and "+proj=utm +zone=31" typed into the
+// editor means that system too. A pipeline is an operation whatever it says.
+Pj readCrs(PJ_CONTEXT* ctx, const QString& definition)
+{
+    const QByteArray text = definition.trimmed().toUtf8();
+    Pj read(proj_create(ctx, text.constData()));
+    const bool projString = text.startsWith('+') || text.startsWith("proj=");
+    if (!read || proj_is_crs(read.get()) || !projString || text.contains("type=crs") ||
+        text.contains("proj=pipeline"))
+        return read;
+    Pj asCrs(proj_create(ctx, (text + " +type=crs").constData()));
+    return asCrs && proj_is_crs(asCrs.get()) ? std::move(asCrs) : std::move(read);
+}
+} // namespace
+
 CrsTransform::Created CrsTransform::create(const QString& definition)
 {
     std::unique_ptr<CrsTransform> t(new CrsTransform);
     Proj& p = *t->m_proj;
     PJ_CONTEXT* ctx = p.ctx.get();
-    const Pj source(proj_create(ctx, definition.trimmed().toUtf8().constData()));
+    const Pj source = readCrs(ctx, definition);
     if (!source)
         return {nullptr, p.reason(QT_TRANSLATE_NOOP("hx::Geo", "PROJ cannot read it"))};
     if (!proj_is_crs(source.get()))

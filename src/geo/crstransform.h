@@ -23,7 +23,8 @@ class CrsTransform
 {
   public:
     struct Created;
-    // `definition` is what PROJ reads: OGC or ESRI WKT, or "EPSG:n".
+    // `definition` is what PROJ reads: OGC or ESRI WKT, "EPSG:n", or a PROJ
+    // string of a system, with or without "+type=crs".
     static Created create(const QString& definition);
     ~CrsTransform();
     CrsTransform(const CrsTransform&) = delete;
