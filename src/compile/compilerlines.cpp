@@ -6,11 +6,12 @@
 namespace hx {
 
 namespace {
-// Each form with the number in its first capture.
+// Each form with the number in its first capture. ":N:" follows a file
+// name: after a digit it is the middle of a time of day ("12:30:05").
 const QRegularExpression& referenceForms()
 {
     static const QRegularExpression forms(
-        QStringLiteral(R"(\bline\s*[:=]?\s*(\d+)|\((\d+)(?:\s*,\s*\d+)?\)|:(\d+):)"),
+        QStringLiteral(R"(\bline\s*[:=]?\s*(\d+)|\((\d+)(?:\s*,\s*\d+)?\)|(?<![\d:]):(\d+):)"),
         QRegularExpression::CaseInsensitiveOption);
     return forms;
 }
