@@ -111,9 +111,18 @@ class PipeSignalHeld
     PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
 };
 
-// A pipe that no program reads is refused at once: an open that waited for a
-// reader would hold the editor still until it is killed, with its work.
-QString openStream(QFile& file)
+bool syncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+} // namespace
+
+QString openToWrite(QFile& file)
 {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -127,20 +136,10 @@ QString openStream(QFile& file)
     }
     return {};
 #else
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? QString() : file.errorString();
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ? QString()
+                                                                                       : file.errorString();
 #endif
 }
-
-bool syncToDisk(QFile& file)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    Q_UNUSED(file);
-    return true;
-#endif
-}
-} // namespace
 
 CheckedFileWriter::CheckedFileWriter(const QString& path, Mode mode) : m_path(path), m_mode(mode)
 {
@@ -316,7 +315,7 @@ bool CheckedFileWriter::commitStream()
     // over (a lone surrogate found half-way) has written nothing yet.
     QFile file(m_path);
     const PipeSignalHeld held;
-    if (const QString why = openStream(file); !why.isEmpty()) {
+    if (const QString why = openToWrite(file); !why.isEmpty()) {
         fail(why);
         return false;
     }
@@ -341,7 +340,12 @@ void CheckedFileWriter::commitOrThrow()
 
 QString CheckedFileWriter::errorString() const
 {
-    return QCoreApplication::translate("hx::Files", "Cannot write %1: %2").arg(m_path, m_reason);
+    return cannotWriteText(m_path, m_reason);
+}
+
+QString cannotWriteText(const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("hx::Files", "Cannot write %1: %2").arg(path, reason);
 }
 
 } // namespace hx

@@ -14,6 +14,14 @@
 
 namespace hx {
 
+// Opens the file at file's name to write, unbuffered and without truncating
+// it. A pipe that no program reads is refused at once with the system's
+// reason: an open that waited for a reader would hold the editor still until
+// it is killed, with its work. Empty when the file is open, else why not.
+QString openToWrite(QFile& file);
+// "Cannot write <file>: <reason>", as every failed write is told.
+QString cannotWriteText(const QString& path, const QString& reason);
+
 // Writes one file so that a failed write never passes for success and never
 // leaves the file half-written. Every write, the flush and the commit are
 // checked; the first failure is kept and later writes are skipped. Serialisers

@@ -34,13 +34,17 @@ MemoryFile* fileOf(SAFile f)
 
 // A file to write is written whole at its close, in one step, so that an
 // earlier file of that name stays whole until then; at its open only whether
-// it can be: an existing file opened without truncating, a new one by its folder.
+// it can be: an existing file opened without truncating (a pipe that no
+// program reads refused at once, never waited on), a new one by its folder.
 bool canBeWritten(const QString& path)
 {
     QFile file(path);
-    if (file.exists())
-        return file.open(QIODevice::WriteOnly | QIODevice::Append);
-    return QFileInfo(path).absoluteDir().exists();
+    if (!file.exists())
+        return QFileInfo(path).absoluteDir().exists();
+    const QString why = openToWrite(file);
+    if (!why.isEmpty() && g_failure.isEmpty())
+        g_failure = cannotWriteText(path, why);
+    return why.isEmpty();
 }
 
 // shapelib holds each open file as its handle until it closes it: the handle

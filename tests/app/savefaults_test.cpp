@@ -353,6 +353,28 @@ TEST(SaveTarget, APipeThatDoesNotTakeTheWholeContentFailsTheSave)
         EXPECT_TRUE(isPipe(pipe)) << pipe.toStdString() << " was replaced by a file";
 }
 
+// An export whose target files include a pipe that no program reads fails at
+// once with the system's reason, naming that file, where waiting for a reader
+// held the editor still for good; the pipe stays a pipe.
+TEST(SaveTarget, AShapefileExportIntoAPipeThatNoProgramReadsFailsAtOnce)
+{
+    PlacementDocument document;
+    ASSERT_TRUE(document.loadBuffer(placementFile(3, "new")).ok);
+    for (const char* ext : {"shp", "shx", "dbf", "prj"}) {
+        SCOPED_TRACE(ext);
+        QTemporaryDir dir;
+        const QString shp = dir.filePath(QStringLiteral("points.shp"));
+        const QString pipe = dir.filePath(QStringLiteral("points.") + QLatin1String(ext));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const ShapefileResult r = exportSHP(shp, document, [](const QString&) { return QString(); });
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.failure.contains(pipe)) << r.failure.toStdString();
+        EXPECT_TRUE(r.failure.contains(QString::fromLocal8Bit(std::strerror(ENXIO))))
+            << r.failure.toStdString();
+        EXPECT_TRUE(isPipe(pipe)) << "the pipe was replaced by a file";
+    }
+}
+
 // Root saving another user's file (a script formatting a checkout, sudo)
 // leaves it that user's: one taken over by root is a file its owner can no
 // longer write, and with its mode kept, not even read.
