@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "common/errors.h"
 #include "common/filedialogs.h"
+#include "common/paths.h"
 #include "common/prompts.h"
 #include "common/statuslog.h"
 #include "geo/editorimport.h"
@@ -82,6 +83,9 @@ void ShapefileCommands::mExportSHP_Click()
         if (DocumentStore::confirmOverwrite(path))
             break;
     }
+    // The file the typed path names, as Open and Save take it: "\" and "/"
+    // both separate, unless a name really holds a backslash.
+    path = diskPath(path);
     const ShapefileResult r = exportSHP(
         path, m_session.document, [this](const QString& k) { return m_session.catalogue.getObjectName(k); });
     if (!r.ok)

@@ -10,6 +10,7 @@
 #include "shapefilefixtures.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,6 +80,39 @@ TEST_F(ShapefileCommandsTest, ExportProposesTheFilesNameAndAsksBeforeOverwriting
             QStringLiteral("1 objects exported to %1").arg(QFileInfo(c.written).fileName())))
             << StatusLog::instance().current().toStdString();
     }
+}
+
+// The typed path names the file as for Open and Save: "\\" and "/" both
+// separate, unless no folder of that name exists and the name itself holds
+// the backslash (possible on Linux), which is then the file's name.
+TEST_F(ShapefileCommandsTest, ExportWritesTheFileTheTypedPathNames)
+{
+    open();
+    ASSERT_TRUE(QDir(app.path()).mkdir(QStringLiteral("sub")));
+    const struct
+    {
+        QString typed;
+        QString written; // the shapefile's folder and name
+        QString name;    // as the status line tells it
+    } cases[] = {
+        {QStringLiteral("/sub\\both.shp"), QStringLiteral("/sub/both.shp"), QStringLiteral("both.shp")},
+        {QStringLiteral("/odd\\a.shp"), QStringLiteral("/odd\\a.shp"), QStringLiteral("odd\\a.shp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prompts.file(app.path() + c.typed);
+        commands.mExportSHP_Click();
+        EXPECT_TRUE(prompts.allUsed());
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
+        const QString written = app.path() + c.written;
+        for (const char* ext : {".shp", ".shx", ".dbf", ".prj"})
+            EXPECT_TRUE(
+                QFileInfo(QString(written).replace(QLatin1String(".shp"), QLatin1String(ext))).isFile())
+                << ext;
+        EXPECT_TRUE(StatusLog::instance().current().endsWith(QStringLiteral("exported to ") + c.name))
+            << StatusLog::instance().current().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(app.file(QStringLiteral("odd")))) << "a folder was made of the name";
 }
 
 TEST_F(ShapefileCommandsTest, ExportCancelledOrWithNothingOpenWritesNothing)
