@@ -19,4 +19,11 @@ void logStatus(const QString& text)
     Q_EMIT log.messageLogged(log.m_current);
 }
 
+void clearStatus()
+{
+    StatusLog& log = StatusLog::instance();
+    log.m_current.clear();
+    Q_EMIT log.messageLogged(log.m_current);
+}
+
 } // namespace hx

@@ -19,10 +19,15 @@ class StatusLog : public QObject
 
   private:
     friend void logStatus(const QString& text);
+    // An empty line: what was said no longer holds, and nothing replaces it.
+    void clearStatus();
+    friend void clearStatus();
     QString m_current;
 };
 
 // "[" + time of day + "] " + text
 void logStatus(const QString& text);
+// An empty line: what was said no longer holds, and nothing replaces it.
+void clearStatus();
 
 } // namespace hx

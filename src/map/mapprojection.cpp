@@ -167,6 +167,20 @@ GeoPoint MapProjection::toGeo(const QPointF& plane) const
     return {lat, std::remainder(m_origin.lon + dlon, 360.0)};
 }
 
+std::optional<GeoPoint> MapProjection::geoAt(const QPointF& plane) const
+{
+    const GeoPoint g = toGeo(plane);
+    if (!samePosition(toGeo(toPlane(g)), g))
+        return std::nullopt;
+    return g;
+}
+
+bool samePosition(const GeoPoint& a, const GeoPoint& b)
+{
+    constexpr double kSame = 1e-9; // degrees
+    return std::abs(a.lat - b.lat) <= kSame && std::abs(std::remainder(a.lon - b.lon, 360.0)) <= kSame;
+}
+
 QString MapProjection::proj4() const
 {
     return QStringLiteral("+proj=tmerc +lat_0=%1 +lon_0=%2 +k=1 +x_0=0 +y_0=0 +datum=WGS84 +units=m +no_defs")

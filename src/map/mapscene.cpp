@@ -346,9 +346,7 @@ GeoPoint movedOnPlane(const MapProjection& plane, const GeoPoint& from, const QP
     const QPointF at = plane.toPlane(from);
     const GeoPoint to = plane.toGeo(at + ground);
     const GeoPoint back = plane.toGeo(at);
-    constexpr double kSame = 1e-9; // degrees, a tenth of a millimetre
-    if (std::abs(back.lat - from.lat) <= kSame &&
-        std::abs(std::remainder(back.lon - from.lon, 360.0)) <= kSame)
+    if (samePosition(back, from))
         return to;
     const GeoPoint shifted{from.lat + (to.lat - back.lat),
                            std::remainder(from.lon + std::remainder(to.lon - back.lon, 360.0), 360.0)};

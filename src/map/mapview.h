@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QSize>
 
+#include <optional>
+
 namespace hx {
 
 // What part of the plane the map shows: its centre, metres per screen pixel
@@ -23,6 +25,11 @@ class MapView
     QPointF toPlane(const QPointF& screen) const;
     QPointF toScreen(const GeoPoint& p) const { return toScreen(projection.toPlane(p)); }
     GeoPoint toGeo(const QPointF& screen) const { return projection.toGeo(toPlane(screen)); }
+    // The position under a screen point, none where the plane cannot tell it.
+    std::optional<GeoPoint> positionAt(const QPointF& screen) const
+    {
+        return projection.geoAt(toPlane(screen));
+    }
     QRectF visiblePlane() const;
 
     // The plane point under the cursor stays under it.

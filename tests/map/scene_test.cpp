@@ -189,14 +189,17 @@ TEST_F(MapSceneTest, AMoveKeepsEveryGroundOffsetAndFollowsTheDocument)
     EXPECT_EQ(scene.hitTest(view, before), -1);
 }
 
+const QByteArray kFarApart = object(52.3086, 4.7639, 0, kLibrary) + object(0, 0, 0, kLibrary) +
+                             object(-33.9, 151.2, 0, kLibrary) + object(0, 90, 0, kLibrary) +
+                             object(52.31, 4.77, 0, kLibrary);
+
 // Objects far apart: the plane lies around their median (0, 4.77), and an
 // object on the equator 85 degrees east of it came back from its series 85
 // degrees west, so a nudge of one pixel sent it round the earth. So far out
 // the plane has no room left to move it in; it stays where it stands.
 TEST_F(MapSceneTest, AMoveFarFromTheOthersStartsWhereTheObjectStands)
 {
-    load(object(52.3086, 4.7639, 0, kLibrary) + object(0, 0, 0, kLibrary) +
-         object(-33.9, 151.2, 0, kLibrary) + object(0, 90, 0, kLibrary) + object(52.31, 4.77, 0, kLibrary));
+    load(kFarApart);
     const struct
     {
         int object;
@@ -210,6 +213,30 @@ TEST_F(MapSceneTest, AMoveFarFromTheOthersStartsWhereTheObjectStands)
         EXPECT_NEAR(moved[0].lat, c.stands.lat, 1e-4);
         EXPECT_NEAR(moved[0].lon, c.stands.lon, 1e-4);
         EXPECT_EQ(moved[0].lat != c.stands.lat || moved[0].lon != c.stands.lon, c.moves);
+    }
+}
+
+// The position under the cursor, in the same far-flung file: where the plane
+// tells it, the point's own position; where its series do not lead back (on
+// the equator far east of the median) none, where the readout showed a
+// figure from the other side of the earth or a few metres off.
+TEST_F(MapSceneTest, ThePositionUnderTheCursorIsTheOneThePlaneShowsOrNone)
+{
+    load(kFarApart);
+    const struct
+    {
+        GeoPoint under;
+        bool told;
+    } cases[] = {{{52.3086, 4.7639}, true}, {{-33.9, 151.2}, true}, {{0, 60}, true},
+                 {{0, 90}, false},          {{0, 85}, false},       {{0, 80}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.under.lat).arg(c.under.lon).toStdString());
+        const std::optional<GeoPoint> at = view.positionAt(view.toScreen(c.under));
+        ASSERT_EQ(at.has_value(), c.told);
+        if (at) {
+            EXPECT_NEAR(at->lat, c.under.lat, 1e-8);
+            EXPECT_NEAR(at->lon, c.under.lon, 1e-8);
+        }
     }
 }
 

@@ -127,9 +127,16 @@ void MapWindow::showCursorPosition(const QPointF& screen)
 {
     if (!m_session.document.isOpen())
         return;
-    const GeoPoint g = m_interaction->view().toGeo(screen);
-    logStatus(
-        QCoreApplication::translate("hx::Map", "lat %1  lon %2").arg(g.lat, 0, 'f', 7).arg(g.lon, 0, 'f', 7));
+    // Where the map cannot tell the position, the readout says nothing
+    // rather than a figure from the other side of the earth.
+    const std::optional<GeoPoint> g = m_interaction->view().positionAt(screen);
+    if (!g) {
+        clearStatus();
+        return;
+    }
+    logStatus(QCoreApplication::translate("hx::Map", "lat %1  lon %2")
+                  .arg(g->lat, 0, 'f', 7)
+                  .arg(g->lon, 0, 'f', 7));
 }
 
 } // namespace hx
