@@ -799,6 +799,18 @@ Referentiesysteem van de punten (%2, of een EPSG-code):</translation>
         <source>No selected library object to randomize</source>
         <translation>Geen geselecteerd bibliotheekobject om willekeurig te schalen</translation>
     </message>
+    <message>
+        <source>Min &quot;%1&quot; and Max &quot;%2&quot; must be greater than 0.</source>
+        <translation>Min &quot;%1&quot; en Max &quot;%2&quot; moeten groter dan 0 zijn.</translation>
+    </message>
+    <message>
+        <source>Min &quot;%1&quot; must be greater than 0.</source>
+        <translation>Min &quot;%1&quot; moet groter dan 0 zijn.</translation>
+    </message>
+    <message>
+        <source>Max &quot;%1&quot; must be greater than 0.</source>
+        <translation>Max &quot;%1&quot; moet groter dan 0 zijn.</translation>
+    </message>
 </context>
 <context>
     <name>hx::Map</name>

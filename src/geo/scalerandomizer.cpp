@@ -40,14 +40,33 @@ QString storedScale(float value)
     return formatNumber(QString::number(double(value), 'g', 7).toDouble());
 }
 
-QString boundsFailure(const QString& minText, bool minOk, const QString& maxText, bool maxOk)
+// What is wrong with the bounds, in the three forms: both, Min alone, Max alone.
+struct BoundsTexts
+{
+    const char* both;
+    const char* min;
+    const char* max;
+};
+
+constexpr BoundsTexts kNotNumbers{QT_TRANSLATE_NOOP("hx::Geo", "Min \"%1\" and Max \"%2\" are not numbers."),
+                                  QT_TRANSLATE_NOOP("hx::Geo", "Min \"%1\" is not a number."),
+                                  QT_TRANSLATE_NOOP("hx::Geo", "Max \"%1\" is not a number.")};
+
+// The check of the file takes a scale of 0 or less for an error the compiler
+// stops at: the randomizer never writes one.
+constexpr BoundsTexts kNotPositive{
+    QT_TRANSLATE_NOOP("hx::Geo", "Min \"%1\" and Max \"%2\" must be greater than 0."),
+    QT_TRANSLATE_NOOP("hx::Geo", "Min \"%1\" must be greater than 0."),
+    QT_TRANSLATE_NOOP("hx::Geo", "Max \"%1\" must be greater than 0.")};
+
+QString boundsFailure(const BoundsTexts& texts, const QString& minText, bool minOk, const QString& maxText,
+                      bool maxOk)
 {
     if (!minOk && !maxOk)
-        return QCoreApplication::translate("hx::Geo", "Min \"%1\" and Max \"%2\" are not numbers.")
-            .arg(minText, maxText);
+        return QCoreApplication::translate("hx::Geo", texts.both).arg(minText, maxText);
     if (!minOk)
-        return QCoreApplication::translate("hx::Geo", "Min \"%1\" is not a number.").arg(minText);
-    return QCoreApplication::translate("hx::Geo", "Max \"%1\" is not a number.").arg(maxText);
+        return QCoreApplication::translate("hx::Geo", texts.min).arg(minText);
+    return QCoreApplication::translate("hx::Geo", texts.max).arg(maxText);
 }
 
 } // namespace
@@ -115,7 +134,11 @@ RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLoo
     const std::optional<float> min = readScaleBound(minText);
     const std::optional<float> max = readScaleBound(maxText);
     if (!min || !max) {
-        result.failure = boundsFailure(minText, bool(min), maxText, bool(max));
+        result.failure = boundsFailure(kNotNumbers, minText, bool(min), maxText, bool(max));
+        return result;
+    }
+    if (!(*min > 0) || !(*max > 0)) {
+        result.failure = boundsFailure(kNotPositive, minText, *min > 0, maxText, *max > 0);
         return result;
     }
     const auto randomize = [&](int index) {

@@ -207,6 +207,11 @@ TEST(Randomize, NothingSelectedOrABadBoundChangesNothing)
         {"Hangar", "x", "1.25", "Min \"x\" is not a number."},
         {"Hangar", "1.0", "", "Max \"\" is not a number."},
         {"Hangar", "a", "b", "Min \"a\" and Max \"b\" are not numbers."},
+        // A scale of 0 or less is an error of the file; swapped bounds are not.
+        {"Hangar", "-2", "-3", "Min \"-2\" and Max \"-3\" must be greater than 0."},
+        {"Hangar", "0", "1.25", "Min \"0\" must be greater than 0."},
+        {"Hangar", "1.25", "-1", "Max \"-1\" must be greater than 0."},
+        {"Hangar", "x", "-1", "Min \"x\" is not a number."},
         {"Nothing of that name", "1", "2", ""},
     };
     for (const Case& c : cases) {
