@@ -1355,6 +1355,10 @@ Halvoret XML wordt nu afgesloten.</translation>
         <source>1 object moved</source>
         <translation>1 object verplaatst</translation>
     </message>
+    <message>
+        <source>Nothing pasted: the simulator did not answer</source>
+        <translation>Niets geplakt: de simulator antwoordde niet</translation>
+    </message>
 </context>
 <context>
     <name>hx::PlacementList</name>

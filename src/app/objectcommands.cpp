@@ -258,8 +258,13 @@ bool ObjectCommands::pasteAtAircraft()
         logStatus(QCoreApplication::translate("hx::Objects", "Nothing pasted: the simulator link is down"));
         return false;
     }
-    const double latitude = m_session.sim().readSimLatitude();
-    return pasteAt(latitude, m_session.sim().readSimLongitude());
+    // A server that stopped answering would put the objects at 0, 0.
+    const std::optional<SimLatLon> aircraft = m_session.sim().readSimPosition();
+    if (!aircraft) {
+        logStatus(QCoreApplication::translate("hx::Objects", "Nothing pasted: the simulator did not answer"));
+        return false;
+    }
+    return pasteAt(aircraft->latitude, aircraft->longitude);
 }
 
 bool ObjectCommands::pasteAt(double latitude, double longitude)

@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+
 namespace hx {
+
+struct SimLatLon
+{
+    double latitude = 0;
+    double longitude = 0;
+};
 
 // What the rest of the editor asks of the running simulator. Every read gives 0
 // while the link is down; writes then do nothing.
@@ -20,6 +28,12 @@ class SimPosition
     virtual void writeSimLatitude(double degrees) = 0;
     virtual void writeSimLongitude(double degrees) = 0;
     virtual void writeSimHeading(double degrees) = 0;
+    // The aircraft's latitude and longitude, or nothing when the simulator did
+    // not answer: a read of 0 cannot tell a silent server from the equator.
+    virtual std::optional<SimLatLon> readSimPosition()
+    {
+        return SimLatLon{readSimLatitude(), readSimLongitude()};
+    }
 
     // simulator: the simulator asked for, 0 for any.
     virtual bool openSimLink(int /*simulator*/) { return false; }
@@ -42,6 +56,7 @@ class NoSimPosition final : public SimPosition
     void writeSimLatitude(double) override {}
     void writeSimLongitude(double) override {}
     void writeSimHeading(double) override {}
+    std::optional<SimLatLon> readSimPosition() override { return std::nullopt; }
 };
 
 } // namespace hx

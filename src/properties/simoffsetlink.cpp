@@ -30,6 +30,20 @@ void SimOffsetLink::writeSimHeading(double degrees)
     writeQuantity(kSimHeading, degrees);
 }
 
+std::optional<SimLatLon> SimOffsetLink::readSimPosition()
+{
+    unsigned char lat[8] = {};
+    unsigned char lon[8] = {};
+    const bool latQueued = queueLinkRead(kSimLatitude.offset, kSimLatitude.size, lat);
+    const bool lonQueued = queueLinkRead(kSimLongitude.offset, kSimLongitude.size, lon);
+    // Whatever was queued is sent now: no queued read may outlive its buffer.
+    const bool answered = (latQueued || lonQueued) && processSimRequests();
+    if (!latQueued || !lonQueued || !answered)
+        return std::nullopt;
+    return SimLatLon{degreesFromRaw(kSimLatitude, decodeRaw(lat, kSimLatitude.size)),
+                     degreesFromRaw(kSimLongitude, decodeRaw(lon, kSimLongitude.size))};
+}
+
 double SimOffsetLink::readQuantity(const SimQuantity& q)
 {
     unsigned char bytes[8] = {};

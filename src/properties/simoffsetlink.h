@@ -21,6 +21,8 @@ class SimOffsetLink : public SimPosition
     void writeSimLatitude(double degrees) override;
     void writeSimLongitude(double degrees) override;
     void writeSimHeading(double degrees) override;
+    // Both in one exchange.
+    std::optional<SimLatLon> readSimPosition() override;
 
     bool openSimLink(int simulator) override = 0;
     void closeSimLink() override = 0;

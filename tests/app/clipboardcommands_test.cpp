@@ -6,6 +6,8 @@
 #include "common/statuslog.h"
 #include "document/objectkind.h"
 #include "document/placementedits.h"
+#include "properties/simconversions.h"
+#include "properties/simoffsetlink.h"
 
 #include "scriptedprompts.h"
 #include "testsupport.h"
@@ -185,6 +187,79 @@ TEST_F(ClipboardCommands, PasteAtAPointAndAtTheAircraftKeepsTheLayout)
     EXPECT_NEAR(number(first, "lat"), -33.9, 1e-12);
     EXPECT_NEAR(number(first, "lon"), 151.2, 1e-12);
     EXPECT_NEAR(number(first + 1, "lat"), -33.899, 1e-9);
+}
+
+// An offset link whose server answers each read with the position given, or
+// has stopped answering while the connection stays open.
+class AnsweringLink final : public SimOffsetLink
+{
+  public:
+    AnsweringLink(bool answers, double latitude, double longitude)
+        : m_answers(answers), m_latitude(latitude), m_longitude(longitude)
+    {
+    }
+    bool openSimLink(int) override { return true; }
+    void closeSimLink() override {}
+    bool queueLinkRead(int offset, int size, void* destination) override
+    {
+        m_reads.push_back({offset, size, destination});
+        return true;
+    }
+    bool queueLinkWrite(int, int, const void*) override { return false; }
+    bool processSimRequests() override
+    {
+        const std::vector<Read> reads = std::exchange(m_reads, {});
+        if (!m_answers)
+            return false;
+        for (const Read& r : reads) {
+            const bool lat = r.offset == kSimLatitude.offset;
+            const SimQuantity& q = lat ? kSimLatitude : kSimLongitude;
+            encodeRaw(*rawFromDegrees(q, lat ? m_latitude : m_longitude), r.size,
+                      static_cast<unsigned char*>(r.destination));
+        }
+        return true;
+    }
+
+  private:
+    struct Read
+    {
+        int offset, size;
+        void* destination;
+    };
+    bool m_answers;
+    double m_latitude, m_longitude;
+    std::vector<Read> m_reads;
+};
+
+// The link is still up until its next check, but a simulator that does not
+// answer has no position to paste at: nothing is pasted at 0, 0.
+TEST_F(ClipboardCommands, PasteAtAnAircraftThatDoesNotAnswerPastesNothing)
+{
+    select({0}, 0);
+    ASSERT_TRUE(commands.copySelected());
+    s.simLinkUp = true;
+    const struct
+    {
+        bool answers;
+        bool pasted;
+        const char* status;
+    } cases[] = {
+        {false, false, "Nothing pasted: the simulator did not answer"},
+        {true, true, "1 object pasted"},
+    };
+    for (const auto& c : cases) {
+        s.setSim(std::make_unique<AnsweringLink>(c.answers, 48.5, -2.25));
+        const QByteArray before = s.document.serialized();
+        EXPECT_EQ(commands.pasteAtAircraft(), c.pasted) << c.status;
+        EXPECT_TRUE(status().endsWith(QLatin1String(c.status))) << status().toStdString();
+        if (!c.pasted) {
+            EXPECT_EQ(s.document.serialized(), before);
+            continue;
+        }
+        const int first = s.selection.current();
+        EXPECT_NEAR(number(first, "lat"), 48.5, 1e-9);
+        EXPECT_NEAR(number(first, "lon"), -2.25, 1e-9);
+    }
 }
 
 TEST_F(ClipboardCommands, TextWithoutObjectsChangesNothingAndSaysWhy)
