@@ -14,7 +14,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -154,26 +153,22 @@ CheckedFileWriter::CheckedFileWriter(const QString& path, Mode mode) : m_path(pa
     }
     // A pipe or a device cannot be renamed over: replacing it would put a
     // file in its place and the content would never reach it.
-    if (const QFileInfo target(path); target.exists() && !target.isFile() && !target.isDir()) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
         m_stream = true;
         return;
     }
     m_save = std::make_unique<QSaveFile>(path);
     if (m_save->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-#ifdef Q_OS_UNIX
-        struct stat replaced
-        {
-        };
-        if (::stat(QFile::encodeName(path).constData(), &replaced) == 0)
-            m_owner = std::pair<uint, uint>{replaced.st_uid, replaced.st_gid};
-#endif
+        if (target.isFile())
+            m_owner = std::pair<uint, uint>{target.ownerId(), target.groupId()};
         return;
     }
     const QString reason = m_save->errorString();
     m_save.reset();
     // The folder refuses the file beside it: an existing file may still take
     // its new content directly; whether it does shows when it is opened.
-    if (QFileInfo(path).isFile())
+    if (target.isFile())
         m_direct = true;
     else
         fail(reason);
