@@ -64,8 +64,9 @@ void DocumentStore::saveXMLAs(const QString& path)
 {
     Q_EMIT aboutToSave();
     // The file the overwrite question asked about, whichever separators the path has.
-    const int unwritten = m_document.saveTo(diskPath(path));
-    if (diskPath(path) == diskPath(m_config.xmlPath()))
+    const QString file = diskPath(path);
+    const int unwritten = m_document.saveTo(file);
+    if (file == diskPath(m_config.xmlPath()))
         noteOnDisk();
     m_recent.addLastFile(path.toLower());
     logStatus(QCoreApplication::translate("hx::Files", "%1 saved").arg(path));
