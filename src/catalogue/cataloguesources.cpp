@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cataloguesources.h"
 
+#include "common/bytewords.h"
 #include "common/paths.h"
 #include "common/xmlservices.h"
 #include "config/configdocument.h"
@@ -10,7 +11,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace hx {
 
@@ -105,14 +105,6 @@ template <class Visit> void forEachElementNamed(pugi::xml_node root, std::string
     root.traverse(walk);
 }
 
-// A high bit in each byte of the word that equals `c`, and in no other.
-std::uint64_t bytesEqual(std::uint64_t word, char c)
-{
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
-    const std::uint64_t x = word ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
 static_assert(std::endian::native == std::endian::little, "the last byte of a word read is its highest");
 
 // The file name part of a path in either form of separator. Read from the
@@ -122,8 +114,7 @@ std::string_view fileNameOf(std::string_view path)
 {
     std::size_t at = path.size();
     for (; at >= 8; at -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, path.data() + at - 8, 8);
+        const std::uint64_t word = loadWord(path.data() + at - 8);
         if (const std::uint64_t found = bytesEqual(word, '\\') | bytesEqual(word, '/'))
             return path.substr(at - 8 + std::size_t(63 - std::countl_zero(found)) / 8 + 1);
     }

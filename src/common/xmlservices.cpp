@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/xmlservices.h"
 
+#include "common/bytewords.h"
 #include "common/checkedfilewriter.h"
 #include "common/errors.h"
 
@@ -274,11 +275,7 @@ constexpr qsizetype kKeptBytes = 16;
 
 const char* firstNonAscii(const char* p, const char* end)
 {
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ull)
-            break;
+    for (; end - p >= 8 && !anyPastAscii(loadWord(p)); p += 8) {
     }
     while (p < end && uchar(*p) < 0x80)
         ++p;
@@ -289,15 +286,9 @@ const char* firstNonAscii(const char* p, const char* end)
 // Eight bytes are looked at in one step while none of them stops the run.
 const char* endOfTagRun(const char* p, const char* end)
 {
-    constexpr quint64 ones = 0x0101010101010101ull;
-    const auto holds = [](quint64 word, char c) {
-        const quint64 x = word ^ (ones * uchar(c));
-        return (x - ones) & ~x & 0x8080808080808080ull;
-    };
     for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        if (holds(word, '>') | holds(word, '"') | holds(word, '\''))
+        const std::uint64_t word = loadWord(p);
+        if (bytesEqual(word, '>') | bytesEqual(word, '"') | bytesEqual(word, '\''))
             break;
     }
     while (p < end && *p != '>' && *p != '"' && *p != '\'')
