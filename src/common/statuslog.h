@@ -19,8 +19,6 @@ class StatusLog : public QObject
 
   private:
     friend void logStatus(const QString& text);
-    // An empty line: what was said no longer holds, and nothing replaces it.
-    void clearStatus();
     friend void clearStatus();
     QString m_current;
 };
