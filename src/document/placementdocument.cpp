@@ -8,9 +8,8 @@
 namespace hx {
 
 namespace {
-// Every node from `n` on in document order up to the end of the subtree of
-// `top`; iterative, so deep files cost no stack.
-// Visits `n` and what follows it in document order up to the end of `top`.
+// Visits `n` and what follows it in document order up to the end of `top`;
+// iterative, so deep files cost no stack.
 // Each node is asked its neighbours once, and the depth below `top` says when
 // the walk is back there: on a large file those calls are most of the walk.
 template <class Visit> void walkFrom(pugi::xml_node n, const pugi::xml_node& top, Visit&& visit)
