@@ -60,8 +60,9 @@ RandomizeResult randomizeScales(PlacementDocument& document, const ObjectNameLoo
 
 // The randomizer's command over the editor: the new scales with their headings
 // of 0 as one undo step (none when nothing changes), then what came of it
-// told: a bound that is no number as a message, else the count on the status
-// line, and with `among` when it held nothing to randomize.
+// told: a bound that is no number or not above 0 as a message, else the
+// count on the status line, and with `among` when it held nothing to
+// randomize.
 RandomizeResult randomizeScalesAsStep(PlacementEditor& editor, const ObjectNameLookup& nameOf,
                                       const QString& name, const QString& minText, const QString& maxText,
                                       const UnitRandom& random, const std::vector<int>* among = nullptr);
