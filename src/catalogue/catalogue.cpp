@@ -257,7 +257,6 @@ bool Catalogue::rebuildWhole(std::vector<Source> sources, std::shared_ptr<const 
 {
     m_builtClean = false;
     m_problems = false;
-    RebuildScope scope(m_model);
     m_model.clear();
     m_skipped = 0;
     addCategory("root");
@@ -288,10 +287,9 @@ bool Catalogue::rebuildWhole(std::vector<Source> sources, std::shared_ptr<const 
 }
 
 // Nothing but the open file changed: its local models replace the last ones,
-// and the views still see one reset, as after a whole rebuild.
+// within the rescan's one reset, as after a whole rebuild.
 void Catalogue::rebuildLocalModels()
 {
-    RebuildScope scope(m_model);
     m_model.removeChildren(QStringLiteral("local"));
     m_skipped = m_skippedOutsideLocal;
     if (m_document.isOpen())
