@@ -210,7 +210,7 @@ int skippedWithin(const EntryTable& table)
 {
     int skipped = 0;
     for (std::size_t i = 0; i < table.size(); ++i)
-        skipped += table.key(i).empty() || !table.isFirst(i) || isFixedKey(table.key(i));
+        skipped += CatalogueModel::leftOutWithin(table, i, kFixedKeys);
     return skipped;
 }
 } // namespace

@@ -126,6 +126,11 @@ namespace {
 constexpr std::size_t kColderSide = 4;
 } // namespace
 
+bool CatalogueModel::leftOutWithin(const EntryTable& table, std::size_t i, const Reserved& reserved)
+{
+    return table.key(i).empty() || !table.isFirst(i) || (reserved && reserved(table.key(i)));
+}
+
 // Which entries of a table a placement leaves out. Keys already in the tree
 // are found from whichever side is smaller: the few nodes and a table of a
 // quarter of the new one's size or less look themselves up in the new table,
@@ -136,7 +141,7 @@ std::vector<bool> CatalogueModel::takenKeys(const EntryTable& table, const Reser
     const std::size_t n = table.size();
     std::vector<bool> taken(n);
     for (std::size_t i = 0; i < n; ++i)
-        taken[i] = table.key(i).empty() || !table.isFirst(i) || (reserved && reserved(table.key(i)));
+        taken[i] = leftOutWithin(table, i, reserved);
     const auto take = [&](std::string_view key, std::uint32_t hash) {
         if (!table.mayHold(hash))
             return;

@@ -49,6 +49,8 @@ class CatalogueModel : public QAbstractItemModel
     // order; nothing when the parent is unknown.
     Placed addEntries(const QString& parentKey, std::shared_ptr<const EntryTable> table,
                       const Reserved& reserved = {});
+    // Whether placing the table leaves its entry out whatever the tree holds.
+    static bool leftOutWithin(const EntryTable& table, std::size_t i, const Reserved& reserved);
 
     // Takes every node below the node with the key away; the node stays.
     void removeChildren(const QString& key);
